@@ -1,0 +1,122 @@
+#include "driver/run.h"
+
+#include <cstdio>
+
+#include "annealing/annealing.h"
+#include "data/clock.h"
+#include "data/console.h"
+#include "data/fatal.h"
+#include "data/instance_files.h"
+#include "data/output_files.h"
+#include "data/storage.h"
+#include "model/objective.h"
+#include "model/random_draws.h"
+#include "model/route_vector.h"
+#include "report/final_report.h"
+#include "tabu/tabu_search.h"
+
+run_settings settings_for(int32_t n, int32_t capacity) {
+  run_settings s;
+  s.n = n;
+  s.capacity = capacity;
+  s.time_budget = static_cast<float>(6 * n);
+  s.initial_tenure = static_cast<int32_t>(n * 0.8);
+  return s;
+}
+
+void check_demands(const int32_t* demand, int32_t n, int32_t penalty_weight) {
+  // Loads are sums of demands and the penalty is an excess times
+  // penalty_weight, all in 32 bits: bound them by the demands' own sums.
+  int64_t positive = 0;
+  int64_t negative = 0;
+  for (int32_t node = 1; node <= n; ++node) (demand[node] > 0 ? positive : negative) += demand[node];
+  if (positive * penalty_weight > INT32_MAX || negative < INT32_MIN)
+    fatal_exit("As demandas somam %lld: grandes demais para as cargas e a penalidade em 32 bits.\n",
+               static_cast<long long>(positive + negative));
+  if (positive + negative <= 0)
+    fatal_exit("Demanda total = %lld: e preciso uma demanda total positiva para haver caminhoes.\n",
+               static_cast<long long>(positive + negative));
+}
+
+void run_method(const run_settings& s, int32_t m, int32_t* current, float* fo, float** dist,
+                const int32_t* demand, float* fomin, int32_t* best, int32_t t0) {
+  const auto anneal = [&](float time_limit) {
+    console_print("Tecle enter para entrar no SIMULATED ANNEALING\n");
+    simulated_annealing(time_limit, s.initial_temperature, s.cooling_factor,
+                        s.moves_per_temperature, m, current, fo, dist, s.n, s.penalty_weight,
+                        s.capacity, demand, fomin, best, t0);
+  };
+  const auto search = [&] {
+    console_print("Tecle enter para entrar no BUSCA TABU\n");
+    tabu_search(s.time_budget, s.no_improvement_limit, s.initial_tenure, m, current, fo, dist,
+                s.n, s.penalty_weight, s.capacity, demand, fomin, best, t0, s.stall_limit,
+                s.tenure_step);
+  };
+  switch (s.method) {
+    case 2:
+      search();
+      break;
+    case 3:
+      anneal(static_cast<float>(static_cast<double>(s.time_budget) * s.annealing_share));
+      *fo = *fomin;
+      copy_interior(m, best, current);
+      search();
+      break;
+    default:  // 1, and any other value
+      anneal(s.time_budget);
+      break;
+  }
+}
+
+void perform_run(const run_settings& s, int32_t run) {
+  const int32_t t0 = read_clock();
+  seed_generator(run_seed(run));
+
+  float** dist = alloc_matrix(s.n + 1, s.n + 1);
+  zero_matrix(dist, s.n + 1, s.n + 1);
+  read_distances("distancia.dat", dist, s.n);
+  int32_t* demand = alloc_vector(s.n + 1);
+  zero_vector(demand, s.n + 1);
+  read_demands("demanda.dat", demand, s.n);
+
+  check_demands(demand, s.n, s.penalty_weight);
+  const int32_t k = min_trucks(demand, s.n + 1, s.capacity);
+  console_print("\nMinimo de caminhoes = %d\n", k);
+
+  const int32_t m = s.n + k + 1;
+  int32_t* current = alloc_vector(m);
+  int32_t* best = alloc_vector(m);
+  zero_vector(current, m);
+  zero_vector(best, m);
+  build_initial_solution(m, current, s.n, best);
+
+  float fo = objective(m, dist, s.capacity, s.penalty_weight, current, demand);
+  float fomin = fo;
+  console_print("Fo = %f\n", static_cast<double>(fo));
+
+  console_print("Digite a sua escolha para rodar o programa \n\n");
+  console_print("Digite 1 para usar o SIMULATED ANNEALING\n");
+  console_print("Digite 2 para usar o BUSCA TABU\n");
+  console_print("Digite 3 para usar o Hibrido\n");
+  run_method(s, m, current, &fo, dist, demand, &fomin, best, t0);
+
+  const int32_t end = read_clock();
+  write_final_report(fomin, demand, s.n, s.capacity, best, dist, m);
+  const double seconds = elapsed_ms(t0, end) * 0.001;
+  console_print("Tempo de execucao do Programa = %15.7f\n\n", seconds);
+
+  std::FILE* results = open_output_or_exit(results_file, "a+");
+  std::fprintf(results, "%d\t  %f\t  %15.7f\n", run, static_cast<double>(fomin), seconds);
+  std::fclose(results);
+
+  free_matrix(dist, s.n + 1);
+  free_vector(demand);
+  free_vector(current);
+  free_vector(best);
+}
+
+int run_program(const run_settings& s) {
+  reset_file(results_file);
+  for (int32_t run = s.first_run; run <= s.last_run; ++run) perform_run(s, run);
+  return 0;
+}

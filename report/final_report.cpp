@@ -1,0 +1,97 @@
+#include "report/final_report.h"
+
+#include <cstdio>
+
+#include "data/console.h"
+#include "data/output_files.h"
+#include "model/objective.h"
+#include "model/route_vector.h"
+
+namespace {
+
+constexpr const char* report_file = "solucao.dat";
+
+void asterisks(std::FILE* stream, int count) {
+  for (int i = 0; i < count; ++i) std::fputc('*', stream);
+}
+
+// A rule of asterisks on the console, then `newlines` line ends.
+void console_rule(int count, int newlines) {
+  std::FILE* stream = console();
+  if (stream == nullptr) return;
+  asterisks(stream, count);
+  for (int i = 0; i < newlines; ++i) std::fputc('\n', stream);
+}
+
+void file_rule(std::FILE* file, int count, int newlines) {
+  asterisks(file, count);
+  for (int i = 0; i < newlines; ++i) std::fputc('\n', file);
+}
+
+}  // namespace
+
+void write_final_report(float fomin, const int32_t* demand, int32_t n, int32_t capacity,
+                        const int32_t* best, float** dist, int32_t m) {
+  int32_t routes_left = count_used_trucks(m, best);
+  int32_t load = 0;
+  int32_t truck = 1;
+
+  reset_file(report_file);
+  std::FILE* file = open_output_or_exit(report_file, "a+");
+
+  const int32_t minimum = min_trucks(demand, n + 1, capacity);
+  const double distance = total_distance(m, dist, best);
+
+  console_rule(80, 1);
+  console_rule(24, 0);
+  console_print(" RELATORIO FINAL ");
+  console_rule(39, 1);
+  file_rule(file, 35, 0);
+  std::fprintf(file, " RELATORIO FINAL ");
+  file_rule(file, 56, 1);
+
+  console_print("Valor da funcao objetivo = %f\n", static_cast<double>(fomin));
+  std::fprintf(file, "Valor da fun\xE7\xE3o objetivo = %f\n", static_cast<double>(fomin));
+  console_print("Numero minimo de caminhoes necessarios = %d\n", minimum);
+  std::fprintf(file, "N\xFAmero m\xEDnimo de caminh\xF5" "es necess\xE1rios = %d\n", minimum);
+  console_print("Numero de caminhoes utilizados         = %d\n", routes_left);
+  std::fprintf(file, "N\xFAmero de caminh\xF5" "es utilizados         = %d\n\n", routes_left);
+  console_print("Distancia total percorrida = %f\n", distance);
+  std::fprintf(file, "Dist\xE2ncia total percorrida = %f Kilometros\n", distance);
+  console_rule(80, 1);
+  file_rule(file, 117, 4);
+
+  console_print("Tecle enter para continuar");
+  console_rule(25, 0);
+  console_print(" ROTEIRO ");
+  console_rule(46, 1);
+  file_rule(file, 34, 0);
+  std::fprintf(file, " ROTEIRO DE CADA CAMINH\xC3O ");
+  file_rule(file, 67, 4);
+
+  console_print("Caminhao[1] - Deposito --> ");
+  std::fprintf(file, "Caminhao[1] - Deposito --> ");
+  for (int32_t i = 1; i <= m - 1; ++i) {
+    const int32_t node = best[i];
+    if (node != depot) {
+      load += demand[node];
+      console_print("%d --> ", node);
+      std::fprintf(file, "%d --> ", node);
+    } else if (best[i - 1] != depot) {
+      --routes_left;
+      const int32_t finished = truck++;
+      console_print("Deposito\n");
+      std::fprintf(file, "Deposito\n");
+      console_print("Carga[%d] = %d\n", finished, load);
+      std::fprintf(file, "Carga[%d] = %d\n", finished, load);
+      load = 0;
+      console_rule(80, 2);
+      file_rule(file, 96, 3);
+      if (routes_left > 0) {
+        console_print("Caminhao[%d] - Deposito --> ", truck);
+        std::fprintf(file, "Caminhao[%d] - Deposito --> ", truck);
+      }
+    }
+  }
+  std::fclose(file);
+}

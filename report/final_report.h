@@ -1,0 +1,12 @@
+// The final report of a run: the objective value, the minimum and the used
+// number of trucks, the total distance and every truck's route with its
+// load, on the console in ASCII and in solucao.dat with Latin-1 accents.
+#pragma once
+
+#include <cstdint>
+
+// Prints the report of `best` and writes it to solucao.dat (emptied first).
+// Ends the process with "O arquivo solucao.dat nao pode ser aberto" when the
+// file cannot be opened, before any part of the report is printed.
+void write_final_report(float fomin, const int32_t* demand, int32_t n, int32_t capacity,
+                        const int32_t* best, float** dist, int32_t m);

@@ -1,0 +1,144 @@
+#include "tabu/tabu_search.h"
+
+#include <new>
+
+#include "data/clock.h"
+#include "data/console.h"
+#include "data/fatal.h"
+#include "data/output_files.h"
+#include "model/objective.h"
+#include "model/random_draws.h"
+#include "model/route_vector.h"
+
+namespace {
+
+constexpr const char* progress_log = "fo_BT.out";
+
+double seconds_since(int32_t t0, int32_t reading) { return elapsed_ms(t0, reading) * 0.001; }
+
+// Unlinks the oldest entries until only the newest is left.
+void cut_to_newest(tabu_entry** head, tabu_entry** tail) {
+  while (tabu_count(head) > 1) tabu_unlink(*head, head, tail);
+}
+
+void release_all(tabu_entry** head, tabu_entry** tail) {
+  while (*head != nullptr) tabu_unlink(*head, head, tail);
+}
+
+}  // namespace
+
+void best_swap_move(int32_t* no1, int32_t* no2, float* delta, int32_t m, int32_t* current,
+                    float fo, float** dist, int32_t penalty_weight, int32_t capacity,
+                    const int32_t* demand, float fomin, tabu_entry* const* head) {
+  *delta = no_admissible_move;
+  for (int32_t i = 1; i <= m - 3; ++i) {
+    for (int32_t j = i + 1; j <= m - 2; ++j) {
+      if (current[i] == current[j]) continue;  // two depot markers
+      swap_positions(i, j, current);
+      const float candidate = move_delta(m, dist, capacity, penalty_weight, current, demand, fo);
+      swap_positions(i, j, current);
+      const bool tabu = tabu_contains(i, j, head) || tabu_contains(j, i, head);
+      // Aspiration: fo + delta unrounded, strictly below the best.
+      if (tabu && !(static_cast<double>(fo) + static_cast<double>(candidate) <
+                    static_cast<double>(fomin)))
+        continue;
+      if (candidate < *delta) {
+        *no1 = i;
+        *no2 = j;
+        *delta = candidate;
+      }
+    }
+  }
+}
+
+void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial_tenure,
+                 int32_t m, int32_t* current, float* fo, float** dist, int32_t n,
+                 int32_t penalty_weight, int32_t capacity, const int32_t* demand, float* fomin,
+                 int32_t* best, int32_t t0, int32_t stall_limit, int32_t tenure_step) {
+  const int32_t start = read_clock();
+  // Both products in double: 35 for n = 50, and a cut at exactly 1600.
+  const auto restart_span = static_cast<int32_t>(n * 0.7);
+  const double cut_mark = no_improvement_limit * 0.8;
+
+  tabu_entry* head = nullptr;
+  tabu_entry* tail = nullptr;
+  int32_t tenure = initial_tenure;
+  int32_t last_improvement = 0;
+  int32_t iter = 0;
+  int32_t zero_streak = 0;
+  int32_t no1 = 0;
+  int32_t no2 = 0;
+  float delta = 0.0f;
+
+  reset_file(progress_log);
+  append_progress(progress_log, static_cast<float>(seconds_since(t0, start)), *fo, &iter);
+
+  for (;;) {
+    ++iter;
+    best_swap_move(&no1, &no2, &delta, m, current, *fo, dist, penalty_weight, capacity, demand,
+                   *fomin, &head);
+    while (delta == no_admissible_move) {
+      // Cut the list to its newest entry; when that is no help, empty it.
+      if (head == nullptr) break;
+      if (tabu_count(&head) > 1) cut_to_newest(&head, &tail);
+      else release_all(&head, &tail);
+      best_swap_move(&no1, &no2, &delta, m, current, *fo, dist, penalty_weight, capacity,
+                     demand, *fomin, &head);
+    }
+    if (delta == no_admissible_move) {
+      // Not even an empty list admits a move: nothing is left to search.
+      copy_interior(m, best, current);
+      *fo = *fomin;
+      break;
+    }
+    console_print("melhor delta = %4f\n", static_cast<double>(delta));
+    console_print("no1 = %2d no2 = %2d \n", no1, no2);
+
+    auto* entry = new (std::nothrow) tabu_entry;
+    if (entry == nullptr) fatal_exit("Faltando memoria ...\n");
+    entry->no1 = no1;
+    entry->no2 = no2;
+    tabu_append(entry, &head, &tail);
+    if (tabu_count(&head) > tenure) tabu_unlink(head, &head, &tail);
+
+    swap_positions(no1, no2, current);
+    *fo = static_cast<float>(static_cast<double>(*fo) + static_cast<double>(delta));
+
+    // A plateau of zero-change moves lengthens the tenure from its
+    // stall_limit-th move on.
+    if (delta == 0.0f) {
+      ++zero_streak;
+      if (zero_streak >= stall_limit) tenure += tenure_step;
+    } else {
+      zero_streak = 0;
+    }
+
+    if (*fo < *fomin) {
+      append_progress(progress_log, static_cast<float>(seconds_since(t0, read_clock())), *fo,
+                      &iter);
+      *fomin = *fo;
+      last_improvement = iter;
+      copy_interior(m, current, best);
+      tenure = initial_tenure;
+      console_print("iter = %3d  ***   fomin = %5f\n", iter, static_cast<double>(*fomin));
+    }
+    console_print("fo = %5f     iteracoes sem melhora = %5d\n", static_cast<double>(*fo),
+                  iter - last_improvement);
+
+    if (static_cast<double>(iter - last_improvement) == cut_mark) cut_to_newest(&head, &tail);
+    if (iter - last_improvement < no_improvement_limit) continue;
+
+    // Restart from the best solution with a fresh random tenure.
+    last_improvement = iter;
+    cut_to_newest(&head, &tail);
+    const int32_t reading = read_clock();
+    tenure = static_cast<int32_t>(random_below(restart_span) + n * 0.2);
+    copy_interior(m, best, current);
+    *fo = *fomin;
+    if (!(seconds_since(t0, reading) < time_limit)) break;
+  }
+
+  console_print("Tempo de execucao da busca tabu = %7.2f segundos\n",
+                seconds_since(t0, read_clock()));
+  release_all(&head, &tail);
+}

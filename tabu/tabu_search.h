@@ -1,0 +1,32 @@
+// Tabu search over the swap neighbourhood of the route vector, with
+// aspiration, a tenure that grows on plateaus of zero-change moves, and
+// restarts from the best solution after no_improvement_limit iterations
+// without a new best.  The time limit is tested only at a restart.
+#pragma once
+
+#include <cstdint>
+
+#include "tabu/tabu_list.h"
+
+// The delta that marks "no admissible move": 2^31 in single precision.
+constexpr float no_admissible_move = 2147483648.0f;
+
+// Scans every swap (i, j), 1 <= i < j <= m - 2, of two different values and
+// leaves in *delta the smallest move delta of an admissible one, in *no1 and
+// *no2 its positions (the first in scan order on ties).  A pair recorded in
+// the list, in either order, is admissible only when fo + its delta is
+// strictly below fomin.  With nothing admissible *delta is
+// no_admissible_move and *no1, *no2 are left alone.  `current` is left as it
+// was found.
+void best_swap_move(int32_t* no1, int32_t* no2, float* delta, int32_t m, int32_t* current,
+                    float fo, float** dist, int32_t penalty_weight, int32_t capacity,
+                    const int32_t* demand, float fomin, tabu_entry* const* head);
+
+// Runs the search from `current` and *fo until its first restart at which
+// the run clock (seconds since t0) is not below time_limit.  Keeps *fomin
+// and `best`, logs each new best in fo_BT.out and prints every iteration.
+// On return `current` equals `best` and *fo equals *fomin.
+void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial_tenure,
+                 int32_t m, int32_t* current, float* fo, float** dist, int32_t n,
+                 int32_t penalty_weight, int32_t capacity, const int32_t* demand, float* fomin,
+                 int32_t* best, int32_t t0, int32_t stall_limit, int32_t tenure_step);

@@ -1,0 +1,13 @@
+// The built-in run with a time budget of 0 seconds and the method given as
+// the only argument: every method then stops at its first checkpoint, so the
+// run does not depend on the machine's speed.
+#include <cstdlib>
+
+#include "driver/run.h"
+
+int main(int argc, char** argv) {
+  run_settings settings;
+  settings.time_budget = 0.0f;
+  if (argc > 1) settings.method = std::atoi(argv[1]);
+  return run_program(settings);
+}
