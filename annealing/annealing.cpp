@@ -35,7 +35,12 @@ int32_t levels_in_cycle(float initial_temperature, float cooling_factor, int32_t
 void simulated_annealing(float time_limit, float initial_temperature, float cooling_factor,
                          int32_t moves_per_temperature, int32_t m, int32_t* current, float* fo,
                          float** dist, int32_t /*n*/, int32_t penalty_weight, int32_t capacity,
-                         const int32_t* demand, float* fomin, int32_t* best, int32_t t0) {
+                         const int32_t* demand, float* fomin, int32_t* best, int32_t t0,
+                         search_controls* controls) {
+  search_controls no_controls;
+  search_controls& c = controls != nullptr ? *controls : no_controls;
+  if (c.progress != nullptr) c.progress->phase.store(search_phase::annealing);
+  int64_t cycles = 0;
   // The clock is not read at entry: the first progress line shows 0.00.
   int32_t last_clock = t0;
   int32_t moves = 0;
@@ -77,10 +82,18 @@ void simulated_annealing(float time_limit, float initial_temperature, float cool
           swap_positions(p1, p2, current);
         }
       }
+      c.moves_done += moves_per_temperature;
+      if (c.progress != nullptr) {
+        c.progress->moves.fetch_add(moves_per_temperature, std::memory_order_relaxed);
+        c.progress->fomin.store(*fomin, std::memory_order_relaxed);
+      }
     }
     last_clock = read_clock();
     ++k;
-  } while (seconds_since(t0, last_clock) < time_limit);
+    ++cycles;
+    ++c.cycles_done;
+  } while (seconds_since(t0, last_clock) < time_limit &&
+           (c.max_cycles == 0 || cycles < c.max_cycles));
 
   console_print("Tempo de execucao do Simulated Annealing = %15.7f\n\n",
                 seconds_since(t0, read_clock()));

@@ -39,18 +39,19 @@ void check_demands(const int32_t* demand, int32_t n, int32_t penalty_weight) {
 }
 
 void run_method(const run_settings& s, int32_t m, int32_t* current, float* fo, float** dist,
-                const int32_t* demand, float* fomin, int32_t* best, int32_t t0) {
+                const int32_t* demand, float* fomin, int32_t* best, int32_t t0,
+                search_controls* controls) {
   const auto anneal = [&](float time_limit) {
     console_print("Tecle enter para entrar no SIMULATED ANNEALING\n");
     simulated_annealing(time_limit, s.initial_temperature, s.cooling_factor,
                         s.moves_per_temperature, m, current, fo, dist, s.n, s.penalty_weight,
-                        s.capacity, demand, fomin, best, t0);
+                        s.capacity, demand, fomin, best, t0, controls);
   };
   const auto search = [&] {
     console_print("Tecle enter para entrar no BUSCA TABU\n");
     tabu_search(s.time_budget, s.no_improvement_limit, s.initial_tenure, m, current, fo, dist,
                 s.n, s.penalty_weight, s.capacity, demand, fomin, best, t0, s.stall_limit,
-                s.tenure_step);
+                s.tenure_step, controls);
   };
   switch (s.method) {
     case 2:
@@ -68,16 +69,32 @@ void run_method(const run_settings& s, int32_t m, int32_t* current, float* fo, f
   }
 }
 
-void perform_run(const run_settings& s, int32_t run) {
+namespace {
+
+// Copies an instance in memory into the run's own arrays, as the readers
+// would fill them.
+void copy_instance(const run_instance& from, int32_t n, float** dist, int32_t* demand) {
+  for (int32_t a = 0; a <= n; ++a) {
+    demand[a] = from.demand[a];
+    for (int32_t b = 0; b <= n; ++b) dist[a][b] = from.dist[a][b];
+  }
+}
+
+}  // namespace
+
+run_outcome perform_run(const run_settings& s, int32_t run, const run_options& options) {
+  run_outcome outcome;
   const int32_t t0 = read_clock();
-  seed_generator(run_seed(run));
+  outcome.seed = options.seed.value_or(run_seed(run));
+  seed_generator(outcome.seed);
 
   float** dist = alloc_matrix(s.n + 1, s.n + 1);
   zero_matrix(dist, s.n + 1, s.n + 1);
-  read_distances("distancia.dat", dist, s.n);
+  if (options.instance == nullptr) read_distances("distancia.dat", dist, s.n);
   int32_t* demand = alloc_vector(s.n + 1);
   zero_vector(demand, s.n + 1);
-  read_demands("demanda.dat", demand, s.n);
+  if (options.instance == nullptr) read_demands("demanda.dat", demand, s.n);
+  else copy_instance(*options.instance, s.n, dist, demand);
 
   check_demands(demand, s.n, s.penalty_weight);
   const int32_t k = min_trucks(demand, s.n + 1, s.capacity);
@@ -98,21 +115,33 @@ void perform_run(const run_settings& s, int32_t run) {
   console_print("Digite 1 para usar o SIMULATED ANNEALING\n");
   console_print("Digite 2 para usar o BUSCA TABU\n");
   console_print("Digite 3 para usar o Hibrido\n");
-  run_method(s, m, current, &fo, dist, demand, &fomin, best, t0);
+  run_method(s, m, current, &fo, dist, demand, &fomin, best, t0, options.controls);
 
   const int32_t end = read_clock();
   write_final_report(fomin, demand, s.n, s.capacity, best, dist, m);
   const double seconds = elapsed_ms(t0, end) * 0.001;
   console_print("Tempo de execucao do Programa = %15.7f\n\n", seconds);
 
-  std::FILE* results = open_output_or_exit(results_file, "a+");
-  std::fprintf(results, "%d\t  %f\t  %15.7f\n", run, static_cast<double>(fomin), seconds);
-  std::fclose(results);
+  if (options.append_results) append_results_line(run, fomin, seconds);
+
+  outcome.fomin = fomin;
+  outcome.distance = total_distance(m, dist, best);
+  outcome.min_trucks = k;
+  outcome.trucks_used = count_used_trucks(m, best);
+  outcome.seconds = seconds;
+  outcome.best.assign(best, best + m);
 
   free_matrix(dist, s.n + 1);
   free_vector(demand);
   free_vector(current);
   free_vector(best);
+  return outcome;
+}
+
+void append_results_line(int32_t run, float fomin, double seconds) {
+  std::FILE* results = open_output_or_exit(results_file, "a+");
+  std::fprintf(results, "%d\t  %f\t  %15.7f\n", run, static_cast<double>(fomin), seconds);
+  std::fclose(results);
 }
 
 int run_program(const run_settings& s) {

@@ -2,8 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "driver/settings.h"
+#include "model/search_controls.h"
 
 // The results file, one line per completed run.
 constexpr const char* results_file = "resultados.dat";
@@ -13,9 +16,42 @@ constexpr const char* results_file = "resultados.dat";
 // with exit status 1 where it happens.
 int run_program(const run_settings& settings);
 
-// One run: reads distancia.dat and demanda.dat, places the customers at
-// random, runs the method, reports, and appends the results line.
-void perform_run(const run_settings& settings, int32_t run);
+// An instance already in memory (a front end's reader made it): distances
+// [from][to] of nodes 0..n and demands of nodes 0..n.
+struct run_instance {
+  int32_t n;
+  const float* const* dist;
+  const int32_t* demand;
+};
+
+// What a front end may change in a run beyond its settings.  The defaults
+// are the run of the built-in program.
+struct run_options {
+  const run_instance* instance = nullptr;  // nullptr: read distancia.dat and demanda.dat
+  std::optional<uint32_t> seed;            // none: run_seed(run)
+  search_controls* controls = nullptr;     // handed to both methods
+  bool append_results = true;              // the run's line in resultados.dat
+};
+
+// What a run found, for a front end's summary.
+struct run_outcome {
+  float fomin = 0.0f;           // objective of the best vector, as the search kept it
+  float distance = 0.0f;        // total distance of the best vector, recomputed
+  int32_t min_trucks = 0;       // K
+  int32_t trucks_used = 0;      // non-empty routes of the best vector
+  double seconds = 0.0;         // from t0 to the end of the method
+  uint32_t seed = 0;
+  std::vector<int32_t> best;    // the best vector, m entries
+};
+
+// One run: reads the instance (distancia.dat and demanda.dat unless
+// `options` hands one in), places the customers at random, runs the method,
+// reports, and appends the results line.
+run_outcome perform_run(const run_settings& settings, int32_t run, const run_options& options = {});
+
+// Appends "%d\t  %f\t  %15.7f\n" (run, fomin, elapsed seconds) to the
+// results file, or ends the process when it cannot be opened.
+void append_results_line(int32_t run, float fomin, double seconds);
 
 // Ends the process, before any placement, for demands that leave nothing to
 // place (a total of 0 or less) or that could overflow the 32-bit sums.
@@ -23,4 +59,5 @@ void check_demands(const int32_t* demand, int32_t n, int32_t penalty_weight);
 
 // Runs the method that `method` names on the run's vectors (the dispatch).
 void run_method(const run_settings& s, int32_t m, int32_t* current, float* fo, float** dist,
-                const int32_t* demand, float* fomin, int32_t* best, int32_t t0);
+                const int32_t* demand, float* fomin, int32_t* best, int32_t t0,
+                search_controls* controls = nullptr);

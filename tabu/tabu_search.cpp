@@ -54,7 +54,12 @@ void best_swap_move(int32_t* no1, int32_t* no2, float* delta, int32_t m, int32_t
 void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial_tenure,
                  int32_t m, int32_t* current, float* fo, float** dist, int32_t n,
                  int32_t penalty_weight, int32_t capacity, const int32_t* demand, float* fomin,
-                 int32_t* best, int32_t t0, int32_t stall_limit, int32_t tenure_step) {
+                 int32_t* best, int32_t t0, int32_t stall_limit, int32_t tenure_step,
+                 search_controls* controls) {
+  search_controls no_controls;
+  search_controls& c = controls != nullptr ? *controls : no_controls;
+  if (c.progress != nullptr) c.progress->phase.store(search_phase::tabu);
+  int64_t restarts = 0;
   const int32_t start = read_clock();
   // Both products in double: 35 for n = 50, and a cut at exactly 1600.
   const auto restart_span = static_cast<int32_t>(n * 0.7);
@@ -124,6 +129,11 @@ void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial
     }
     console_print("fo = %5f     iteracoes sem melhora = %5d\n", static_cast<double>(*fo),
                   iter - last_improvement);
+    ++c.iterations_done;
+    if (c.progress != nullptr) {
+      c.progress->iterations.fetch_add(1, std::memory_order_relaxed);
+      c.progress->fomin.store(*fomin, std::memory_order_relaxed);
+    }
 
     if (static_cast<double>(iter - last_improvement) == cut_mark) cut_to_newest(&head, &tail);
     if (iter - last_improvement < no_improvement_limit) continue;
@@ -135,7 +145,10 @@ void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial
     tenure = static_cast<int32_t>(random_below(restart_span) + n * 0.2);
     copy_interior(m, best, current);
     *fo = *fomin;
+    ++restarts;
+    ++c.restarts_done;
     if (!(seconds_since(t0, reading) < time_limit)) break;
+    if (c.max_restarts != 0 && restarts >= c.max_restarts) break;
   }
 
   console_print("Tempo de execucao da busca tabu = %7.2f segundos\n",

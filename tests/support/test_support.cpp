@@ -1,0 +1,96 @@
+#include "support/test_support.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "data/console.h"
+
+namespace fs = std::filesystem;
+
+std::string scratch_dir(const std::string& name) {
+  const fs::path dir = fs::path(TEST_SCRATCH_DIR) / name;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir.string();
+}
+
+std::string test_data_dir() { return TEST_DATA_DIR; }
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void write_file(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+bool file_exists(const std::string& path) { return fs::exists(path); }
+
+std::vector<std::string> split_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+void copy_reference_instance(const std::string& dir) {
+  for (const char* name : {"distancia.dat", "demanda.dat"})
+    fs::copy_file(fs::path(test_data_dir()) / "cmt1" / name, fs::path(dir) / name,
+                  fs::copy_options::overwrite_existing);
+}
+
+captured_console::captured_console() : file_(std::tmpfile()) {
+  if (file_ == nullptr) throw std::runtime_error("no temporary file");
+  set_console(file_);
+}
+
+captured_console::~captured_console() {
+  set_console(stdout);
+  std::fclose(file_);
+}
+
+std::string captured_console::text() const {
+  std::fflush(file_);
+  const long end = std::ftell(file_);
+  std::string text(static_cast<size_t>(end), '\0');
+  std::rewind(file_);
+  const size_t got = std::fread(text.data(), 1, text.size(), file_);
+  text.resize(got);
+  std::fseek(file_, 0, SEEK_END);
+  return text;
+}
+
+std::string shell_quote(const std::string& word) {
+  std::string quoted = "'";
+  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+command_result run_in(const std::string& dir, const std::string& command) {
+  const std::string line = "cd " + shell_quote(dir) + " && " + command + " 2>stderr.txt";
+  std::FILE* pipe = ::popen(line.c_str(), "r");
+  if (pipe == nullptr) throw std::runtime_error("cannot run " + command);
+  std::string output;
+  char buffer[65536];
+  for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
+  const int status = ::pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+std::string md5_of(const std::string& text) {
+  const std::string dir = scratch_dir("md5-" + std::to_string(::getpid()));
+  write_file(dir + "/text", text);
+  const command_result r = run_in(dir, "md5sum text");
+  return r.output.substr(0, 32);
+}
