@@ -9,6 +9,10 @@
 #include <stdexcept>
 
 #include "data/console.h"
+#include "data/instance_files.h"
+#include "model/objective.h"
+#include "model/random_draws.h"
+#include "model/route_vector.h"
 
 namespace fs = std::filesystem;
 
@@ -93,4 +97,47 @@ std::string md5_of(const std::string& text) {
   write_file(dir + "/text", text);
   const command_result r = run_in(dir, "md5sum text");
   return r.output.substr(0, 32);
+}
+
+namespace {
+void fill_table(loaded_instance& s) {
+  s.table.clear();
+  for (auto& row : s.rows) s.table.push_back(row.data());
+}
+}  // namespace
+
+loaded_instance load_reference_instance(uint32_t seed) {
+  loaded_instance s;
+  s.n = 50;
+  s.capacity = 160;
+  s.rows.assign(51, std::vector<float>(51, 0.0f));
+  fill_table(s);
+  s.demand.assign(51, 0);
+  const std::string dir = test_data_dir() + "/cmt1/";
+  read_distances((dir + "distancia.dat").c_str(), s.dist(), s.n);
+  read_demands((dir + "demanda.dat").c_str(), s.demand.data(), s.n);
+  s.k = min_trucks(s.demand.data(), s.n + 1, s.capacity);
+  s.m = s.n + s.k + 1;
+  s.current.assign(static_cast<size_t>(s.m), 0);
+  s.best.assign(static_cast<size_t>(s.m), 0);
+  seed_generator(seed);
+  build_initial_solution(s.m, s.current.data(), s.n, s.best.data());
+  s.fo = s.fomin = objective(s.m, s.dist(), s.capacity, 1000, s.current.data(), s.demand.data());
+  return s;
+}
+
+loaded_instance make_instance(std::vector<std::vector<float>> rows, std::vector<int32_t> demand,
+                              int32_t capacity, std::vector<int32_t> start) {
+  loaded_instance s;
+  s.n = static_cast<int32_t>(demand.size()) - 1;
+  s.capacity = capacity;
+  s.rows = std::move(rows);
+  fill_table(s);
+  s.demand = std::move(demand);
+  s.m = static_cast<int32_t>(start.size());
+  s.k = s.m - s.n - 1;
+  s.current = start;
+  s.best = start;
+  s.fo = s.fomin = objective(s.m, s.dist(), s.capacity, 1000, s.current.data(), s.demand.data());
+  return s;
 }

@@ -2,6 +2,7 @@
 // files as strings, the console captured, and executables run in a folder.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -47,3 +48,28 @@ std::string md5_of(const std::string& text);
 
 // Quotes a word for the shell.
 std::string shell_quote(const std::string& word);
+
+// An instance and a pair of route vectors, as a run holds them, for tests
+// that call the searches directly.
+struct loaded_instance {
+  int32_t n = 0;
+  int32_t capacity = 0;
+  int32_t k = 0;
+  int32_t m = 0;
+  std::vector<std::vector<float>> rows;
+  std::vector<float*> table;
+  std::vector<int32_t> demand;
+  std::vector<int32_t> current, best;
+  float fo = 0.0f, fomin = 0.0f;
+
+  float** dist() { return table.data(); }
+};
+
+// The 50-customer reference instance with the random placement of `seed`.
+loaded_instance load_reference_instance(uint32_t seed = 6000);
+
+// An instance of its own: rows[a][b] distances, demands, capacity, and the
+// starting vector (copied into both route vectors); fo and fomin set to
+// its objective with a penalty weight of 1000.
+loaded_instance make_instance(std::vector<std::vector<float>> rows, std::vector<int32_t> demand,
+                              int32_t capacity, std::vector<int32_t> start);
