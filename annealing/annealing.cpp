@@ -1,11 +1,12 @@
 #include "annealing/annealing.h"
 
-#include <cmath>
+#include <new>
 
+#include "annealing/move_judgement.h"
 #include "data/clock.h"
 #include "data/console.h"
 #include "data/output_files.h"
-#include "model/objective.h"
+#include "model/fast_evaluation.h"
 #include "model/random_draws.h"
 #include "model/route_vector.h"
 
@@ -21,6 +22,19 @@ float start_temperature(float initial_temperature, int32_t k) {
 float cooled(float t, float cooling_factor) { return t * cooling_factor; }
 
 double seconds_since(int32_t t0, int32_t reading) { return elapsed_ms(t0, reading) * 0.001; }
+
+// The fast evaluation's tables, had once per call; false (and the reference
+// evaluation, which gives the same run) when the memory is lacking.
+bool start_fast(int32_t m, const int32_t* current, float* const* dist, const int32_t* demand,
+                int32_t capacity, distance_copy* distances, vector_evaluation* evaluation) {
+  try {
+    copy_distances(dist, nodes_of(m, current), distances);
+    start_evaluation(m, current, *distances, demand, capacity, evaluation);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -43,8 +57,15 @@ void simulated_annealing(float time_limit, float initial_temperature, float cool
   int64_t cycles = 0;
   // The clock is not read at entry: the first progress line shows 0.00.
   int32_t last_clock = t0;
-  int32_t moves = 0;
+  // 64 bits: a fast run of the annealing alone can pass 2^31 moves.
+  int64_t moves = 0;
   int32_t k = 1;
+  distance_copy distances;
+  vector_evaluation evaluation;
+  const bool fast = !c.reference_evaluation &&
+                    start_fast(m, current, dist, demand, capacity, &distances, &evaluation);
+  const move_context context{m,      current,    dist, penalty_weight, capacity,
+                             demand, &distances, &evaluation};
   reset_file(progress_log);
   append_progress(progress_log, static_cast<float>(seconds_since(t0, last_clock)), *fo, &moves);
 
@@ -57,29 +78,18 @@ void simulated_annealing(float time_limit, float initial_temperature, float cool
         int32_t p2 = random_below(m - 2) + 1;
         while (current[p1] == current[p2]) p2 = random_below(m - 2) + 1;
 
-        swap_positions(p1, p2, current);
-        const float delta = move_delta(m, dist, capacity, penalty_weight, current, demand, *fo);
-
-        if (delta < 0.0f) {
-          *fo = static_cast<float>(static_cast<double>(*fo) + static_cast<double>(delta));
-          if (*fo < *fomin) {
-            *fomin = *fo;
-            console_print("Fomin = %f\n", static_cast<double>(*fomin));
-            last_clock = read_clock();
-            append_progress(progress_log, static_cast<float>(seconds_since(t0, last_clock)), *fo,
-                            &moves);
-            copy_interior(m, current, best);
-          }
-          continue;
-        }
-        // Metropolis: a worsening (or equal) move passes with probability
-        // exp(-delta / T); u is one of j * 0.0001, held in single precision.
-        const float u = static_cast<float>(random_between(0.0, 1.0));
-        const double x = (-1.0 * static_cast<double>(delta)) / static_cast<double>(t);
-        if (std::exp(x) > static_cast<double>(u)) {
-          *fo = static_cast<float>(static_cast<double>(*fo) + static_cast<double>(delta));
-        } else {
-          swap_positions(p1, p2, current);
+        const judged_move judged = fast ? judge_fast(context, p1, p2, t, *fo)
+                                        : judge_in_full(context, p1, p2, t, *fo);
+        if (!judged.accepted) continue;
+        *fo = static_cast<float>(static_cast<double>(*fo) + static_cast<double>(judged.delta));
+        // Only an improving move can make a new best.
+        if (judged.delta < 0.0f && *fo < *fomin) {
+          *fomin = *fo;
+          console_print("Fomin = %f\n", static_cast<double>(*fomin));
+          last_clock = read_clock();
+          append_progress(progress_log, static_cast<float>(seconds_since(t0, last_clock)), *fo,
+                          &moves);
+          copy_interior(m, current, best);
         }
       }
       c.moves_done += moves_per_temperature;

@@ -17,3 +17,11 @@
 // otherwise (one that keeps standard output for results sends them to
 // standard error).  Process-wide.
 void set_fatal_stream(std::FILE* stream);
+
+// What a fatal failure does once its message is printed.  Without one (the
+// default, and what every program keeps) the process ends with exit status
+// 1.  A fuzz target installs one that throws, to take the next input in the
+// same process; a handler that returns is followed by the exit.
+// Process-wide.
+using fatal_handler = void (*)();
+void set_fatal_handler(fatal_handler handler);

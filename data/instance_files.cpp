@@ -26,24 +26,38 @@ int32_t scan_node(record_scanner& s, int32_t n) {
 
 }  // namespace
 
-void read_distances(const char* name, float** dist, int32_t n) {
-  record_scanner s{open_instance_file(name), name};
+void read_distances_from(std::FILE* file, const char* name, float** dist, int32_t n) {
+  record_scanner s{file, name};
   while (!scan_at_end(s)) {
     const int32_t from = scan_node(s, n);
     scan_separator(s);
     const int32_t to = scan_node(s, n);
     scan_separator(s);
-    dist[from][to] = scan_float(s);
+    const float distance = scan_float(s);
+    scan_record_end(s);
+    dist[from][to] = distance;
   }
-  std::fclose(s.file);
 }
 
-void read_demands(const char* name, int32_t* demand, int32_t n) {
-  record_scanner s{open_instance_file(name), name};
+void read_demands_from(std::FILE* file, const char* name, int32_t* demand, int32_t n) {
+  record_scanner s{file, name};
   while (!scan_at_end(s)) {
     const int32_t node = scan_node(s, n);
     scan_separator(s);
-    demand[node] = scan_integer(s);
+    const int32_t value = scan_integer(s);
+    scan_record_end(s);
+    demand[node] = value;
   }
-  std::fclose(s.file);
+}
+
+void read_distances(const char* name, float** dist, int32_t n) {
+  std::FILE* file = open_instance_file(name);
+  read_distances_from(file, name, dist, n);
+  std::fclose(file);
+}
+
+void read_demands(const char* name, int32_t* demand, int32_t n) {
+  std::FILE* file = open_instance_file(name);
+  read_demands_from(file, name, demand, n);
+  std::fclose(file);
 }

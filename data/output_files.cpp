@@ -27,3 +27,10 @@ void append_progress(const char* name, float seconds, float value, const int32_t
                static_cast<double>(value), *counter);
   std::fclose(file);
 }
+
+void append_progress(const char* name, float seconds, float value, const int64_t* counter) {
+  std::FILE* file = open_output_or_exit(name, "a+");
+  std::fprintf(file, "%4.2f\t  %4.2f\t  %5lld\n", static_cast<double>(seconds),
+               static_cast<double>(value), static_cast<long long>(*counter));
+  std::fclose(file);
+}

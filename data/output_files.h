@@ -15,6 +15,8 @@ void reset_file(const char* name);
 // value, the counter's present value) and closes the file, so the line is
 // there as soon as this returns.  Ends the process like reset_file.
 void append_progress(const char* name, float seconds, float value, const int32_t* counter);
+// The same line for a 64-bit counter ("%5lld": the same text below 2^31).
+void append_progress(const char* name, float seconds, float value, const int64_t* counter);
 
 // Opens the named output file with `mode`, or ends the process with the
 // message of reset_file.

@@ -69,43 +69,43 @@ void run_method(const run_settings& s, int32_t m, int32_t* current, float* fo, f
   }
 }
 
-namespace {
-
-// Copies an instance in memory into the run's own arrays, as the readers
-// would fill them.
-void copy_instance(const run_instance& from, int32_t n, float** dist, int32_t* demand) {
-  for (int32_t a = 0; a <= n; ++a) {
-    demand[a] = from.demand[a];
-    for (int32_t b = 0; b <= n; ++b) dist[a][b] = from.dist[a][b];
-  }
-}
-
-}  // namespace
-
 run_outcome perform_run(const run_settings& s, int32_t run, const run_options& options) {
   run_outcome outcome;
   const int32_t t0 = read_clock();
   outcome.seed = options.seed.value_or(run_seed(run));
   seed_generator(outcome.seed);
 
-  float** dist = alloc_matrix(s.n + 1, s.n + 1);
-  zero_matrix(dist, s.n + 1, s.n + 1);
-  if (options.instance == nullptr) read_distances("distancia.dat", dist, s.n);
-  int32_t* demand = alloc_vector(s.n + 1);
-  zero_vector(demand, s.n + 1);
-  if (options.instance == nullptr) read_demands("demanda.dat", demand, s.n);
-  else copy_instance(*options.instance, s.n, dist, demand);
+  // The built-in path reads the files into arrays of its own.  An instance
+  // in memory is read in place: the searches take the matrix as float** but
+  // never write through it, and the demands as const.
+  float** own_dist = nullptr;
+  int32_t* own_demand = nullptr;
+  if (options.instance == nullptr) {
+    own_dist = alloc_matrix(s.n + 1, s.n + 1);
+    zero_matrix(own_dist, s.n + 1, s.n + 1);
+    read_distances("distancia.dat", own_dist, s.n);
+    own_demand = alloc_vector(s.n + 1);
+    zero_vector(own_demand, s.n + 1);
+    read_demands("demanda.dat", own_demand, s.n);
+  }
+  float** dist = own_dist != nullptr ? own_dist : const_cast<float**>(options.instance->dist);
+  const int32_t* demand = own_demand != nullptr ? own_demand : options.instance->demand;
 
   check_demands(demand, s.n, s.penalty_weight);
   const int32_t k = min_trucks(demand, s.n + 1, s.capacity);
   console_print("\nMinimo de caminhoes = %d\n", k);
 
-  const int32_t m = s.n + k + 1;
+  const int32_t routes = options.routes.value_or(k);
+  const int32_t m = s.n + routes + 1;
   int32_t* current = alloc_vector(m);
   int32_t* best = alloc_vector(m);
   zero_vector(current, m);
   zero_vector(best, m);
-  build_initial_solution(m, current, s.n, best);
+  if (options.initial == nullptr) {
+    build_initial_solution(m, current, s.n, best);
+  } else {
+    for (int32_t i = 0; i < m; ++i) current[i] = best[i] = options.initial[i];
+  }
 
   float fo = objective(m, dist, s.capacity, s.penalty_weight, current, demand);
   float fomin = fo;
@@ -127,12 +127,13 @@ run_outcome perform_run(const run_settings& s, int32_t run, const run_options& o
   outcome.fomin = fomin;
   outcome.distance = total_distance(m, dist, best);
   outcome.min_trucks = k;
+  outcome.routes = routes;
   outcome.trucks_used = count_used_trucks(m, best);
   outcome.seconds = seconds;
   outcome.best.assign(best, best + m);
 
-  free_matrix(dist, s.n + 1);
-  free_vector(demand);
+  if (own_dist != nullptr) free_matrix(own_dist, s.n + 1);
+  if (own_demand != nullptr) free_vector(own_demand);
   free_vector(current);
   free_vector(best);
   return outcome;

@@ -27,10 +27,18 @@ struct run_instance {
 // What a front end may change in a run beyond its settings.  The defaults
 // are the run of the built-in program.
 struct run_options {
-  const run_instance* instance = nullptr;  // nullptr: read distancia.dat and demanda.dat
+  // nullptr: read distancia.dat and demanda.dat.  Otherwise the run reads
+  // the instance in place, so that runs on several threads share one copy.
+  const run_instance* instance = nullptr;
   std::optional<uint32_t> seed;            // none: run_seed(run)
   search_controls* controls = nullptr;     // handed to both methods
   bool append_results = true;              // the run's line in resultados.dat
+  // Routes in the vector, at least K; none: K.  The report still gives K
+  // as the minimum.
+  std::optional<int32_t> routes;
+  // A starting route vector of n + routes + 1 entries (see route_vector.h)
+  // that replaces the random placement; nullptr: the random placement.
+  const int32_t* initial = nullptr;
 };
 
 // What a run found, for a front end's summary.
@@ -38,6 +46,7 @@ struct run_outcome {
   float fomin = 0.0f;           // objective of the best vector, as the search kept it
   float distance = 0.0f;        // total distance of the best vector, recomputed
   int32_t min_trucks = 0;       // K
+  int32_t routes = 0;           // routes in the vector: K unless run_options::routes says more
   int32_t trucks_used = 0;      // non-empty routes of the best vector
   double seconds = 0.0;         // from t0 to the end of the method
   uint32_t seed = 0;
@@ -45,8 +54,8 @@ struct run_outcome {
 };
 
 // One run: reads the instance (distancia.dat and demanda.dat unless
-// `options` hands one in), places the customers at random, runs the method,
-// reports, and appends the results line.
+// `options` hands one in), places the customers at random (or starts from
+// options.initial), runs the method, reports, and appends the results line.
 run_outcome perform_run(const run_settings& settings, int32_t run, const run_options& options = {});
 
 // Appends "%d\t  %f\t  %15.7f\n" (run, fomin, elapsed seconds) to the

@@ -34,6 +34,5 @@ float move_delta(int32_t m, float* const* dist, int32_t capacity, int32_t penalt
   const int32_t penalty = capacity_excess(m, capacity, v, demand) * penalty_weight;
   const float distance = total_distance(m, dist, v);
   // The candidate's objective stays unrounded: only the difference is rounded.
-  return static_cast<float>(static_cast<double>(penalty) + static_cast<double>(distance) -
-                            static_cast<double>(fo));
+  return delta_from(penalty, distance, fo);
 }

@@ -22,3 +22,10 @@ float objective(int32_t m, float* const* dist, int32_t capacity, int32_t penalty
 // rounded once, so it is not the difference of two rounded objectives.
 float move_delta(int32_t m, float* const* dist, int32_t capacity, int32_t penalty_weight,
                  const int32_t* v, const int32_t* demand, float fo);
+
+// The move delta from its parts: (penalty + distance) - fo in double,
+// rounded once.  Every evaluation path forms it here.
+inline float delta_from(int32_t penalty, float distance, float fo) {
+  return static_cast<float>(static_cast<double>(penalty) + static_cast<double>(distance) -
+                            static_cast<double>(fo));
+}

@@ -27,6 +27,9 @@ struct search_controls {
   int64_t max_cycles = 0;
   int64_t max_restarts = 0;
   search_progress* progress = nullptr;  // nullptr: nothing published
+  // Both searches give the same results either way; the reference is the
+  // full evaluation of every candidate, kept for tests and benchmarks.
+  bool reference_evaluation = false;
 
   // Counts of the work done, added to by each search.
   int64_t moves_done = 0;

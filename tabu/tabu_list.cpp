@@ -16,6 +16,14 @@ void tabu_append(tabu_entry* entry, tabu_entry** head, tabu_entry** tail) {
   *tail = entry;
 }
 
+void tabu_append_at_tail(tabu_entry* entry, tabu_entry** head, tabu_entry** tail) {
+  entry->next = nullptr;
+  entry->prev = *tail;
+  if (*tail == nullptr) *head = entry;
+  else (*tail)->next = entry;
+  *tail = entry;
+}
+
 void tabu_unlink(tabu_entry* entry, tabu_entry** head, tabu_entry** tail) {
   if (entry == nullptr) return;
   if (entry == *head) {

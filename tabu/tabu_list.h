@@ -16,6 +16,10 @@ struct tabu_entry {
 // the newest end.  Finds the last entry by walking from head.
 void tabu_append(tabu_entry* entry, tabu_entry** head, tabu_entry** tail);
 
+// The same as tabu_append, the last entry taken from `tail` instead of a
+// walk: constant time.
+void tabu_append_at_tail(tabu_entry* entry, tabu_entry** head, tabu_entry** tail);
+
 // Takes `entry` (a member, or nullptr for nothing) out of the list and
 // releases it.
 void tabu_unlink(tabu_entry* entry, tabu_entry** head, tabu_entry** tail);

@@ -9,6 +9,8 @@
 #include "model/objective.h"
 #include "model/random_draws.h"
 #include "model/route_vector.h"
+#include "tabu/fast_scan.h"
+#include "tabu/tabu_index.h"
 
 namespace {
 
@@ -17,19 +19,24 @@ constexpr const char* progress_log = "fo_BT.out";
 double seconds_since(int32_t t0, int32_t reading) { return elapsed_ms(t0, reading) * 0.001; }
 
 // Unlinks the oldest entries until only the newest is left.
-void cut_to_newest(tabu_entry** head, tabu_entry** tail) {
-  while (tabu_count(head) > 1) tabu_unlink(*head, head, tail);
+void cut_to_newest(tabu_ledger* list) {
+  while (ledger_count(*list) > 1) ledger_unlink_head(list);
 }
 
-void release_all(tabu_entry** head, tabu_entry** tail) {
-  while (*head != nullptr) tabu_unlink(*head, head, tail);
+void release_all(tabu_ledger* list) {
+  while (list->head != nullptr) ledger_unlink_head(list);
 }
 
 }  // namespace
 
 void best_swap_move(int32_t* no1, int32_t* no2, float* delta, int32_t m, int32_t* current,
                     float fo, float** dist, int32_t penalty_weight, int32_t capacity,
-                    const int32_t* demand, float fomin, tabu_entry* const* head) {
+                    const int32_t* demand, float fomin, tabu_entry* const* head,
+                    fast_scan* fast) {
+  if (fast != nullptr) {
+    fast_best_swap_move(no1, no2, delta, m, current, fo, penalty_weight, demand, fomin, fast);
+    return;
+  }
   *delta = no_admissible_move;
   for (int32_t i = 1; i <= m - 3; ++i) {
     for (int32_t j = i + 1; j <= m - 2; ++j) {
@@ -65,8 +72,16 @@ void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial
   const auto restart_span = static_cast<int32_t>(n * 0.7);
   const double cut_mark = no_improvement_limit * 0.8;
 
-  tabu_entry* head = nullptr;
-  tabu_entry* tail = nullptr;
+  // The fast path's tables are had once, here; should the memory be
+  // lacking, the reference evaluation gives the same search.
+  fast_scan scan;
+  fast_scan* fast = nullptr;
+  tabu_ledger list;
+  if (!c.reference_evaluation &&
+      start_fast_scan(m, current, dist, demand, capacity, &scan)) {
+    fast = &scan;
+    list.index = &scan.index;
+  }
   int32_t tenure = initial_tenure;
   int32_t last_improvement = 0;
   int32_t iter = 0;
@@ -81,14 +96,14 @@ void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial
   for (;;) {
     ++iter;
     best_swap_move(&no1, &no2, &delta, m, current, *fo, dist, penalty_weight, capacity, demand,
-                   *fomin, &head);
+                   *fomin, &list.head, fast);
     while (delta == no_admissible_move) {
       // Cut the list to its newest entry; when that is no help, empty it.
-      if (head == nullptr) break;
-      if (tabu_count(&head) > 1) cut_to_newest(&head, &tail);
-      else release_all(&head, &tail);
+      if (list.head == nullptr) break;
+      if (ledger_count(list) > 1) cut_to_newest(&list);
+      else release_all(&list);
       best_swap_move(&no1, &no2, &delta, m, current, *fo, dist, penalty_weight, capacity,
-                     demand, *fomin, &head);
+                     demand, *fomin, &list.head, fast);
     }
     if (delta == no_admissible_move) {
       // Not even an empty list admits a move: nothing is left to search.
@@ -103,8 +118,8 @@ void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial
     if (entry == nullptr) fatal_exit("Faltando memoria ...\n");
     entry->no1 = no1;
     entry->no2 = no2;
-    tabu_append(entry, &head, &tail);
-    if (tabu_count(&head) > tenure) tabu_unlink(head, &head, &tail);
+    ledger_append(entry, &list);
+    if (ledger_count(list) > tenure) ledger_unlink_head(&list);
 
     swap_positions(no1, no2, current);
     *fo = static_cast<float>(static_cast<double>(*fo) + static_cast<double>(delta));
@@ -135,12 +150,12 @@ void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial
       c.progress->fomin.store(*fomin, std::memory_order_relaxed);
     }
 
-    if (static_cast<double>(iter - last_improvement) == cut_mark) cut_to_newest(&head, &tail);
+    if (static_cast<double>(iter - last_improvement) == cut_mark) cut_to_newest(&list);
     if (iter - last_improvement < no_improvement_limit) continue;
 
     // Restart from the best solution with a fresh random tenure.
     last_improvement = iter;
-    cut_to_newest(&head, &tail);
+    cut_to_newest(&list);
     const int32_t reading = read_clock();
     tenure = static_cast<int32_t>(random_below(restart_span) + n * 0.2);
     copy_interior(m, best, current);
@@ -153,5 +168,5 @@ void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial
 
   console_print("Tempo de execucao da busca tabu = %7.2f segundos\n",
                 seconds_since(t0, read_clock()));
-  release_all(&head, &tail);
+  release_all(&list);
 }

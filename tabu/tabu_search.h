@@ -9,6 +9,8 @@
 #include "model/search_controls.h"
 #include "tabu/tabu_list.h"
 
+struct fast_scan;
+
 // The delta that marks "no admissible move": 2^31 in single precision.
 constexpr float no_admissible_move = 2147483648.0f;
 
@@ -18,17 +20,21 @@ constexpr float no_admissible_move = 2147483648.0f;
 // the list, in either order, is admissible only when fo + its delta is
 // strictly below fomin.  With nothing admissible *delta is
 // no_admissible_move and *no1, *no2 are left alone.  `current` is left as it
-// was found.
+// was found.  Without `fast` every pair is swapped and evaluated in full (the
+// reference); with it (tabu/fast_scan.h, started on the same instance, its
+// index mirroring the list at `head`) the same result comes from the fast
+// evaluation.
 void best_swap_move(int32_t* no1, int32_t* no2, float* delta, int32_t m, int32_t* current,
                     float fo, float** dist, int32_t penalty_weight, int32_t capacity,
-                    const int32_t* demand, float fomin, tabu_entry* const* head);
+                    const int32_t* demand, float fomin, tabu_entry* const* head,
+                    fast_scan* fast = nullptr);
 
 // Runs the search from `current` and *fo until its first restart at which
 // the run clock (seconds since t0) is not below time_limit.  Keeps *fomin
 // and `best`, logs each new best in fo_BT.out and prints every iteration.
 // On return `current` equals `best` and *fo equals *fomin.  `controls`,
-// when given, adds a restart budget, publishes the progress and counts the
-// iterations and restarts.
+// when given, adds a restart budget, publishes the progress, counts the
+// iterations and restarts, and may choose the reference evaluation.
 void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial_tenure,
                  int32_t m, int32_t* current, float* fo, float** dist, int32_t n,
                  int32_t penalty_weight, int32_t capacity, const int32_t* demand, float* fomin,

@@ -1,0 +1,24 @@
+// search_paths reference|fast: the built-in program (cvrp) with the chosen
+// evaluation path, in the working directory, for comparing what each path
+// reaches in the same time budget.
+#include <cstdio>
+#include <cstring>
+
+#include "data/output_files.h"
+#include "driver/run.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2 || (std::strcmp(argv[1], "reference") != 0 && std::strcmp(argv[1], "fast") != 0)) {
+    std::fprintf(stderr, "usage: search_paths reference|fast\n");
+    return 2;
+  }
+  const run_settings settings;
+  search_controls controls;
+  controls.reference_evaluation = std::strcmp(argv[1], "reference") == 0;
+  run_options options;
+  options.controls = &controls;
+  reset_file(results_file);
+  for (int32_t run = settings.first_run; run <= settings.last_run; ++run)
+    perform_run(settings, run, options);
+  return 0;
+}

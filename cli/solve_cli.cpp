@@ -1,0 +1,218 @@
+#include "cli/solve_cli.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <system_error>
+
+namespace {
+
+// A number in [low, high], read with `convert` so that the text is rounded
+// once, straight to the option's own precision.
+template <typename T>
+CLI::Validator number_between(T (*convert)(const char*, char**), double low, double high) {
+  return CLI::Validator(
+      [=](std::string& text) -> std::string {
+        char* end = nullptr;
+        const T value = convert(text.c_str(), &end);
+        if (text.empty() || *end != '\0' || !std::isfinite(value))
+          return "'" + text + "' is not a number";
+        if (value < low || value > high)
+          return "'" + text + "' is outside " + CLI::detail::to_string(low) + ".." + CLI::detail::to_string(high);
+        return "";
+      },
+      "NUMBER in [" + CLI::detail::to_string(low) + ", " + CLI::detail::to_string(high) + "]");
+}
+
+float to_float(const char* text, char** end) { return std::strtof(text, end); }
+double to_double(const char* text, char** end) { return std::strtod(text, end); }
+
+// Text of an option already checked by number_between.
+float as_float(const std::string& text) { return std::strtof(text.c_str(), nullptr); }
+double as_double(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+
+// CLI11 reads integers in C's base 0, "010" as 8 and "0x10" as 16; a run
+// number from `seq -w` must mean what it says, so only decimal digits (and
+// a sign) pass, their leading zeros dropped.
+CLI::Validator decimal_integer() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        const size_t sign = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+        size_t first = sign;
+        if (text.size() == sign || text.find_first_not_of("0123456789", sign) != std::string::npos)
+          return "'" + text + "' is not a decimal integer";
+        while (first + 1 < text.size() && text[first] == '0') ++first;
+        text = text.substr(0, sign) + text.substr(first);
+        return "";
+      },
+      "");
+}
+
+// "A-B" with decimal run numbers A <= B in [0, highest_run].
+constexpr long highest_run = 2147483;  // 1000 x the run number is a 32-bit seed
+
+bool read_run_range(const std::string& text, run_range* range) {
+  const size_t dash = text.find('-');
+  if (dash == std::string::npos || dash == 0 || dash + 1 == text.size()) return false;
+  const std::string a = text.substr(0, dash), b = text.substr(dash + 1);
+  for (const std::string* part : {&a, &b})
+    if (part->size() > 7 || part->find_first_not_of("0123456789") != std::string::npos) return false;
+  const long first = std::strtol(a.c_str(), nullptr, 10), last = std::strtol(b.c_str(), nullptr, 10);
+  if (first > last || last > highest_run) return false;
+  *range = {static_cast<int32_t>(first), static_cast<int32_t>(last)};
+  return true;
+}
+
+std::string usage_failure(const CLI::App*, const CLI::Error& e) {
+  return std::string("cvrp-solve: ") + e.what() +
+         "\nUsage: cvrp-solve [options] INSTANCE\nRun with --help for more information.\n";
+}
+
+}  // namespace
+
+int parse_command_line(int argc, const char* const* argv, solve_options& options) {
+  CLI::App app("Solves a capacitated vehicle routing instance with simulated annealing and tabu search.\n"
+               "Without --quiet the console output and the files resultados.dat, fo_SA.out, fo_BT.out\n"
+               "and solucao.dat are exactly those of cvrp for the same settings.",
+               "cvrp-solve");
+  app.failure_message(usage_failure);
+
+  app.add_option("INSTANCE", options.instance,
+                 "A VRPLIB .vrp file, or a folder holding distancia.dat and demanda.dat")
+      ->required();
+  const std::map<std::string, int32_t> methods{{"annealing", 1}, {"tabu", 2}, {"hybrid", 3}};
+  std::string method_text = "hybrid", round_text = "nearest";
+  app.add_option("--method", method_text,
+                 "hybrid: annealing for --annealing-share of the time, then tabu search; "
+                 "annealing or tabu: that one alone")
+      ->check(CLI::IsMember({"hybrid", "annealing", "tabu"}))
+      ->option_text("hybrid|annealing|tabu [hybrid]");
+  std::string time_text, share_text;
+  app.add_option("--time", time_text,
+                 "Time budget in seconds, tested at each method's checkpoints (after a cooling cycle, "
+                 "at a tabu restart); 0 stops each at its first one [default: 6 x n]")
+      ->check(number_between<float>(to_float, 0, 2e6))  // the run clock counts 32-bit milliseconds
+      ->option_text("SECONDS");
+  app.add_option("--annealing-share", share_text,
+                 "Share of the time budget for the annealing of the hybrid method [default: 1/60]")
+      ->check(number_between<double>(to_double, 0, 1))
+      ->option_text("X");
+  auto* run = app.add_option("--run", options.run, "Run number: seed 1000 x N and the first field of resultados.dat")
+                  ->transform(decimal_integer())
+                  ->check(CLI::Range(0, 2147483))
+                  ->option_text("N [6]");
+  int64_t seed = -1;
+  auto* seed_option = app.add_option("--seed", seed, "Seed of the random generator instead of 1000 x the run number (not with --run)")
+      ->transform(decimal_integer())
+      ->check(CLI::Range(int64_t{0}, int64_t{4294967295}))
+      ->excludes(run)
+      ->option_text("S");
+  app.add_option("--max-cycles", options.max_cycles,
+                 "Stop the annealing after N cooling cycles (or at its time limit, if sooner). "
+                 "Counts do not depend on the machine's speed: with these two budgets and a time that "
+                 "is never reached, a run gives the same result on any machine")
+      ->transform(decimal_integer())
+      ->check(CLI::Range(int64_t{1}, INT64_MAX))
+      ->option_text("N");
+  app.add_option("--max-restarts", options.max_restarts,
+                 "Stop the tabu search at its Nth restart (or at its time limit, if sooner)")
+      ->transform(decimal_integer())
+      ->check(CLI::Range(int64_t{1}, INT64_MAX))
+      ->option_text("N");
+  const std::map<std::string, distance_rounding> roundings{{"nearest", distance_rounding::nearest},
+                                                           {"none", distance_rounding::none}};
+  auto* round = app.add_option("--round", round_text,
+                               "Distances computed from coordinates: nearest (VRPLIB: EUC_2D to the nearest "
+                               "integer, CEIL_2D up, FLOOR_2D down) or none (unrounded, as in the classic "
+                               "Christofides sets)")
+                    ->check(CLI::IsMember({"nearest", "none"}))
+                    ->option_text("nearest|none [nearest]");
+  auto* capacity = app.add_option("--capacity", options.capacity,
+                                  "Truck capacity of a folder instance (required there)")
+                       ->transform(decimal_integer())
+                       ->check(CLI::Range(1, INT32_MAX))
+                       ->option_text("Q");
+  auto* n = app.add_option("--n", options.n,
+                           "Customers of a folder instance [default: the highest customer number in demanda.dat]")
+                ->transform(decimal_integer())
+                ->check(CLI::Range(1, largest_dimension - 1))
+                ->option_text("N");
+  app.add_option("--out", options.out_folder,
+                 "Folder for resultados.dat, fo_SA.out, fo_BT.out and solucao.dat (made if missing) "
+                 "[default: the working directory]")
+      ->option_text("DIR");
+  app.add_option("--sol", options.sol_file,
+                 "Also write the best solution (of the best run, with --runs) to FILE in the CVRPLIB .sol format")
+      ->option_text("FILE");
+  app.add_flag("-q,--quiet", options.quiet,
+               "No per-move lines: a progress line on standard error (when it is a terminal) and a "
+               "summary on standard output");
+  std::string bks_text;
+  app.add_option("--bks", bks_text, "Best known distance, for the gap in the summary")
+      ->check(number_between<double>(to_double, 1e-300, 1e300))
+      ->option_text("VALUE");
+  std::string runs_text;
+  auto* runs = app.add_option("--runs", runs_text,
+                              "The runs A to B (seeds 1000 x each run number), each in its own folder "
+                              "run-NNN of --out with its files and console.txt; resultados.dat in --out "
+                              "gets one line per run in run order, standard output a table of the runs "
+                              "and the best, mean and worst objective (not with --run or --seed)")
+                   ->check(CLI::Validator(
+                       [](std::string& text) -> std::string {
+                         run_range unused;
+                         return read_run_range(text, &unused) ? "" : "'" + text + "' is not A-B, 0 <= A <= B <= 2147483";
+                       },
+                       ""))
+                   ->excludes(run)
+                   ->excludes(seed_option)
+                   ->option_text("A-B");
+  app.add_option("--jobs", options.jobs, "Perform J of the --runs at a time, each on a thread of its own [1]")
+      ->transform(decimal_integer())
+      ->check(CLI::Range(1, 4096))
+      ->needs(runs)
+      ->option_text("J");
+  app.add_option("--initial", options.initial_file,
+                 "Start from the solution in FILE (CVRPLIB .sol, numbered as --sol writes it: routes in "
+                 "the file's order, empty routes for the remaining trucks) instead of a random placement")
+      ->option_text("FILE.sol");
+  app.add_option("--vehicles", options.vehicles,
+                 "Routes in the solution, when more than the fewest trucks that the demands need "
+                 "[default: that minimum]")
+      ->transform(decimal_integer())
+      ->check(CLI::Range(1, largest_dimension))
+      ->option_text("K");
+  app.add_option("--svg", options.svg_prefix,
+                 "Also draw PREFIX-routes.svg (the best solution on a map; only for an instance with "
+                 "coordinates) and PREFIX-progress.svg (the best objective over the run time, one line per run)")
+      ->option_text("PREFIX");
+
+  try {
+    app.parse(argc, argv);
+    std::error_code error;
+    const bool folder = std::filesystem::is_directory(options.instance, error);
+    if (folder && !options.capacity)
+      throw CLI::ValidationError("--capacity is required when INSTANCE is a folder");
+    if (!folder && (capacity->count() > 0 || n->count() > 0))
+      throw CLI::ValidationError("--capacity and --n apply to a folder instance; a VRPLIB file gives them");
+    if (folder && round->count() > 0)
+      std::fprintf(stderr, "cvrp-solve: warning: --round applies to computed distances; "
+                           "distancia.dat is used as given\n");
+  } catch (const CLI::ParseError& e) {
+    const int status = app.exit(e);
+    return status == 0 ? 0 : usage_error_status;
+  }
+  options.method = methods.at(method_text);
+  options.rounding = roundings.at(round_text);
+  if (!time_text.empty()) options.time_budget = as_float(time_text);
+  if (!share_text.empty()) options.annealing_share = as_double(share_text);
+  if (!bks_text.empty()) options.best_known = as_double(bks_text);
+  if (seed >= 0) options.seed = static_cast<uint32_t>(seed);
+  if (!runs_text.empty()) {
+    options.runs.emplace();
+    read_run_range(runs_text, &*options.runs);
+  }
+  return -1;
+}

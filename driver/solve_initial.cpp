@@ -1,0 +1,115 @@
+#include "driver/solve_initial.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "data/fatal.h"
+#include "model/route_vector.h"
+
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// The next word of `s` (after blanks), taken off its front.
+std::string_view next_word(std::string_view& s) {
+  s = trimmed(s);
+  size_t end = 0;
+  while (end < s.size() && !is_blank(s[end])) ++end;
+  const std::string_view word = s.substr(0, end);
+  s.remove_prefix(end);
+  return word;
+}
+
+// The customers after "Route #k:" of a route line; false when the line does
+// not start so.
+bool route_stops(std::string_view line, std::string_view* stops) {
+  if (line.substr(0, 5) != "Route") return false;
+  std::string_view rest = trimmed(line.substr(5));
+  if (rest.empty() || rest.front() != '#') return false;
+  rest.remove_prefix(1);
+  size_t digits = 0;
+  while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9') ++digits;
+  if (digits == 0 || digits >= rest.size() || rest[digits] != ':') return false;
+  *stops = rest.substr(digits + 1);
+  return true;
+}
+
+}  // namespace
+
+bool parse_initial_solution(std::string_view text, const std::string& name, int32_t n,
+                            int32_t routes, std::vector<int32_t>* vector, std::string* error) {
+  // The line on which each customer stands; 0: not yet seen.
+  std::vector<int32_t> seen_on(static_cast<size_t>(n) + 1, 0);
+  std::vector<int32_t> v{depot};
+  int32_t routes_read = 0;
+  int32_t line_number = 0;
+  const auto fail = [&](const std::string& problem) {
+    *error = name + ":" + std::to_string(line_number) + ": " + problem;
+    return false;
+  };
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    const std::string_view line = trimmed(text.substr(0, end));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    ++line_number;
+    if (line.empty() || line.substr(0, 4) == "Cost") continue;
+    std::string_view stops;
+    if (!route_stops(line, &stops))
+      return fail("neither a route (\"Route #k: customers\") nor the cost: '" + std::string(line) + "'");
+    if (++routes_read > routes)
+      return fail("route " + std::to_string(routes_read) + " is more than the " + std::to_string(routes) +
+                  " trucks of the run (--vehicles gives more)");
+    for (std::string_view word = next_word(stops); !word.empty(); word = next_word(stops)) {
+      int64_t c = 0;
+      const auto [at, status] = std::from_chars(word.data(), word.data() + word.size(), c);
+      if (status != std::errc() || at != word.data() + word.size())
+        return fail("'" + std::string(word) + "' is not a customer number");
+      if (c < 1 || c > n)
+        return fail("customer " + std::string(word) + " is not in the instance (customers 1 to " +
+                    std::to_string(n) + ")");
+      int32_t& first = seen_on[static_cast<size_t>(c)];
+      if (first != 0)
+        return fail("customer " + std::to_string(c) + " stands twice (first on line " + std::to_string(first) + ")");
+      first = line_number;
+      v.push_back(static_cast<int32_t>(c));
+    }
+    v.push_back(depot);
+  }
+  int32_t missing = 0, first_missing = 0;
+  for (int32_t c = n; c >= 1; --c)
+    if (seen_on[static_cast<size_t>(c)] == 0) ++missing, first_missing = c;
+  if (missing > 0) {
+    *error = name + ": customer " + std::to_string(first_missing) + " is in no route";
+    if (missing > 1) *error += " (" + std::to_string(missing) + " customers in all)";
+    return false;
+  }
+  // The trucks the file leaves unused: empty routes at the end.
+  v.resize(static_cast<size_t>(n) + static_cast<size_t>(routes) + 1, depot);
+  *vector = std::move(v);
+  return true;
+}
+
+std::vector<int32_t> read_initial_solution(const std::string& path, int32_t n, int32_t routes) {
+  std::error_code folder_error;
+  if (std::filesystem::is_directory(path, folder_error)) fatal_exit("%s: is a folder, not a .sol file\n", path.c_str());
+  std::ifstream in(path, std::ios::binary);
+  if (!in) fatal_exit("%s: cannot be opened: %s\n", path.c_str(), std::strerror(errno));
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::vector<int32_t> vector;
+  std::string error;
+  if (!parse_initial_solution(text.str(), path, n, routes, &vector, &error))
+    fatal_exit("%s\n", error.c_str());
+  return vector;
+}

@@ -1,0 +1,23 @@
+// A starting solution for cvrp-solve's --initial: a CVRPLIB .sol file, in
+// the numbering that --sol writes, turned into a route vector.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The route vector of n + routes + 1 entries that the .sol `text` gives:
+// its routes in the file's order, then empty routes up to `routes`.  The
+// file holds lines "Route #k: c c c" (customers by node number, 1..n),
+// a line "Cost <value>" (not checked) and blank lines.  False, with
+// "name:line: <problem>" (or "name: <problem>" for what the whole file
+// lacks) in `error`, for any other line, a customer outside 1..n, one
+// named twice, one in no route, or more routes than `routes`.
+bool parse_initial_solution(std::string_view text, const std::string& name, int32_t n,
+                            int32_t routes, std::vector<int32_t>* vector, std::string* error);
+
+// The route vector of the .sol file at `path` (see parse_initial_solution).
+// Ends the process with exit status 1 and one line naming the file when it
+// cannot be read or is refused.
+std::vector<int32_t> read_initial_solution(const std::string& path, int32_t n, int32_t routes);

@@ -1,0 +1,106 @@
+#include "driver/solve_instance.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "data/fatal.h"
+#include "data/instance_files.h"
+#include "data/record_scanner.h"
+
+namespace {
+
+void point_rows(solve_instance& inst) {
+  const auto size = static_cast<size_t>(inst.n) + 1;
+  inst.rows.resize(size);
+  for (size_t a = 0; a < size; ++a) inst.rows[a] = inst.dist.data() + a * size;
+}
+
+// The highest node number of demanda.dat's records, read with the records'
+// own scanner so that a broken record fails as the reader would fail.
+int64_t highest_demand_node(const std::string& name) {
+  std::FILE* file = std::fopen(name.c_str(), "r");
+  if (file == nullptr) {
+    int32_t unused = 0;
+    read_demands(name.c_str(), &unused, 0);  // fails, with the reader's own message
+  }
+  record_scanner s{file, name.c_str()};
+  int64_t highest = 0;
+  while (!scan_at_end(s)) {
+    const int32_t node = scan_integer(s);
+    scan_separator(s);
+    scan_integer(s);
+    scan_record_end(s);
+    if (node > highest) highest = node;
+  }
+  std::fclose(file);
+  return highest;
+}
+
+solve_instance load_folder(const solve_options& options) {
+  namespace fs = std::filesystem;
+  solve_instance inst;
+  inst.path = options.instance;
+  fs::path folder = fs::absolute(options.instance).lexically_normal();
+  if (folder.filename().empty()) folder = folder.parent_path();  // a trailing '/'
+  inst.name = folder.filename().string();
+  const std::string distances = (fs::path(options.instance) / "distancia.dat").string();
+  const std::string demands = (fs::path(options.instance) / "demanda.dat").string();
+
+  const int64_t n = options.n ? *options.n : highest_demand_node(demands);
+  if (n < 1) fatal_exit("%s: no customer (no node number above 0)\n", demands.c_str());
+  if (n > largest_dimension - 1)
+    fatal_exit("%s: %lld customers are more than the largest instance accepted, %d\n", demands.c_str(),
+               static_cast<long long>(n), largest_dimension - 1);
+  inst.n = static_cast<int32_t>(n);
+  inst.capacity = *options.capacity;
+  inst.distance_rule = "distancia.dat as given";
+  inst.dist.assign(static_cast<size_t>(n + 1) * static_cast<size_t>(n + 1), 0.0f);
+  point_rows(inst);
+  inst.demand.assign(static_cast<size_t>(n + 1), 0);
+  read_distances(distances.c_str(), inst.rows.data(), inst.n);
+  read_demands(demands.c_str(), inst.demand.data(), inst.n);
+  inst.integral_distances = true;
+  for (const float d : inst.dist)
+    if (d != std::floor(d)) inst.integral_distances = false;
+  return inst;
+}
+
+solve_instance load_vrplib(const solve_options& options) {
+  vrplib_instance file;
+  std::vector<vrplib_message> warnings;
+  const auto error = read_vrplib_file(options.instance, options.rounding, file, warnings);
+  for (const vrplib_message& w : warnings)
+    std::fprintf(stderr, "%s:%d: warning: %s\n", options.instance.c_str(), w.line, w.text.c_str());
+  if (error && error->line == 0) fatal_exit("%s: %s\n", options.instance.c_str(), error->text.c_str());
+  if (error) fatal_exit("%s:%d: %s\n", options.instance.c_str(), error->line, error->text.c_str());
+
+  solve_instance inst;
+  inst.path = options.instance;
+  inst.name = file.name.empty() ? std::filesystem::path(options.instance).stem().string() : file.name;
+  inst.n = file.n;
+  inst.capacity = file.capacity;
+  inst.vehicles = file.vehicles;
+  inst.distance_rule = file.distance_rule;
+  inst.integral_distances = file.integral_distances;
+  inst.dist = std::move(file.dist);
+  point_rows(inst);
+  inst.demand = std::move(file.demand);
+  inst.file_node = std::move(file.file_node);
+  inst.x = std::move(file.x);
+  inst.y = std::move(file.y);
+  return inst;
+}
+
+}  // namespace
+
+solve_instance load_instance(const solve_options& options) {
+  std::error_code error;
+  if (std::filesystem::is_directory(options.instance, error)) return load_folder(options);
+  return load_vrplib(options);
+}
+
+run_instance run_view(const solve_instance& instance) {
+  return {instance.n, instance.rows.data(), instance.demand.data()};
+}

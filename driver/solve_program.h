@@ -1,0 +1,12 @@
+// cvrp-solve after its command line is read: loads the instance, performs
+// the run or the runs and writes what the options ask for.
+#pragma once
+
+#include "driver/solve_options.h"
+
+// Returns the exit status: 0, or 1 when a picture of --svg could not be
+// made (said on standard error, after every other file is written).  Every
+// other failure prints one line on standard error and ends the process with
+// exit status 1; the instance and a starting solution are read before any
+// output file is touched, so a bad one leaves nothing written.
+int solve_program(const solve_options& options);

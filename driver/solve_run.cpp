@@ -1,0 +1,59 @@
+#include "driver/solve_run.h"
+
+#include "data/console.h"
+#include "data/fatal.h"
+#include "data/output_files.h"
+#include "driver/solve_initial.h"
+#include "model/objective.h"
+#include "model/route_vector.h"
+
+solve_run_request request_from(const solve_options& options, const solve_instance& instance) {
+  solve_run_request r;
+  r.settings = settings_from(options, instance.n, instance.capacity);
+  r.run = options.run;
+  r.seed = options.seed;
+  r.max_cycles = options.max_cycles;
+  r.max_restarts = options.max_restarts;
+  r.folder = options.out_folder;
+  r.quiet = options.quiet;
+  if (!options.vehicles && options.initial_file.empty()) return r;
+
+  check_demands(instance.demand.data(), instance.n, r.settings.penalty_weight);
+  const int32_t k = min_trucks(instance.demand.data(), instance.n + 1, instance.capacity);
+  if (options.vehicles && *options.vehicles < k)
+    fatal_exit("cvrp-solve: --vehicles %d is below %d, the fewest trucks that the demands of %s need\n",
+               *options.vehicles, k, instance.name.c_str());
+  r.routes = options.vehicles;
+  if (!options.initial_file.empty()) {
+    r.initial = read_initial_solution(options.initial_file, instance.n, options.vehicles.value_or(k));
+    r.initial_name = options.initial_file;
+  }
+  return r;
+}
+
+solve_run_result perform_solve_run(const solve_instance& instance, const solve_run_request& request) {
+  solve_run_result result;
+  result.work.max_cycles = request.max_cycles;
+  result.work.max_restarts = request.max_restarts;
+  result.work.progress = request.progress;
+
+  const run_instance view = run_view(instance);
+  run_options options;
+  options.instance = &view;
+  options.seed = request.seed;
+  options.controls = &result.work;
+  options.append_results = true;
+  options.routes = request.routes;
+  if (!request.initial.empty()) options.initial = request.initial.data();
+
+  std::FILE* console_before = console();
+  set_console(request.quiet ? nullptr : console_before);
+  set_output_folder(request.folder);
+  result.outcome = perform_run(request.settings, request.run, options);
+  set_output_folder("");
+  set_console(console_before);
+
+  result.excess = capacity_excess(static_cast<int32_t>(result.outcome.best.size()), instance.capacity,
+                                  result.outcome.best.data(), instance.demand.data());
+  return result;
+}

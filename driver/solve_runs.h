@@ -1,0 +1,45 @@
+// Several runs of cvrp-solve, numbered first to last, J at a time on
+// threads of their own.  Each run owns its generator, arrays, console and
+// files, in a folder of its own below the output folder; only the instance
+// in memory is shared, read only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "driver/solve_instance.h"
+#include "driver/solve_progress.h"
+#include "driver/solve_run.h"
+
+struct runs_request {
+  solve_run_request base;   // what every run shares; run, seed, folder and progress are set per run
+  run_range runs;
+  int32_t jobs = 1;         // runs at a time, at least 1
+  std::string out_folder;   // the folder of the run folders and of resultados.dat; "": the working directory
+  bool quiet = false;       // no console at all; otherwise each run's in console.txt of its folder
+};
+
+// The name of a run's own file in its folder: its console lines.
+constexpr const char* console_file = "console.txt";
+
+// The folder of run `run` below `out_folder`: "run-006", "out/run-012".
+std::string run_folder(const std::string& out_folder, int32_t run);
+
+// Makes `folder` and its parents when missing; "" is the working directory.
+// Ends the process with exit status 1 and one line when it cannot.
+void make_output_folder(const std::string& folder);
+
+// Before any run: makes the output folder and every run's folder, and
+// empties resultados.dat in each.  Ends the process like make_output_folder.
+void prepare_run_folders(const runs_request& request);
+
+// Performs the runs, `jobs` at a time, and returns their results in run
+// order.  Each run's line goes to its folder's resultados.dat and, in run
+// order, to the output folder's: once the run and every run before it are
+// done, before its thread takes another run.  `progress` (nullptr: none)
+// has one entry per run.  A failing run prints its message and "cvrp-solve:
+// run N failed" and ends the process at once with exit status 1; every
+// line and file already written stays.
+std::vector<solve_run_result> perform_solve_runs(const solve_instance& instance,
+                                                 const runs_request& request, runs_progress* progress);

@@ -1,0 +1,170 @@
+#include "driver/solve_summary.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "data/fatal.h"
+
+namespace {
+
+[[gnu::format(printf, 3, 4)]] void add_line(std::string& text, const char* key, const char* format, ...) {
+  char value[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(value, sizeof value, format, args);
+  va_end(args);
+  char line[600];
+  std::snprintf(line, sizeof line, "%-16s %s\n", (std::string(key) + ":").c_str(), value);
+  text += line;
+}
+
+std::string budget_words(int64_t budget) {
+  return budget > 0 ? std::to_string(budget) : std::string("none");
+}
+
+void instance_lines(std::string& text, const solve_instance& instance, int32_t min_trucks,
+                    const run_settings& s) {
+  add_line(text, "instance", "%s (%s)", instance.name.c_str(), instance.path.c_str());
+  add_line(text, "customers", "%d", instance.n);
+  add_line(text, "capacity", "%d", instance.capacity);
+  add_line(text, "K", "%d", min_trucks);
+  add_line(text, "method", "%s", method_name(s.method));
+}
+
+void budget_lines(std::string& text, const solve_instance& instance, const solve_run_request& request,
+                  int32_t routes) {
+  const run_settings& s = request.settings;
+  if (s.method == 3)
+    add_line(text, "time budget", "%g s, annealing until %g s", static_cast<double>(s.time_budget),
+             static_cast<double>(static_cast<float>(static_cast<double>(s.time_budget) * s.annealing_share)));
+  else
+    add_line(text, "time budget", "%g s", static_cast<double>(s.time_budget));
+  add_line(text, "max cycles", "%s", budget_words(request.max_cycles).c_str());
+  add_line(text, "max restarts", "%s", budget_words(request.max_restarts).c_str());
+  add_line(text, "rounding", "%s", instance.distance_rule.c_str());
+  if (request.routes) add_line(text, "vehicles", "%d routes in the vector", routes);
+  if (!request.initial.empty()) add_line(text, "start", "%s", request.initial_name.c_str());
+}
+
+double gap_percent(double value, double best_known) { return (value - best_known) / best_known * 100.0; }
+
+}  // namespace
+
+std::string solve_summary(const solve_instance& instance, const solve_run_request& request,
+                          const solve_run_result& result, std::optional<double> best_known) {
+  const run_outcome& o = result.outcome;
+  const search_controls& w = result.work;
+  std::string text;
+  instance_lines(text, instance, o.min_trucks, request.settings);
+  if (request.seed) add_line(text, "seed", "%u", o.seed);
+  else add_line(text, "seed", "%u (run %d)", o.seed, request.run);
+  budget_lines(text, instance, request, o.routes);
+  add_line(text, "best objective", "%f", static_cast<double>(o.fomin));
+  add_line(text, "distance", "%f", static_cast<double>(o.distance));
+  if (result.excess > 0) add_line(text, "feasible", "no: %d units above capacity", result.excess);
+  else add_line(text, "feasible", "yes");
+  add_line(text, "trucks", "%d used, minimum %d", o.trucks_used, o.min_trucks);
+  add_line(text, "moves", "%lld in %lld cooling cycles", static_cast<long long>(w.moves_done),
+           static_cast<long long>(w.cycles_done));
+  add_line(text, "iterations", "%lld in %lld restarts", static_cast<long long>(w.iterations_done),
+           static_cast<long long>(w.restarts_done));
+  add_line(text, "seconds", "%.3f", o.seconds);
+  if (best_known)
+    add_line(text, "gap", "%.2f%% to the best known %g", gap_percent(o.distance, *best_known), *best_known);
+  return text;
+}
+
+objective_statistics statistics_of(const std::vector<solve_run_result>& results) {
+  objective_statistics st;
+  double sum = 0;
+  for (size_t i = 0; i < results.size(); ++i) {
+    const double fomin = results[i].outcome.fomin;
+    sum += fomin;
+    if (fomin < results[st.best].outcome.fomin) st.best = i;
+    if (fomin > results[st.worst].outcome.fomin) st.worst = i;
+  }
+  const double count = static_cast<double>(results.size());
+  st.mean = sum / count;
+  double squares = 0;
+  for (const solve_run_result& r : results) {
+    const double d = static_cast<double>(r.outcome.fomin) - st.mean;
+    squares += d * d;
+  }
+  if (results.size() > 1) st.deviation = std::sqrt(squares / (count - 1));
+  return st;
+}
+
+std::string runs_summary(const solve_instance& instance, const runs_request& request,
+                         const std::vector<solve_run_result>& results, std::optional<double> best_known) {
+  const run_outcome& first = results.front().outcome;
+  const int32_t first_run = request.runs.first;
+  const auto count = static_cast<int32_t>(results.size());
+  std::string text;
+  instance_lines(text, instance, first.min_trucks, request.base.settings);
+  add_line(text, "runs", "%d-%d, %d at a time", first_run, request.runs.last, std::min(request.jobs, count));
+  budget_lines(text, instance, request.base, first.routes);
+
+  char line[160];
+  std::snprintf(line, sizeof line, "\n%5s %10s %15s %15s %7s %10s\n", "run", "seed", "best objective",
+                "distance", "trucks", "seconds");
+  text += line;
+  std::string infeasible;
+  for (int32_t i = 0; i < count; ++i) {
+    const run_outcome& o = results[static_cast<size_t>(i)].outcome;
+    std::snprintf(line, sizeof line, "%5d %10u %15.6f %15.6f %7d %10.3f\n", first_run + i, o.seed,
+                  static_cast<double>(o.fomin), static_cast<double>(o.distance), o.trucks_used, o.seconds);
+    text += line;
+    if (results[static_cast<size_t>(i)].excess > 0)
+      infeasible += (infeasible.empty() ? "" : ", ") + std::to_string(first_run + i);
+  }
+  text += "\n";
+
+  const objective_statistics st = statistics_of(results);
+  const auto run_of = [&](size_t i) { return first_run + static_cast<int32_t>(i); };
+  add_line(text, "best objective", "%f (run %d)", static_cast<double>(results[st.best].outcome.fomin), run_of(st.best));
+  add_line(text, "mean objective", "%f", st.mean);
+  add_line(text, "worst objective", "%f (run %d)", static_cast<double>(results[st.worst].outcome.fomin),
+           run_of(st.worst));
+  if (count > 1) add_line(text, "std deviation", "%f (n - 1 in the divisor)", st.deviation);
+  else add_line(text, "std deviation", "none (one run)");
+  if (infeasible.empty()) add_line(text, "feasible", "yes, every run");
+  else add_line(text, "feasible", "no: runs %s above capacity", infeasible.c_str());
+  if (best_known)
+    add_line(text, "gap", "best %.2f%%, mean %.2f%%, worst %.2f%% to the best known %g",
+             gap_percent(results[st.best].outcome.fomin, *best_known), gap_percent(st.mean, *best_known),
+             gap_percent(results[st.worst].outcome.fomin, *best_known), *best_known);
+  return text;
+}
+
+std::string solution_text(const std::vector<int32_t>& best, float distance, bool integral) {
+  std::string text;
+  int route = 0;
+  std::string stops;
+  for (size_t i = 1; i < best.size(); ++i) {
+    if (best[i] != 0) {
+      stops += " " + std::to_string(best[i]);
+      continue;
+    }
+    if (!stops.empty()) text += "Route #" + std::to_string(++route) + ":" + stops + "\n";
+    stops.clear();
+  }
+  char cost[64];
+  std::snprintf(cost, sizeof cost, integral ? "Cost %.0f\n" : "Cost %.2f\n", static_cast<double>(distance));
+  return text + cost;
+}
+
+void write_text_file(const std::string& path, const std::string& text) {
+  const std::string partial = path + ".partial";
+  std::FILE* file = std::fopen(partial.c_str(), "w");
+  if (file == nullptr) fatal_exit("%s: cannot be written: %s\n", path.c_str(), std::strerror(errno));
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  if (std::fclose(file) != 0 || !written || std::rename(partial.c_str(), path.c_str()) != 0) {
+    const int error = errno;
+    std::remove(partial.c_str());
+    fatal_exit("%s: cannot be written: %s\n", path.c_str(), std::strerror(error));
+  }
+}

@@ -1,0 +1,48 @@
+// What cvrp-solve reports at the end of a quiet run or of several runs, and
+// the best solution in the CVRPLIB .sol format.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "driver/solve_instance.h"
+#include "driver/solve_run.h"
+#include "driver/solve_runs.h"
+
+// The summary, one "key: value" line each: instance, customers, capacity,
+// K, method, seed, budgets, rounding rule, best objective and distance,
+// trucks used of the minimum, moves and iterations done, seconds, and the
+// gap to `best_known` in percent when it is given.
+std::string solve_summary(const solve_instance& instance, const solve_run_request& request,
+                          const solve_run_result& result, std::optional<double> best_known);
+
+// Of the best objectives (fomin) of several runs: the indices of the best
+// (lowest; the earliest of equals) and of the worst (highest), the mean, and
+// the sample standard deviation (n - 1 in the divisor; 0 for one run).
+struct objective_statistics {
+  size_t best = 0;
+  size_t worst = 0;
+  double mean = 0;
+  double deviation = 0;
+};
+objective_statistics statistics_of(const std::vector<solve_run_result>& results);
+
+// The summary of several runs: the settings they share, a table of the
+// runs (run, seed, best objective, distance, trucks used, seconds), the
+// best, mean and worst objective and their standard deviation, and the
+// gaps of the best, mean and worst objective to `best_known` in percent
+// when it is given.  `results` are those of request.runs, in run order.
+std::string runs_summary(const solve_instance& instance, const runs_request& request,
+                         const std::vector<solve_run_result>& results, std::optional<double> best_known);
+
+// The .sol text of a route vector: "Route #k: c c c" for each non-empty
+// route, k = 1, 2, 3 without gaps, the customers by their node numbers
+// (a VRPLIB file's number minus one when its depot is node 1), then
+// "Cost <distance>", a whole number when `integral`, else with 2 decimals.
+std::string solution_text(const std::vector<int32_t>& best, float distance, bool integral);
+
+// Writes `text` to `path` through a temporary file renamed over it, so that
+// the file is whole or absent.  Ends the process with exit status 1 and a
+// message naming the file when it cannot be written.
+void write_text_file(const std::string& path, const std::string& text);

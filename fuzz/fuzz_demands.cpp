@@ -1,0 +1,53 @@
+// demanda.dat: the reader of the demand records on any bytes, then the
+// driver's check of the demands and the sums that the run forms from them.
+// Demands that pass the check must give loads and a penalty that fit in 32
+// bits (the undefined-behaviour sanitizer sees an overflow).
+#include <vector>
+
+#include "data/instance_files.h"
+#include "driver/run.h"
+#include "fuzz/fuzz_support.h"
+#include "model/objective.h"
+#include "model/route_vector.h"
+
+namespace {
+
+constexpr int32_t n = 50;
+constexpr int32_t capacity = 160;
+constexpr int32_t penalty_weight = 1000;
+
+// The objective of the vector with the largest excess: every customer of
+// positive demand in the first route, the others in the second.
+void evaluate_worst_vector(const int32_t* demand, int32_t k) {
+  const int32_t m = n + k + 1;
+  std::vector<int32_t> v(static_cast<size_t>(m), 0);
+  std::vector<float> zero_row(n + 1, 0.0f);
+  std::vector<float*> dist(n + 1, zero_row.data());
+  size_t at = 1;
+  for (int32_t c = 1; c <= n; ++c)
+    if (demand[c] > 0) v[at++] = c;
+  ++at;  // the depot between the two routes
+  for (int32_t c = 1; c <= n; ++c)
+    if (demand[c] <= 0 && at < v.size() - 1) v[at++] = c;
+  objective(m, dist.data(), capacity, penalty_weight, v.data(), demand);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::vector<int32_t> demand(n + 1, 0);
+  std::FILE* file = open_input(data, size);
+  std::string message;
+  if (!completes([&] { read_demands_from(file, "demanda.dat", demand.data(), n); }, message)) {
+    require_record_message(message, "demanda.dat", data, size);
+  } else if (completes([&] { check_demands(demand.data(), n, penalty_weight); }, message)) {
+    const int32_t k = min_trucks(demand.data(), n + 1, capacity);
+    require(k >= 1, "a positive total needs a truck");
+    evaluate_worst_vector(demand.data(), k);
+  } else {
+    require(message.rfind("Demanda total = ", 0) == 0 || message.rfind("As demandas somam ", 0) == 0,
+            "the demands' message", message);
+  }
+  std::fclose(file);
+  return 0;
+}

@@ -1,0 +1,40 @@
+// The route map of a solution: the nodes at their coordinates, each truck's
+// route in its own colour with its direction, a legend of the loads and a
+// title with the instance, the distance, the trucks and the seed.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+// What the map shows.  Nodes are 0..n, the depot node 0; `best` is a route
+// vector (m entries, 0 the depot marker), `demand` has n + 1 entries.
+struct route_map_input {
+  std::span<const double> x;      // n + 1 coordinates, y pointing up
+  std::span<const double> y;
+  std::span<const int32_t> best;  // the route vector
+  std::span<const int32_t> demand;
+  int32_t capacity = 0;
+  std::string name;               // of the instance
+  double distance = 0.0;          // total distance of `best`
+  int32_t trucks_used = 0;
+  int32_t min_trucks = 0;
+  uint32_t seed = 0;
+};
+
+// The customers that `best` gives the trucks, one list per non-empty route
+// in the vector's order, so that list k - 1 is truck k, as the report
+// numbers them.  The depot markers are left out.
+std::vector<std::vector<int32_t>> split_routes(std::span<const int32_t> best);
+
+// The route map as SVG text.  False, with the reason in `error`, when the
+// input does not fit together (coordinate or demand counts other than
+// n + 1, a node of `best` outside 0..n, a vector not ending in depots).
+bool route_map_svg(const route_map_input& input, std::string* svg, std::string* error);
+
+// Writes the route map to `path` (see write_text_file); false with a
+// message in `error` when the input does not fit or the file cannot be
+// written.
+bool write_route_map_svg(const std::string& path, const route_map_input& input,
+                         std::string* error);

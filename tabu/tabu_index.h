@@ -1,0 +1,44 @@
+// An index kept beside the tabu list: how many entries hold each pair of
+// positions, in either order, so that the scan asks one table cell instead
+// of walking the list twice per pair.  The list itself keeps its entries,
+// its order and its operations; the index only mirrors it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "tabu/tabu_list.h"
+
+struct tabu_index {
+  int32_t m = 0;                // positions 0 to m - 1
+  int32_t entries = 0;          // entries in the list
+  std::vector<int32_t> pairs;   // pairs[a * m + b] = pairs[b * m + a]: entries holding (a, b) or (b, a)
+};
+
+// Sizes the index for positions 0 to m - 1, empty (the only allocation).
+void start_tabu_index(int32_t m, tabu_index* index);
+
+// True when the list holds (a, b) or (b, a): tabu_contains(a, b) ||
+// tabu_contains(b, a) on the mirrored list.
+inline bool index_holds(const tabu_index& index, int32_t a, int32_t b) {
+  return index.pairs[static_cast<std::size_t>(a * index.m + b)] != 0;
+}
+
+// The tabu list as the search keeps it: head and tail, and with the fast
+// path the index beside them (nullptr: the plain list alone).
+struct tabu_ledger {
+  tabu_entry* head = nullptr;
+  tabu_entry* tail = nullptr;
+  tabu_index* index = nullptr;
+};
+
+// Appends `entry` at the newest end: tabu_append, or with an index the same
+// link found through tail, and the pair counted.
+void ledger_append(tabu_entry* entry, tabu_ledger* list);
+
+// Unlinks and releases the oldest entry (the list must not be empty).
+void ledger_unlink_head(tabu_ledger* list);
+
+// The number of entries: tabu_count, or the index's count.
+int32_t ledger_count(const tabu_ledger& list);

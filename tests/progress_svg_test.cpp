@@ -1,0 +1,191 @@
+// The progress picture: reading the logs, the step line of the best
+// objective, the range that keeps it readable, and several runs at once.
+#include "report/progress_svg.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "support/test_support.h"
+#include "svg_inspect.h"
+
+namespace {
+
+progress_run shipped_run() {
+  progress_run run;
+  std::string error;
+  EXPECT_TRUE(read_progress_log(test_data_dir() + "/svg/fo_SA.out", &run.annealing, &error));
+  EXPECT_TRUE(read_progress_log(test_data_dir() + "/svg/fo_BT.out", &run.tabu, &error));
+  run.label = "run 3";
+  run.end_seconds = 0.31;
+  return run;
+}
+
+std::string picture_of(const std::vector<progress_run>& runs, const progress_title& title) {
+  std::string svg, error;
+  EXPECT_TRUE(progress_svg(runs, title, &svg, &error)) << error;
+  return svg;
+}
+
+std::vector<svg_point> polyline(const std::string& svg, const std::string& id) {
+  const std::vector<std::string> tags = tags_with(svg, "id=\"" + id + "\"");
+  return tags.empty() ? std::vector<svg_point>{} : points_of(attribute(tags[0], "points"));
+}
+
+}  // namespace
+
+TEST(ProgressSvg, ParsesTheLinesOfAProgressLog) {
+  std::vector<progress_point> points;
+  std::string error;
+  ASSERT_TRUE(parse_progress_log("0.00\t  203663.70\t      0\n\n0.05\t  604.37\t  256213\n",
+                                 "fo_SA.out", &points, &error)) << error;
+  ASSERT_EQ(points.size(), 2u);
+  EXPECT_EQ(points[0].seconds, 0.0);
+  EXPECT_EQ(points[0].objective, 203663.70);
+  EXPECT_EQ(points[0].counter, 0);
+  EXPECT_EQ(points[1].seconds, 0.05);
+  EXPECT_EQ(points[1].objective, 604.37);
+  EXPECT_EQ(points[1].counter, 256213);
+}
+
+TEST(ProgressSvg, NamesTheFileAndLineOfABadLine) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"0.05\t  abc\t  3\n",            "fo_BT.out:1: expected seconds"},
+      {"0.00\t 1.00\t 0\n1.00\t 2.00\n", "fo_BT.out:2: "},     // no counter
+      {"1.00\t 2.00\t 3 x\n",           "fo_BT.out:1: "},      // something after it
+      {"1,50\t 2.00\t 3\n",             "fo_BT.out:1: "},      // a decimal comma
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<progress_point> points;
+    std::string error;
+    EXPECT_FALSE(parse_progress_log(c.text, "fo_BT.out", &points, &error));
+    EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+  }
+  std::vector<progress_point> points;
+  std::string error;
+  EXPECT_FALSE(read_progress_log(scratch_dir("progress-missing") + "/fo_SA.out", &points, &error));
+  EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
+}
+
+TEST(ProgressSvg, StepsLevelToEachNewBestThenDrop) {
+  const std::vector<progress_point> log = {{0, 100, 0}, {1, 90, 5}, {3, 80, 9}};
+  // Level at 100 until second 1, drop to 90, level until 3, drop to 80,
+  // level until the end at 5.
+  const std::vector<std::pair<double, double>> expected = {
+      {0, 100}, {1, 100}, {1, 90}, {3, 90}, {3, 80}, {5, 80}};
+  const std::vector<svg_point> steps = progress_steps(log, 5);
+  ASSERT_EQ(steps.size(), expected.size());
+  for (size_t i = 0; i < steps.size(); ++i) {
+    EXPECT_EQ(steps[i].x, expected[i].first) << i;
+    EXPECT_EQ(steps[i].y, expected[i].second) << i;
+  }
+  EXPECT_EQ(progress_steps(log, 2).size(), 5u);  // an end before the last line adds nothing
+}
+
+TEST(ProgressSvg, DrawsOneRunAsAStepLineThatTheTabuSearchContinues) {
+  const std::string dir = scratch_dir("progress-one-run");
+  const std::vector<progress_run> runs = {shipped_run()};
+  std::string error;
+  ASSERT_TRUE(write_progress_svg(dir + "/progress.svg", runs, {"A&B <x>", std::nullopt}, &error))
+      << error;
+  EXPECT_TRUE(well_formed(dir, "progress.svg"));
+  const std::string svg = read_file(dir + "/progress.svg");
+  EXPECT_NE(svg.find(">A&amp;B &lt;x&gt;: best objective over time<"), std::string::npos);
+  EXPECT_EQ(count_of(svg, "class=\"annealing\""), 1);
+  EXPECT_EQ(count_of(svg, "class=\"tabu\""), 1);
+  EXPECT_EQ(count_of(svg, "class=\"takeover\""), 1);
+
+  // 21 lines of fo_BT.out: 21 levels and 20 drops, and the last level runs
+  // on to the end of the run: 2 x 21 - 1 + 1 points.
+  const std::vector<svg_point> tabu = polyline(svg, "run-1-tabu");
+  ASSERT_EQ(tabu.size(), 42u);
+  for (size_t k = 0; k + 1 < tabu.size(); ++k) {
+    SCOPED_TRACE(k);
+    if (k % 2 == 0) EXPECT_EQ(tabu[k].y, tabu[k + 1].y);  // level
+    else EXPECT_EQ(tabu[k].x, tabu[k + 1].x);             // drop: down the page
+    EXPECT_LE(tabu[k].x, tabu[k + 1].x);
+    EXPECT_LE(tabu[k].y, tabu[k + 1].y);
+  }
+  const std::vector<svg_point> annealing = polyline(svg, "run-1-annealing");
+  ASSERT_FALSE(annealing.empty());
+  EXPECT_EQ(annealing.back().x, tabu.front().x);
+  EXPECT_EQ(annealing.back().y, tabu.front().y);
+
+  // The start of the tabu search (601.57) and its best (543.32) span most of
+  // the plot; the penalised start of the annealing (203663.70) lies above it.
+  const std::string area = tags_with(svg, "<rect x=")[0];  // the clip rectangle
+  const double top = std::stod(attribute(area, "y"));
+  const double plot_h = std::stod(attribute(area, "height"));
+  EXPECT_GT(tabu.back().y - tabu.front().y, 0.8 * plot_h);
+  EXPECT_LT(tabu.back().y, top + plot_h);
+  EXPECT_GT(tabu.front().y, top);
+  EXPECT_LT(annealing.front().y, top);
+}
+
+TEST(ProgressSvg, ShowsTheBestKnownValueAndTheGap) {
+  const std::string svg = picture_of({shipped_run()}, {"E-n51-k5", 500.0});
+  EXPECT_EQ(count_of(svg, "class=\"bks\""), 1);
+  // (543.32 - 500) / 500 x 100 = 8.664
+  EXPECT_NE(svg.find("best 543.32  \xc2\xb7  best known 500.00  \xc2\xb7  gap 8.66 %"),
+            std::string::npos);
+  const std::string area = tags_with(svg, "<rect x=")[0];
+  const double bottom = std::stod(attribute(area, "y")) + std::stod(attribute(area, "height"));
+  EXPECT_LT(std::stod(attribute(tags_with(svg, "class=\"bks\"")[0], "y1")), bottom);
+}
+
+TEST(ProgressSvg, DrawsSeveralRunsOnTheSameAxes) {
+  std::vector<progress_run> runs(3);
+  runs[0] = {"run 6", {{0, 1000, 0}, {1, 200, 5}}, {{2, 200, 0}, {5, 100, 7}}, 10};
+  runs[1] = {"run 7", {{0, 900, 0}, {1.5, 150, 4}}, {{2.5, 150, 0}, {4, 80, 3}}, 10};
+  runs[2] = {"run 8", {}, {{0, 5000, 0}, {3, 120, 9}}, 10};  // tabu search alone
+  const std::string dir = scratch_dir("progress-several");
+  std::string error;
+  ASSERT_TRUE(write_progress_svg(dir + "/progress.svg", runs, {"x", std::nullopt}, &error))
+      << error;
+  EXPECT_TRUE(well_formed(dir, "progress.svg"));
+  const std::string svg = read_file(dir + "/progress.svg");
+
+  EXPECT_EQ(count_of(svg, "class=\"tabu\""), 3);
+  EXPECT_EQ(count_of(svg, "class=\"annealing\""), 2);
+  EXPECT_EQ(count_of(svg, "class=\"takeover\""), 2);  // not for the tabu search alone
+  std::set<std::string> colours;
+  for (const std::string& tag : tags_with(svg, "class=\"tabu\""))
+    colours.insert(attribute(tag, "stroke"));
+  EXPECT_EQ(colours.size(), 3u);
+  for (const char* label : {">run 6<", ">run 7<", ">run 8<"})
+    EXPECT_NE(svg.find(label), std::string::npos) << label;
+  EXPECT_NE(svg.find("best of 3 runs 80.00, run 7"), std::string::npos);
+}
+
+TEST(ProgressSvg, ShowsTheFirstSecondsAgainWhenTheRestIsLevel) {
+  // The last new best at 6 s of 300: the first 1.25 x 6 = 7.5 seconds,
+  // rounded up to 8, get a panel of their own.
+  std::vector<progress_run> runs(1);
+  runs[0] = {"run 6", {{0, 1000, 0}, {2, 600, 5}, {4, 550, 9}}, {{5, 550, 0}, {6, 520, 3}}, 300};
+  const std::string svg = picture_of(runs, {"x", std::nullopt});
+  EXPECT_NE(svg.find(">The first 8 seconds<"), std::string::npos);
+  EXPECT_EQ(count_of(svg, "class=\"start-tabu\""), 1);
+  // The drop at 6 s: 84 + 620 x 6 / 300 = 96.4 pixels from the left in the
+  // whole run, 84 + 620 x 6 / 8 = 549 in its first seconds.
+  EXPECT_NEAR(polyline(svg, "run-1-tabu")[1].x, 96.4, 0.005);
+  EXPECT_NEAR(polyline(svg, "start-run-1-tabu")[1].x, 549.0, 0.005);
+
+  // A run that still improves late has no such panel.
+  runs[0].tabu.push_back({200, 510, 9});
+  EXPECT_EQ(count_of(picture_of(runs, {"x", std::nullopt}), "start-"), 0);
+}
+
+TEST(ProgressSvg, RefusesToDrawNothing) {
+  std::string svg, error;
+  EXPECT_FALSE(progress_svg({}, {}, &svg, &error));
+  EXPECT_NE(error.find("no progress lines"), std::string::npos) << error;
+  const std::vector<progress_run> empty_runs(2);
+  EXPECT_FALSE(write_progress_svg(scratch_dir("progress-empty") + "/p.svg", empty_runs, {}, &error));
+}

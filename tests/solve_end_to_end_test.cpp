@@ -1,0 +1,201 @@
+// cvrp-solve run as a program: without --quiet it must give exactly the
+// console and the files of cvrp's reference runs; with --quiet only the
+// summary; the .sol file checked against distances recomputed here; runs
+// bounded by counts alone repeat exactly; and failures exit with 1 or 2,
+// leaving nothing written.  Every run has a time budget of 0 or is bounded
+// by counts, so none depends on the speed of the machine.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <regex>
+#include <set>
+
+#include "support/test_support.h"
+
+namespace {
+
+std::string solve(const std::string& args) { return std::string(CVRP_SOLVE_EXE) + " " + args; }
+std::string cmt1() { return shell_quote(test_data_dir() + "/cmt1"); }
+std::string small_euc() { return shell_quote(test_data_dir() + "/vrplib/small_euc.vrp"); }
+
+std::string without_time_lines(const std::string& text) {
+  std::string kept;
+  for (const std::string& line : split_lines(text))
+    if (line.rfind("Tempo de execucao", 0) != 0) kept += line + "\n";
+  return kept;
+}
+
+// The second and third columns of a progress log: the first holds seconds.
+std::string without_seconds(const std::string& log) {
+  std::string kept;
+  for (const std::string& line : split_lines(log)) kept += line.substr(line.find('\t')) + "\n";
+  return kept;
+}
+
+struct reference_case {
+  const char* method;
+  const char* stdout_md5;  // as in the reference runs of cvrp
+  const char* results_start;
+};
+
+TEST(solve_end_to_end, gives_the_console_and_files_of_cvrp_on_the_reference_pair) {
+  // clang-format off
+  const reference_case cases[] = {
+    {"hybrid",    "ed590a3acfdf9921b30904004ed971f0", "6\t  543.318726\t  "},
+    {"tabu",      "9552a3e9052783357b15d4180f484a5c", "6\t  534.818237\t  "},
+    {"annealing", "771127fad582d9d0476e76c1bd1f04b4", "6\t  601.571411\t  "},
+  };
+  // clang-format on
+  for (const reference_case& c : cases) {
+    SCOPED_TRACE(c.method);
+    const std::string dir = scratch_dir(std::string("solve-reference-") + c.method);
+    const command_result r = run_in(dir, solve("--time 0 --capacity 160 --method " + std::string(c.method) + " " + cmt1()));
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(md5_of(without_time_lines(r.output)), c.stdout_md5);
+    const std::string results = read_file(dir + "/resultados.dat");
+    EXPECT_EQ(results.rfind(c.results_start, 0), 0u) << results;
+    EXPECT_EQ(split_lines(results).size(), 1u);
+    EXPECT_EQ(read_file(dir + "/stderr.txt"), "cvrp-solve: distances: distancia.dat as given\n");
+    if (std::string(c.method) == "hybrid") {
+      EXPECT_EQ(md5_of(read_file(dir + "/solucao.dat")), "3c55b3d8384cf9e155ba0def3fe3c3ae");
+      EXPECT_EQ(split_lines(read_file(dir + "/fo_SA.out")).size(), 151u);
+      EXPECT_EQ(split_lines(read_file(dir + "/fo_BT.out")).size(), 21u);
+    }
+  }
+}
+
+TEST(solve_end_to_end, quiet_prints_only_the_summary_and_writes_the_files_in_out) {
+  const std::string dir = scratch_dir("solve-quiet");
+  const command_result r = run_in(dir, solve("-q --time 0 --capacity 160 --bks 524.61 --out runs/a " + cmt1()));
+  ASSERT_EQ(r.status, 0);
+  const std::string path = test_data_dir() + "/cmt1";
+  // The gap: (543.318726 - 524.61) / 524.61 = 3.566...%.
+  const std::string expected =
+      "instance:        cmt1 (" + path + ")\n"
+      "customers:       50\n"
+      "capacity:        160\n"
+      "K:               5\n"
+      "method:          hybrid\n"
+      "seed:            6000 (run 6)\n"
+      "time budget:     0 s, annealing until 0 s\n"
+      "max cycles:      none\n"
+      "max restarts:    none\n"
+      "rounding:        distancia.dat as given\n"
+      "best objective:  543.318726\n"
+      "distance:        543.318726\n"
+      "feasible:        yes\n"
+      "trucks:          5 used, minimum 5\n"
+      "moves:           330000 in 1 cooling cycles\n"
+      "iterations:      3076 in 1 restarts\n";
+  ASSERT_EQ(r.output.substr(0, expected.size()), expected);
+  const std::string rest = r.output.substr(expected.size());
+  EXPECT_TRUE(std::regex_match(rest, std::regex("seconds: +[0-9]+\\.[0-9]{3}\n"
+                                                "gap: +3\\.57% to the best known 524\\.61\n")))
+      << rest;
+  EXPECT_EQ(read_file(dir + "/stderr.txt"), "");  // not a terminal: no progress line
+  EXPECT_FALSE(file_exists(dir + "/resultados.dat"));
+  EXPECT_EQ(md5_of(read_file(dir + "/runs/a/solucao.dat")), "3c55b3d8384cf9e155ba0def3fe3c3ae");
+  EXPECT_EQ(read_file(dir + "/runs/a/resultados.dat").rfind("6\t  543.318726\t  ", 0), 0u);
+  EXPECT_TRUE(file_exists(dir + "/runs/a/fo_SA.out"));
+  EXPECT_TRUE(file_exists(dir + "/runs/a/fo_BT.out"));
+}
+
+TEST(solve_end_to_end, writes_a_sol_file_whose_cost_is_the_distance_of_its_routes) {
+  const std::string dir = scratch_dir("solve-sol");
+  const command_result r = run_in(dir, solve("-q --time 0 --sol best.sol " + small_euc()));
+  ASSERT_EQ(r.status, 0);
+  // small_euc.vrp: the depot is node 1 at (50,50); customer c is node c + 1.
+  const double x[] = {50, 10, 20, 85, 90, 55, 12}, y[] = {50, 12, 90, 80, 15, 5, 60};
+  const auto nint = [&](int a, int b) { return std::floor(std::hypot(x[a] - x[b], y[a] - y[b]) + 0.5); };
+
+  const std::vector<std::string> lines = split_lines(read_file(dir + "/best.sol"));
+  ASSERT_GE(lines.size(), 2u);
+  std::set<int> seen;
+  double cost = 0;
+  const std::regex route("Route #([0-9]+):((?: [0-9]+)+)");
+  for (size_t k = 0; k + 1 < lines.size(); ++k) {
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(lines[k], m, route)) << lines[k];
+    EXPECT_EQ(std::stoi(m[1]), static_cast<int>(k + 1));  // numbered without gaps
+    std::istringstream stops(m[2]);
+    int last = 0;
+    for (int c; stops >> c; last = c) {
+      ASSERT_TRUE(c >= 1 && c <= 6) << c;
+      EXPECT_TRUE(seen.insert(c).second) << "customer " << c << " twice";
+      cost += nint(last, c);
+    }
+    cost += nint(last, 0);
+  }
+  EXPECT_EQ(seen.size(), 6u);
+  char expected_cost[32];
+  std::snprintf(expected_cost, sizeof expected_cost, "Cost %.0f", cost);
+  EXPECT_EQ(lines.back(), expected_cost);
+  char summary_distance[48];
+  std::snprintf(summary_distance, sizeof summary_distance, "distance:        %.6f\n", cost);
+  EXPECT_NE(r.output.find(summary_distance), std::string::npos) << r.output;
+}
+
+TEST(solve_end_to_end, runs_bounded_by_counts_repeat_exactly) {
+  // A time budget of 1000 s is never reached: the counts end both methods.
+  const std::string args = "--time 1000 --max-cycles 3 --max-restarts 2 " + small_euc();
+  std::string first_dir;
+  for (const char* name : {"solve-counted-1", "solve-counted-2"}) {
+    const std::string dir = scratch_dir(name);
+    const command_result r = run_in(dir, solve(args));
+    ASSERT_EQ(r.status, 0);
+    write_file(dir + "/console.txt", without_time_lines(r.output));
+    if (first_dir.empty()) {
+      first_dir = dir;
+      continue;
+    }
+    EXPECT_EQ(read_file(dir + "/console.txt"), read_file(first_dir + "/console.txt"));
+    EXPECT_EQ(read_file(dir + "/solucao.dat"), read_file(first_dir + "/solucao.dat"));
+    for (const char* log : {"/fo_SA.out", "/fo_BT.out"})
+      EXPECT_EQ(without_seconds(read_file(dir + log)), without_seconds(read_file(first_dir + log))) << log;
+  }
+  const command_result quiet = run_in(scratch_dir("solve-counted-q"), solve("-q " + args));
+  EXPECT_NE(quiet.output.find("in 3 cooling cycles\n"), std::string::npos) << quiet.output;
+  EXPECT_NE(quiet.output.find("in 2 restarts\n"), std::string::npos) << quiet.output;
+}
+
+TEST(solve_end_to_end, fails_with_one_line_and_leaves_nothing_written) {
+  struct failure_case {
+    std::string args;
+    int status;
+    std::string says;  // on standard error
+  };
+  const std::string dir = scratch_dir("solve-failures");
+  write_file(dir + "/bad.vrp", "NAME : bad\nTYPE : VRPTW\n");
+  run_in(dir, "mkdir empty");
+  // clang-format off
+  const failure_case cases[] = {
+    {"bad.vrp",                       1, "bad.vrp:2: unsupported TYPE 'VRPTW' (supported: CVRP, ACVRP)\n"},
+    {"missing.vrp",                   1, "missing.vrp: cannot be opened: No such file or directory\n"},
+    {"--capacity 10 empty",           1, "O Arquivo empty/demanda.dat nao pode ser aberto.\n"},
+    {"--sol no/such/dir/x.sol " + small_euc(), 1, "no/such/dir/x.sol: cannot be written: no/such/dir: No such file or directory\n"},
+    {"--frobnicate " + small_euc(),   2, "cvrp-solve: The following argument was not expected: --frobnicate\n"
+                                         "Usage: cvrp-solve [options] INSTANCE\n"
+                                         "Run with --help for more information.\n"},
+    {"empty",                         2, "cvrp-solve: --capacity is required when INSTANCE is a folder\n"
+                                         "Usage: cvrp-solve [options] INSTANCE\n"
+                                         "Run with --help for more information.\n"},
+  };
+  // clang-format on
+  for (const failure_case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const command_result r = run_in(dir, solve(c.args));
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.output, "");
+    EXPECT_EQ(read_file(dir + "/stderr.txt"), c.says);
+    EXPECT_FALSE(file_exists(dir + "/resultados.dat"));
+  }
+}
+
+TEST(solve_end_to_end, help_says_that_counts_make_a_run_reproducible) {
+  const command_result r = run_in(scratch_dir("solve-help"), solve("--help"));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.output.find("--max-cycles"), std::string::npos);
+  EXPECT_NE(r.output.find("same result on any machine"), std::string::npos) << r.output;
+}
+
+}  // namespace

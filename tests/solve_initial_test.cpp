@@ -1,0 +1,130 @@
+// A starting solution (--initial) and more routes than trucks (--vehicles):
+// the .sol file read into a route vector or refused with the reason, and a
+// run that starts from the solution another run wrote with --sol.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "driver/solve_initial.h"
+#include "model/route_vector.h"
+#include "support/test_support.h"
+
+namespace {
+
+std::string solve(const std::string& args) { return std::string(CVRP_SOLVE_EXE) + " " + args; }
+std::string cmt1() { return "--capacity 160 " + shell_quote(test_data_dir() + "/cmt1"); }
+
+struct accepted_case {
+  const char* text;
+  int32_t routes;
+  std::vector<int32_t> vector;
+};
+
+TEST(solve_initial, reads_the_routes_in_order_and_adds_empty_ones) {
+  // 5 customers.
+  // clang-format off
+  const accepted_case cases[] = {
+    {"Route #1: 3 1\nRoute #2: 5 2 4\nCost 12\n",        2, {0, 3, 1, 0, 5, 2, 4, 0}},
+    {"Route #1: 3 1\nRoute #2: 5 2 4\nCost 12\n",        4, {0, 3, 1, 0, 5, 2, 4, 0, 0, 0}},
+    {"Route #1: 1 2 3 4 5\n",                            2, {0, 1, 2, 3, 4, 5, 0, 0}},
+    {"\r\n  Route #7:  4 5\t\r\nRoute #1:1 2 3\r\n\r\nCost 9.50\r\n", 3, {0, 4, 5, 0, 1, 2, 3, 0, 0}},
+    {"Route #1: 5 4 3 2 1\nRoute #2:\nCost 0", 3, {0, 5, 4, 3, 2, 1, 0, 0, 0}},
+  };
+  // clang-format on
+  for (const accepted_case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<int32_t> v;
+    std::string error;
+    ASSERT_TRUE(parse_initial_solution(c.text, "a.sol", 5, c.routes, &v, &error)) << error;
+    EXPECT_EQ(v, c.vector);
+    EXPECT_TRUE(is_valid_route_vector(static_cast<int32_t>(v.size()), v.data(), 5, c.routes));
+  }
+}
+
+struct refused_case {
+  const char* text;
+  const char* error;
+};
+
+TEST(solve_initial, refuses_a_file_that_does_not_give_each_customer_once) {
+  // 5 customers, 2 trucks.
+  // clang-format off
+  const refused_case cases[] = {
+    {"Route #1: 1 2 6\nRoute #2: 3 4 5\n", "a.sol:1: customer 6 is not in the instance (customers 1 to 5)"},
+    {"Route #1: 1 2 0\nRoute #2: 3 4 5\n", "a.sol:1: customer 0 is not in the instance (customers 1 to 5)"},
+    {"Route #1: 1 2\nRoute #2: 3 4 2 5\n", "a.sol:2: customer 2 stands twice (first on line 1)"},
+    {"Route #1: 1 2\nRoute #2: 3 5\n",     "a.sol: customer 4 is in no route"},
+    {"Route #1: 2\n",                      "a.sol: customer 1 is in no route (4 customers in all)"},
+    {"Cost 3\n",                           "a.sol: customer 1 is in no route (5 customers in all)"},
+    {"Route #1: 1\nRoute #2: 2 3\nRoute #3: 4 5\n",
+     "a.sol:3: route 3 is more than the 2 trucks of the run (--vehicles gives more)"},
+    {"Route #1: 1 2.5 3\n",                "a.sol:1: '2.5' is not a customer number"},
+    {"Route #1: 1 2 3\nRoute 2: 4 5\n",    "a.sol:2: neither a route (\"Route #k: customers\") nor the cost: 'Route 2: 4 5'"},
+    {"Name: x\nRoute #1: 1 2 3 4 5\n",     "a.sol:1: neither a route (\"Route #k: customers\") nor the cost: 'Name: x'"},
+  };
+  // clang-format on
+  for (const refused_case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<int32_t> v;
+    std::string error;
+    EXPECT_FALSE(parse_initial_solution(c.text, "a.sol", 5, 2, &v, &error));
+    EXPECT_EQ(error, c.error);
+    EXPECT_TRUE(v.empty());
+  }
+}
+
+TEST(solve_initial, a_run_starts_from_the_solution_that_sol_wrote) {
+  const std::string dir = scratch_dir("solve-initial");
+  const command_result first = run_in(dir, solve("-q --time 0 --sol first.sol --out first " + cmt1()));
+  ASSERT_EQ(first.status, 0);
+  const size_t at = first.output.find("distance:        ");
+  ASSERT_NE(at, std::string::npos);
+  const std::string distance = first.output.substr(at + 17, first.output.find('\n', at) - at - 17);
+
+  // The feasible start's objective is its distance; 7 routes, 5 of them
+  // used at the start, while the report keeps the minimum of 5.
+  const command_result second =
+      run_in(dir, solve("--time 0 --method tabu --initial first.sol --vehicles 7 --out second " + cmt1()));
+  ASSERT_EQ(second.status, 0);
+  EXPECT_NE(second.output.find("\nMinimo de caminhoes = 5\nFo = " + distance + "\n"), std::string::npos)
+      << second.output;
+  EXPECT_NE(second.output.find("Numero minimo de caminhoes necessarios = 5\n"), std::string::npos);
+  EXPECT_LE(std::stod(read_file(dir + "/second/resultados.dat").substr(3)), std::stod(distance));
+  // 7 routes: n + 7 + 1 positions, 8 zeros, so the tabu search may use a 6th or 7th truck.
+  const command_result quiet =
+      run_in(dir, solve("-q --time 0 --method tabu --initial first.sol --vehicles 7 --out third " + cmt1()));
+  EXPECT_NE(quiet.output.find("vehicles:        7 routes in the vector\nstart:           first.sol\n"),
+            std::string::npos)
+      << quiet.output;
+  EXPECT_NE(quiet.output.find("minimum 5\n"), std::string::npos);
+}
+
+TEST(solve_initial, refusals_exit_with_1_and_leave_nothing_written) {
+  struct failure_case {
+    std::string args;
+    std::string says;
+  };
+  const std::string dir = scratch_dir("solve-initial-refused");
+  write_file(dir + "/six.sol", "Route #1: 1 2 3 4 5 6 7 8 9 10\nRoute #2: 11 12 13 14 15 16 17 18 19 20\n"
+                               "Route #3: 21 22 23 24 25 26 27 28 29 30\nRoute #4: 31 32 33 34 35 36 37 38 39 40\n"
+                               "Route #5: 41 42 43 44 45\nRoute #6: 46 47 48 49 50\n");
+  // clang-format off
+  const failure_case cases[] = {
+    {"--vehicles 4 " + cmt1(),              "cvrp-solve: --vehicles 4 is below 5, the fewest trucks that the demands of cmt1 need\n"},
+    {"--initial six.sol " + cmt1(),         "six.sol:6: route 6 is more than the 5 trucks of the run (--vehicles gives more)\n"},
+    {"--initial missing.sol " + cmt1(),     "missing.sol: cannot be opened: No such file or directory\n"},
+  };
+  // clang-format on
+  for (const failure_case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const command_result r = run_in(dir, solve("--time 0 --out out " + c.args));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output, "");
+    EXPECT_EQ(read_file(dir + "/stderr.txt"), c.says);
+    EXPECT_FALSE(file_exists(dir + "/out"));
+  }
+  // With a sixth route the same file is a start.
+  EXPECT_EQ(run_in(dir, solve("-q --time 0 --out out --vehicles 6 --initial six.sol " + cmt1())).status, 0);
+}
+
+}  // namespace
