@@ -15,21 +15,22 @@ bool passes(float delta, float t, float u) {
   return std::exp(x) > static_cast<double>(u);
 }
 
-// True when every delta that rounds from at least `low` (> 0) fails against u.  The
-// reference computes x = -delta / T, rounded, and tests exp(x) > u.  With
-// delta >= low, x <= x_low = -low / T (rounded division is monotone), and
-// exp(x) <= exp(x_low) up to the error of std::exp, under one unit in the
-// last place (glibc), far inside the margins below.  So the move fails when
-// exp(x_low) lies clearly below u: at once for x_low < -10, as exp(-10)
-// = 4.5e-5 is less than the smallest u above 0 (0.0001); else by one call of
-// exp with a margin of 2^-40.  u = 0 is left to the exact test, where
-// exp's underflow to 0 decides.
+// True when every delta that rounds from at least `low` (> 0) fails against
+// u.  The reference takes x = -delta / T, rounded, and tests exp(x) > u.
+// delta >= low' = low x (1 - 2^-23) (its rounding to single precision), so
+// x <= x_low = -low' / T rounded (rounded division is monotone), and exp(x)
+// <= exp(x_low) up to std::exp's error, under one unit in the last place
+// (glibc), far inside the margins below.  So the move fails when exp(x_low)
+// lies clearly below u: at once for x_low < -10, as exp(-10) = 4.5e-5 is
+// below the smallest u above 0 (0.0001); else by one call of exp, with a
+// margin of 2^-40.  u = 0 is left to the exact test, where exp's underflow
+// to 0 decides.
 bool certainly_fails(double low, float t, float u) {
   if (!(u > 0.0f)) return false;
-  low *= 1.0 - 0x1p-23;  // the delta's rounding to single precision
+  const double least = low * (1.0 - 0x1p-23);
   const double temperature = static_cast<double>(t);
-  if (low > 10.0 * temperature) return true;  // x_low < -10, without the division
-  const double x_low = (-1.0 * low) / temperature;
+  if (least > 10.0 * temperature) return true;  // x_low < -10, without the division
+  const double x_low = (-1.0 * least) / temperature;
   return std::exp(x_low) * (1.0 + 0x1p-40) < static_cast<double>(u);
 }
 

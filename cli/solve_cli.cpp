@@ -75,8 +75,8 @@ std::string usage_failure(const CLI::App*, const CLI::Error& e) {
 
 int parse_command_line(int argc, const char* const* argv, solve_options& options) {
   CLI::App app("Solves a capacitated vehicle routing instance with simulated annealing and tabu search.\n"
-               "Without --quiet the console output and the files resultados.dat, fo_SA.out, fo_BT.out\n"
-               "and solucao.dat are exactly those of cvrp for the same settings.",
+               "Without --quiet (and --runs) the console output and the files resultados.dat, fo_SA.out,\n"
+               "fo_BT.out and solucao.dat are exactly those of cvrp for the same settings.",
                "cvrp-solve");
   app.failure_message(usage_failure);
 

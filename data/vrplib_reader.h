@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-// The largest DIMENSION accepted (10000 customers and the depot).  The run
-// holds the (n + 1)^2 single-precision matrix twice (the reader's copy and
-// the run's own), 400 MB each at this size, and a tabu iteration scans
-// every pair of positions, so a larger instance would exhaust the memory
-// of an ordinary machine or never finish an iteration in useful time.
+// The largest DIMENSION accepted (10000 customers and the depot).  The
+// (n + 1)^2 single-precision matrix is held once, 400 MB at this size, and
+// read in place by every run; a tabu iteration scans every pair of
+// positions, so a larger instance would exhaust the memory of an ordinary
+// machine or never finish an iteration in useful time.
 constexpr int32_t largest_dimension = 10001;
 
 // How distances computed from coordinates are rounded.

@@ -33,8 +33,8 @@ struct run_options {
   std::optional<uint32_t> seed;            // none: run_seed(run)
   search_controls* controls = nullptr;     // handed to both methods
   bool append_results = true;              // the run's line in resultados.dat
-  // Routes in the vector, at least K; none: K.  The report still gives K
-  // as the minimum.
+  // Routes in the vector, at least K (the front end checks it); none: K.
+  // The console line and the report still give K as the minimum.
   std::optional<int32_t> routes;
   // A starting route vector of n + routes + 1 entries (see route_vector.h)
   // that replaces the random placement; nullptr: the random placement.

@@ -26,6 +26,9 @@ std::string budget_words(int64_t budget) {
   return budget > 0 ? std::to_string(budget) : std::string("none");
 }
 
+// The settings that the summary of one run and that of several runs share:
+// the instance and the method first, the budgets and the start after the
+// seed or the runs.
 void instance_lines(std::string& text, const solve_instance& instance, int32_t min_trucks,
                     const run_settings& s) {
   add_line(text, "instance", "%s (%s)", instance.name.c_str(), instance.path.c_str());

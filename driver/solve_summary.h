@@ -11,7 +11,8 @@
 #include "driver/solve_runs.h"
 
 // The summary, one "key: value" line each: instance, customers, capacity,
-// K, method, seed, budgets, rounding rule, best objective and distance,
+// K, method, seed, budgets, rounding rule (the routes of --vehicles and
+// the file of --initial when given), best objective and distance,
 // trucks used of the minimum, moves and iterations done, seconds, and the
 // gap to `best_known` in percent when it is given.
 std::string solve_summary(const solve_instance& instance, const solve_run_request& request,

@@ -1,4 +1,5 @@
-// demanda.dat: the reader of the demand records on any bytes, then the
+// demanda.dat: the reader of the demand records on any bytes (what it
+// accepts it must read as the plain scanf loop of "%d, %d" does), then the
 // driver's check of the demands and the sums that the run forms from them.
 // Demands that pass the check must give loads and a penalty that fit in 32
 // bits (the undefined-behaviour sanitizer sees an overflow).
@@ -32,15 +33,34 @@ void evaluate_worst_vector(const int32_t* demand, int32_t k) {
   objective(m, dist.data(), capacity, penalty_weight, v.data(), demand);
 }
 
+// The scanf loop of "%d, %d", on input that the reader accepted.
+void require_as_scanf_reads(const uint8_t* data, size_t size, const std::vector<int32_t>& demand) {
+  std::vector<int32_t> expected(n + 1, 0);
+  std::FILE* file = open_input(data, size);
+  int node = 0, value = 0;
+  while (std::fscanf(file, "%d, %d", &node, &value) == 2) {
+    require(node >= 0 && node <= n, "scanf reads the same node numbers");
+    expected[static_cast<size_t>(node)] = value;
+  }
+  std::fclose(file);
+  require(demand == expected, "the demands that scanf reads");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<int32_t> demand(n + 1, 0);
   std::FILE* file = open_input(data, size);
   std::string message;
-  if (!completes([&] { read_demands_from(file, "demanda.dat", demand.data(), n); }, message)) {
+  const bool read = completes([&] { read_demands_from(file, "demanda.dat", demand.data(), n); }, message);
+  std::fclose(file);
+  if (!read) {
     require_record_message(message, "demanda.dat", data, size);
-  } else if (completes([&] { check_demands(demand.data(), n, penalty_weight); }, message)) {
+    return 0;
+  }
+  require(message.empty(), "no message on success", message);
+  require_as_scanf_reads(data, size, demand);
+  if (completes([&] { check_demands(demand.data(), n, penalty_weight); }, message)) {
     const int32_t k = min_trucks(demand.data(), n + 1, capacity);
     require(k >= 1, "a positive total needs a truck");
     evaluate_worst_vector(demand.data(), k);
@@ -48,6 +68,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(message.rfind("Demanda total = ", 0) == 0 || message.rfind("As demandas somam ", 0) == 0,
             "the demands' message", message);
   }
-  std::fclose(file);
   return 0;
 }

@@ -132,17 +132,23 @@ float swap_delta(float fo, vector_evaluation* e) {
   float* running = e->running.data();
   // Legs before i as they were, the changed ones new, the rest as they are,
   // all in order: total_distance of the candidate.
-  float s = e->prefix[at(w.i - 1)];
-  int32_t l = w.i;
-  for (int32_t k = 0; k < w.count; ++k) {
-    for (; l < w.at[k]; ++l) {
+  float s = e->prefix[at(w.i - 1)] + w.value[0];
+  running[w.i] = s;
+  s = s + w.value[1];
+  running[w.i + 1] = s;
+  if (w.count == 4) {
+    for (int32_t l = w.i + 2; l < w.j; ++l) {
       s = s + leg[l];
       running[l] = s;
     }
-    s = s + w.value[k];
-    running[l++] = s;
+    s = s + w.value[2];
+    running[w.j] = s;
+    s = s + w.value[3];
+  } else {
+    s = s + w.value[2];
   }
-  for (; l <= m - 1; ++l) {
+  running[w.j + 1] = s;
+  for (int32_t l = w.j + 2; l <= m - 1; ++l) {
     s = s + leg[l];
     running[l] = s;
   }

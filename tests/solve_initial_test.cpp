@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "data/output_files.h"
+#include "driver/run.h"
 #include "driver/solve_initial.h"
 #include "model/route_vector.h"
 #include "support/test_support.h"
@@ -71,6 +73,35 @@ TEST(solve_initial, refuses_a_file_that_does_not_give_each_customer_once) {
     EXPECT_EQ(error, c.error);
     EXPECT_TRUE(v.empty());
   }
+}
+
+TEST(solve_initial, a_run_keeps_the_routes_and_the_start_it_is_given) {
+  // The reference placement of seed 6000 (5 routes, Fo = 203663.703125)
+  // with two empty routes after it: the legs 0 -> 0 add nothing.
+  loaded_instance reference = load_reference_instance();
+  std::vector<int32_t> start = reference.best;
+  start.insert(start.end(), {depot, depot});
+  const run_instance view{reference.n, reference.dist(), reference.demand.data()};
+  run_settings s = settings_for(50, 160);
+  s.method = 2;
+  s.time_budget = 0.0f;
+  run_options options;
+  options.instance = &view;
+  options.routes = 7;
+  options.initial = start.data();
+  options.append_results = false;
+
+  set_output_folder(scratch_dir("solve-initial-core"));
+  const captured_console console;
+  const run_outcome o = perform_run(s, 6, options);
+  set_output_folder("");
+  EXPECT_NE(console.text().find("\nMinimo de caminhoes = 5\nFo = 203663.703125\n"), std::string::npos);
+  EXPECT_NE(console.text().find("Numero minimo de caminhoes necessarios = 5\n"), std::string::npos);
+  EXPECT_EQ(o.min_trucks, 5);
+  EXPECT_EQ(o.routes, 7);
+  ASSERT_EQ(o.best.size(), 58u);  // n + 7 + 1
+  EXPECT_TRUE(is_valid_route_vector(58, o.best.data(), 50, 7));
+  EXPECT_LT(o.fomin, 203663.703125f);
 }
 
 TEST(solve_initial, a_run_starts_from_the_solution_that_sol_wrote) {
