@@ -22,6 +22,7 @@ struct file_contents {
   std::vector<int32_t> demand;
   int32_t depot = -1;
   int32_t weights_line = 0;  // where EDGE_WEIGHT_SECTION began, 0: none
+  int32_t coords_line = 0;   // where NODE_COORD_SECTION began, 0: none
   std::vector<std::string> seen;  // keys met so far
 };
 
@@ -138,7 +139,10 @@ bool read_entry(vrplib_tokens& t, file_contents& f, const std::string& key, cons
                                   "LOWER_DIAG_COL"});
   } else if (key == "NODE_COORD_TYPE") check_value(t, key, upper, {"TWOD_COORDS", "NO_COORDS"});
   else if (key == "DISPLAY_DATA_TYPE") check_value(t, key, upper, {"COORD_DISPLAY", "TWOD_DISPLAY", "NO_DISPLAY"});
-  else if (key == "NODE_COORD_SECTION") read_points(t, f, key, f.coord_x, f.coord_y);
+  else if (key == "NODE_COORD_SECTION") {
+    f.coords_line = t.line_no;
+    read_points(t, f, key, f.coord_x, f.coord_y);
+  }
   else if (key == "DISPLAY_DATA_SECTION") read_points(t, f, key, f.display_x, f.display_y);
   else if (key == "DEMAND_SECTION") read_demands(t, f);
   else if (key == "DEPOT_SECTION") read_depots(t, f);
@@ -176,9 +180,16 @@ void finish(vrplib_tokens& t, file_contents& f, distance_rounding rounding, vrpl
     f.dist.assign(d * d, 0.0f);
     // Computed distances are symmetric: each pair once, set both ways.
     for (size_t a = 0; a < d; ++a)
-      for (size_t b = a + 1; b < d; ++b)
-        f.dist[a * d + b] = f.dist[b * d + a] = computed_distance(
-            f.weight_type, rounding, f.coord_x[a], f.coord_y[a], f.coord_x[b], f.coord_y[b]);
+      for (size_t b = a + 1; b < d; ++b) {
+        const float w = computed_distance(f.weight_type, rounding, f.coord_x[a], f.coord_y[a],
+                                          f.coord_x[b], f.coord_y[b]);
+        // Coordinates that each fit can still lie too far apart for a float.
+        if (!std::isfinite(w))
+          fail_at(f.coords_line, "NODE_COORD_SECTION: the distance between nodes " +
+                                     std::to_string(a + 1) + " and " + std::to_string(b + 1) +
+                                     " does not fit in single precision");
+        f.dist[a * d + b] = f.dist[b * d + a] = w;
+      }
   }
   // Depot first: within each row, then the rows themselves.
   for (size_t a = 0; a < d; ++a)

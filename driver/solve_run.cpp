@@ -16,6 +16,12 @@ solve_run_request request_from(const solve_options& options, const solve_instanc
   r.max_restarts = options.max_restarts;
   r.folder = options.out_folder;
   r.quiet = options.quiet;
+  // A move of the annealing exchanges two positions of different values;
+  // one customer in one route leaves none, and the draw would never end.
+  if (r.settings.method != 2 && instance.n < 2 && options.vehicles.value_or(1) < 2)
+    fatal_exit("cvrp-solve: %s has one customer and one route: the annealing has no two positions "
+               "to exchange (use --method tabu or --vehicles 2)\n",
+               instance.name.c_str());
   if (!options.vehicles && options.initial_file.empty()) return r;
 
   check_demands(instance.demand.data(), instance.n, r.settings.penalty_weight);

@@ -166,12 +166,17 @@ TEST(solve_end_to_end, fails_with_one_line_and_leaves_nothing_written) {
   };
   const std::string dir = scratch_dir("solve-failures");
   write_file(dir + "/bad.vrp", "NAME : bad\nTYPE : VRPTW\n");
+  write_file(dir + "/one.vrp", "NAME : one\nDIMENSION : 2\nCAPACITY : 2\nEDGE_WEIGHT_TYPE : EUC_2D\n"
+                               "NODE_COORD_SECTION\n1 0 0\n2 3 0\nDEMAND_SECTION\n1 0\n2 1\n"
+                               "DEPOT_SECTION\n1\n-1\n");
   run_in(dir, "mkdir empty");
   // clang-format off
   const failure_case cases[] = {
     {"bad.vrp",                       1, "bad.vrp:2: unsupported TYPE 'VRPTW' (supported: CVRP, ACVRP)\n"},
     {"missing.vrp",                   1, "missing.vrp: cannot be opened: No such file or directory\n"},
     {"--capacity 10 empty",           1, "O Arquivo empty/demanda.dat nao pode ser aberto.\n"},
+    {"--time 0 one.vrp",              1, "cvrp-solve: one has one customer and one route: the annealing has no two "
+                                         "positions to exchange (use --method tabu or --vehicles 2)\n"},
     {"--sol no/such/dir/x.sol " + small_euc(), 1, "no/such/dir/x.sol: cannot be written: no/such/dir: No such file or directory\n"},
     {"--frobnicate " + small_euc(),   2, "cvrp-solve: The following argument was not expected: --frobnicate\n"
                                          "Usage: cvrp-solve [options] INSTANCE\n"

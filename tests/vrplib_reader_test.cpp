@@ -180,6 +180,7 @@ TEST(vrplib_reader, names_the_line_and_the_problem_of_a_broken_file) {
     {head + "NODE_COORD_SECTION\n1 0 0\n2 1 0\n3 0\n", 9, "ends where a NODE_COORD_SECTION coordinate should be"},
     {head + "NODE_COORD_SECTION\n1 0 0\n2 1 0\n3 0 1 7\n", 9, "'7' after the last number of NODE_COORD_SECTION"},
     {head + points + "4 1 1\n", 10, "expected a keyword, found '4 1 1'"},
+    {head + "NODE_COORD_SECTION\n1 0 0\n2 1e39 0\n3 0 1\n" + tail, 6, "between nodes 1 and 2 does not fit in single precision"},
     {head + points + "DEMAND_SECTION\n1 0\n2 -1\n3 1\n", 12, "demand -1 is outside"},
     {head + points + "DEMAND_SECTION\n1 0\n2 1\n3 1\nDEPOT_SECTION\n1 2\n-1\n", 15, "more than one depot"},
     {head + points + "DEMAND_SECTION\n1 0\n2 1\n3 1\nDEPOT_SECTION\n-1\n", 15, "names no depot"},
