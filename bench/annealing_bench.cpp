@@ -1,6 +1,9 @@
-// The annealing's moves per second: one whole cooling cycle of the built-in
-// schedule (330,000 moves) from the built-in run's placement and seed, the
-// console silenced, with the reference evaluation and with the fast one.
+// The annealing's moves per second, from the built-in run's placement and
+// seed with the built-in schedule, the console silenced, with the reference
+// evaluation and with the fast one: over its first 50 cooling cycles (12.24
+// million moves, about what the reference makes in the 5 seconds of the
+// hybrid method), and over the first cycle alone (330,000 moves), the
+// hottest, where the most moves are accepted and need the full running sum.
 #include <benchmark/benchmark.h>
 
 #include "annealing/annealing.h"
@@ -12,7 +15,7 @@
 
 namespace {
 
-void annealing(benchmark::State& state, bool reference) {
+void anneal(benchmark::State& state, bool reference, int64_t cycles) {
   bench_state s = load_bench_state();
   const std::vector<int32_t> placement = s.current;
   const float start_fo = s.fo;
@@ -25,12 +28,13 @@ void annealing(benchmark::State& state, bool reference) {
     s.fo = s.fomin = start_fo;
     seed_generator(6000);
     search_controls controls;
-    controls.max_cycles = 1;
+    controls.max_cycles = cycles;
     controls.reference_evaluation = reference;
     state.ResumeTiming();
-    simulated_annealing(0.0f, 10000.0f, 0.7f, 10000, s.m, s.current.data(), &s.fo, s.dist(), s.n,
-                        s.penalty_weight, s.capacity, s.demand.data(), &s.fomin, s.best.data(),
-                        read_clock(), &controls);
+    // No time limit: the cycle budget alone ends it.
+    simulated_annealing(1e30f, 10000.0f, 0.7f, 10000, s.m, s.current.data(), &s.fo, s.dist(),
+                        s.n, s.penalty_weight, s.capacity, s.demand.data(), &s.fomin,
+                        s.best.data(), read_clock(), &controls);
     moves += controls.moves_done;
     benchmark::DoNotOptimize(s.fomin);
   }
@@ -39,7 +43,12 @@ void annealing(benchmark::State& state, bool reference) {
   set_output_folder("");
 }
 
+void annealing(benchmark::State& state, bool reference) { anneal(state, reference, 50); }
+void first_cycle(benchmark::State& state, bool reference) { anneal(state, reference, 1); }
+
 }  // namespace
 
-BENCHMARK_CAPTURE(annealing, reference, true)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(annealing, fast, false)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(annealing, reference, true)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(annealing, fast, false)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(first_cycle, reference, true)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(first_cycle, fast, false)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 // cvrp_bench: runs the benchmarks and, after Google Benchmark's table, the
-// ratio of the median times of each reference/fast pair.
+// ratio of the median times of each reference/fast pair and the console's
+// share of a tabu search.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -25,12 +26,19 @@ class ratio_reporter : public benchmark::ConsoleReporter {
 
   void Finalize() override {
     ConsoleReporter::Finalize();
+    const auto console = medians_.find("console");
+    if (console != medians_.end() && console->second.count("silenced") != 0 &&
+        console->second.count("file") != 0)
+      std::printf("console    share of a tabu search writing to a file: %5.1f%%\n",
+                  100.0 * (1.0 - console->second["silenced"] / console->second["file"]));
     for (const auto& [family, paths] : medians_) {
       const auto reference = paths.find("reference");
-      const auto fast = paths.find("fast");
-      if (reference == paths.end() || fast == paths.end() || fast->second <= 0.0) continue;
-      std::printf("%-10s median time, reference / fast: %6.1fx\n", family.c_str(),
-                  reference->second / fast->second);
+      if (reference == paths.end()) continue;
+      for (const auto& [path, median] : paths) {
+        if (path == "reference" || median <= 0.0) continue;
+        std::printf("%-10s median time, reference / %s: %6.1fx\n", family.c_str(), path.c_str(),
+                    reference->second / median);
+      }
     }
   }
 

@@ -1,7 +1,7 @@
 // One neighbourhood scan of the tabu search (best_swap_move) on the shipped
 // instance, after one cooling cycle of the annealing, with a tabu list of
 // 40 entries (the built-in initial tenure): the reference evaluation against
-// the fast one.
+// the fast one, with AVX2 and with the baseline's four lanes.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -54,9 +54,13 @@ struct scan_fixture {
   }
 };
 
-void scan(benchmark::State& state, bool fast) {
+enum class path { reference, fast, baseline };
+
+void scan(benchmark::State& state, path p) {
   scan_fixture f;
   bench_state& s = f.s;
+  const bool fast = p != path::reference;
+  f.scan.row.baseline = p == path::baseline;
   int32_t no1 = 0;
   int32_t no2 = 0;
   float delta = 0.0f;
@@ -71,5 +75,7 @@ void scan(benchmark::State& state, bool fast) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(scan, reference, false)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(scan, fast, true)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(scan, reference, path::reference)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(scan, fast, path::fast)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+// The fast path as a processor without AVX2 runs it (four lanes).
+BENCHMARK_CAPTURE(scan, baseline, path::baseline)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);

@@ -67,8 +67,7 @@ void copy_distances(float* const* dist, int32_t nodes, distance_copy* copy) {
 void start_evaluation(int32_t m, const int32_t* v, const distance_copy& d, const int32_t* demand,
                       int32_t capacity, vector_evaluation* e) {
   e->m = m;
-  for (std::vector<float>* f : {&e->leg, &e->prefix, &e->running})
-    f->assign(at(m + leg_padding), 0.0f);
+  for (std::vector<float>* f : {&e->leg, &e->prefix, &e->running}) f->assign(at(m), 0.0f);
   start_route_loads(m, capacity, &e->routes);
   evaluate_vector(v, d, demand, e);
 }

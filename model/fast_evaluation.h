@@ -6,7 +6,9 @@
 // one, so the sum restarts from that prefix and re-adds every later leg in
 // order (the accumulator differs from there on, so no leg may be skipped).
 // The capacity excess is integer arithmetic: a swap changes the loads of at
-// most three routes, known from the route loads of the current vector.
+// most three routes, known from the route loads of the current vector
+// (model/route_loads.h).  And a move that certainly fails the annealing's
+// test needs no running sum at all: bounds of its delta decide it.
 #pragma once
 
 #include <cstdint>
@@ -33,8 +35,7 @@ struct pending_swap {
   int32_t penalty = 0;  // capacity_excess x penalty_weight of the candidate
 };
 
-// What the fast evaluation knows of one route vector of length m.  The leg
-// tables have leg_padding entries past m - 1, all 0.
+// What the fast evaluation knows of one route vector of length m.
 struct vector_evaluation {
   int32_t m = 0;
   std::vector<float> leg;      // leg[l] = dist[v[l - 1]][v[l]], l = 1 to m - 1
@@ -46,11 +47,6 @@ struct vector_evaluation {
   route_loads routes;          // the routes and their loads
   pending_swap swap;           // the swap last begun
 };
-
-// Zero legs past the end, so that a batch of lanes may run a few steps past
-// the last leg: a running sum starts at +0 and so is never -0, and adding
-// +0 to anything but -0 changes no bit.
-constexpr int32_t leg_padding = 40;
 
 // The number of nodes a route vector names: its largest entry plus 1.
 int32_t nodes_of(int32_t m, const int32_t* v);

@@ -33,6 +33,7 @@ struct swap_row {
   std::vector<int32_t> load, load_before, over, over_before;
   std::vector<int32_t> penalty;  // per j: capacity_excess x penalty_weight of the swapped vector
   std::vector<float> delta;     // per j: the move delta
+  bool baseline = false;        // true: the baseline kernels even where AVX2 is there
 };
 
 // Sizes `r` for vectors of length m (the only allocation).

@@ -10,6 +10,7 @@
 #include "model/random_draws.h"
 #include "model/route_vector.h"
 #include "tabu/fast_scan.h"
+#include "tabu/progress_lines.h"
 #include "tabu/tabu_index.h"
 
 namespace {
@@ -111,8 +112,7 @@ void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial
       *fo = *fomin;
       break;
     }
-    console_print("melhor delta = %4f\n", static_cast<double>(delta));
-    console_print("no1 = %2d no2 = %2d \n", no1, no2);
+    print_move_lines(delta, no1, no2);
 
     auto* entry = new (std::nothrow) tabu_entry;
     if (entry == nullptr) fatal_exit("Faltando memoria ...\n");
@@ -140,10 +140,9 @@ void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial
       last_improvement = iter;
       copy_interior(m, current, best);
       tenure = initial_tenure;
-      console_print("iter = %3d  ***   fomin = %5f\n", iter, static_cast<double>(*fomin));
+      print_best_line(iter, *fomin);
     }
-    console_print("fo = %5f     iteracoes sem melhora = %5d\n", static_cast<double>(*fo),
-                  iter - last_improvement);
+    print_fo_line(*fo, iter - last_improvement);
     ++c.iterations_done;
     if (c.progress != nullptr) {
       c.progress->iterations.fetch_add(1, std::memory_order_relaxed);

@@ -97,6 +97,7 @@ TEST(fast_evaluation, every_candidate_delta_is_the_full_evaluations_to_the_bit) 
              (state % 3 == 0 ? 0.0f : static_cast<float>(g() % 2000) - 1000.0f);
       evaluate_vector(v.data(), d, s.demand.data(), &e);
       start_rows(v.data(), d, e, &row);
+      row.baseline = state % 2 == 1;  // the four-lane kernels too, wherever AVX2 is there
       for (int32_t i = 1; i <= s.m - 3; ++i) {
         const float* row_deltas = swap_row_deltas(e, i, 1000, s.fo, &row);
         for (int32_t j = i + 1; j <= s.m - 2; ++j) {

@@ -70,6 +70,7 @@ TEST(fast_scan, takes_the_reference_scans_pair_and_delta) {
   ASSERT_TRUE(start_fast_scan(s.m, s.current.data(), s.dist(), s.demand.data(), s.capacity, &scan));
   std::mt19937 g(11);
   for (int32_t state = 0; state < 60; ++state) {
+    scan.row.baseline = state % 5 == 4;  // the four-lane kernels too, wherever AVX2 is there
     std::shuffle(s.current.begin() + 1, s.current.end() - 1, g);
     s.fo = objective(s.m, s.dist(), s.capacity, 1000, s.current.data(), s.demand.data());
     // A list of up to 60 pairs i < j, and the best move itself in either
@@ -181,7 +182,8 @@ void expect_same(const outcome& fast, const outcome& reference) {
   EXPECT_EQ(fast.fomin, reference.fomin);
 }
 
-// The shipped instance and a small asymmetric, overloaded one.
+// The shipped instance, a small asymmetric and overloaded one, and a
+// plateau: every distance the same, so that every delta is 0.
 std::vector<loaded_instance> search_instances() {
   std::vector<std::vector<float>> rows(8, std::vector<float>(8));
   for (int a = 0; a < 8; ++a)
@@ -189,6 +191,8 @@ std::vector<loaded_instance> search_instances() {
   std::vector<loaded_instance> r;
   r.push_back(load_reference_instance());
   r.push_back(make_instance(rows, {0, 30, 40, 20, 50, 0, 35, 25}, 50, {0, 1, 2, 4, 0, 3, 5, 0, 6, 7, 0}));
+  r.push_back(make_instance(std::vector<std::vector<float>>(6, std::vector<float>(6, 2.5f)),
+                            {0, 10, 20, 30, 40, 50}, 160, {0, 1, 2, 0, 3, 4, 5, 0}));
   return r;
 }
 
@@ -207,9 +211,9 @@ TEST(fast_paths, give_one_whole_cooling_cycle_as_the_reference) {
 
 TEST(fast_paths, give_a_tabu_search_to_its_first_restart_as_the_reference) {
   const std::vector<loaded_instance> starts = search_instances();
-  // The built-in parameters; and on the small instance short limits, so
-  // that plateaus grow the tenure, the 0.8 mark cuts the list and the list
-  // runs out of admissible moves.
+  // The built-in parameters; and on the small instances short limits, so
+  // that the 0.8 mark cuts the list, and on the plateau the zero deltas
+  // grow the tenure until no move is admissible and the list is cut.
   const auto built_in = [](loaded_instance& s, search_controls* c) {
     seed_generator(6000);
     tabu_search(0.0f, 2000, 40, s.m, s.current.data(), &s.fo, s.dist(), s.n, 1000, s.capacity,
@@ -223,8 +227,9 @@ TEST(fast_paths, give_a_tabu_search_to_its_first_restart_as_the_reference) {
   };
   expect_same(run_with(starts[0], false, "fo_BT.out", built_in),
               run_with(starts[0], true, "fo_BT.out", built_in));
-  expect_same(run_with(starts[1], false, "fo_BT.out", short_limits),
-              run_with(starts[1], true, "fo_BT.out", short_limits));
+  for (size_t k = 1; k < starts.size(); ++k)
+    expect_same(run_with(starts[k], false, "fo_BT.out", short_limits),
+                run_with(starts[k], true, "fo_BT.out", short_limits));
 }
 
 TEST(append_progress, prints_a_64_bit_count_as_the_32_bit_one) {
