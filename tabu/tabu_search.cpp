@@ -7,11 +7,11 @@
 #include "data/fatal.h"
 #include "data/output_files.h"
 #include "model/objective.h"
-#include "model/random_draws.h"
 #include "model/route_vector.h"
 #include "tabu/fast_scan.h"
 #include "tabu/progress_lines.h"
 #include "tabu/tabu_index.h"
+#include "tabu/tabu_tenure.h"
 
 namespace {
 
@@ -69,8 +69,8 @@ void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial
   if (c.progress != nullptr) c.progress->phase.store(search_phase::tabu);
   int64_t restarts = 0;
   const int32_t start = read_clock();
-  // Both products in double: 35 for n = 50, and a cut at exactly 1600.
-  const auto restart_span = static_cast<int32_t>(n * 0.7);
+  const int32_t restart_span = restart_span_of(n);
+  // In double: the list is cut at exactly the 1600th iteration without a best.
   const double cut_mark = no_improvement_limit * 0.8;
 
   // The fast path's tables are had once, here; should the memory be
@@ -124,14 +124,7 @@ void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial
     swap_positions(no1, no2, current);
     *fo = static_cast<float>(static_cast<double>(*fo) + static_cast<double>(delta));
 
-    // A plateau of zero-change moves lengthens the tenure from its
-    // stall_limit-th move on.
-    if (delta == 0.0f) {
-      ++zero_streak;
-      if (zero_streak >= stall_limit) tenure += tenure_step;
-    } else {
-      zero_streak = 0;
-    }
+    tenure = tenure_after_move(delta, tenure, &zero_streak, stall_limit, tenure_step);
 
     if (*fo < *fomin) {
       append_progress(progress_log, static_cast<float>(seconds_since(t0, read_clock())), *fo,
@@ -156,7 +149,7 @@ void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial
     last_improvement = iter;
     cut_to_newest(&list);
     const int32_t reading = read_clock();
-    tenure = static_cast<int32_t>(random_below(restart_span) + n * 0.2);
+    tenure = restart_tenure(restart_span, n);
     copy_interior(m, best, current);
     *fo = *fomin;
     ++restarts;
