@@ -24,13 +24,16 @@ run_settings settings_for(int32_t n, int32_t capacity) {
   return s;
 }
 
-void check_demands(const int32_t* demand, int32_t n, int32_t penalty_weight) {
+void check_demands(const int32_t* demand, int32_t n, int32_t capacity, int32_t penalty_weight) {
   // Loads are sums of demands and the penalty is an excess times
   // penalty_weight, all in 32 bits: bound them by the demands' own sums.
+  // The largest excess is that of one route holding every positive demand.
   int64_t positive = 0;
   int64_t negative = 0;
   for (int32_t node = 1; node <= n; ++node) (demand[node] > 0 ? positive : negative) += demand[node];
-  if (positive * penalty_weight > INT32_MAX || negative < INT32_MIN)
+  const int64_t largest_excess = positive > capacity ? positive - capacity : 0;
+  if (positive > INT32_MAX || negative < INT32_MIN ||
+      largest_excess * penalty_weight > INT32_MAX)
     fatal_exit("As demandas somam %lld: grandes demais para as cargas e a penalidade em 32 bits.\n",
                static_cast<long long>(positive + negative));
   if (positive + negative <= 0)
@@ -91,7 +94,7 @@ run_outcome perform_run(const run_settings& s, int32_t run, const run_options& o
   float** dist = own_dist != nullptr ? own_dist : const_cast<float**>(options.instance->dist);
   const int32_t* demand = own_demand != nullptr ? own_demand : options.instance->demand;
 
-  check_demands(demand, s.n, s.penalty_weight);
+  check_demands(demand, s.n, s.capacity, s.penalty_weight);
   const int32_t k = min_trucks(demand, s.n + 1, s.capacity);
   console_print("\nMinimo de caminhoes = %d\n", k);
 

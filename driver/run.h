@@ -64,7 +64,7 @@ void append_results_line(int32_t run, float fomin, double seconds);
 
 // Ends the process, before any placement, for demands that leave nothing to
 // place (a total of 0 or less) or that could overflow the 32-bit sums.
-void check_demands(const int32_t* demand, int32_t n, int32_t penalty_weight);
+void check_demands(const int32_t* demand, int32_t n, int32_t capacity, int32_t penalty_weight);
 
 // Runs the method that `method` names on the run's vectors (the dispatch).
 void run_method(const run_settings& s, int32_t m, int32_t* current, float* fo, float** dist,

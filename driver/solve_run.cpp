@@ -24,7 +24,7 @@ solve_run_request request_from(const solve_options& options, const solve_instanc
                instance.name.c_str());
   if (!options.vehicles && options.initial_file.empty()) return r;
 
-  check_demands(instance.demand.data(), instance.n, r.settings.penalty_weight);
+  check_demands(instance.demand.data(), instance.n, instance.capacity, r.settings.penalty_weight);
   const int32_t k = min_trucks(instance.demand.data(), instance.n + 1, instance.capacity);
   if (options.vehicles && *options.vehicles < k)
     fatal_exit("cvrp-solve: --vehicles %d is below %d, the fewest trucks that the demands of %s need\n",

@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   require(message.empty(), "no message on success", message);
   require_as_scanf_reads(data, size, demand);
-  if (completes([&] { check_demands(demand.data(), n, penalty_weight); }, message)) {
+  if (completes([&] { check_demands(demand.data(), n, capacity, penalty_weight); }, message)) {
     const int32_t k = min_trucks(demand.data(), n + 1, capacity);
     require(k >= 1, "a positive total needs a truck");
     evaluate_worst_vector(demand.data(), k);

@@ -74,9 +74,10 @@ const bad_input_case cases[] = {
                                                           "As demandas somam 4000000000" + too_large},
   {"total_below_32_bits",  "demanda.dat",   form::text, "1, -2000000000\n2, -2000000000\n3, 5\n",
                                                           "As demandas somam -3999999995" + too_large},
-  // 2147484 fits, but its excess times the penalty weight 1000 does not.
-  {"penalty_beyond_32_bits", "demanda.dat", form::text, "1, 2147484\n",
-                                                          "As demandas somam 2147484" + too_large},
+  // 2147644 fits, but its excess over the capacity 160, 2147484, times the
+  // penalty weight 1000 does not (2147483000 for 2147643 would).
+  {"penalty_beyond_32_bits", "demanda.dat", form::text, "1, 2147644\n",
+                                                          "As demandas somam 2147644" + too_large},
 };
 // clang-format on
 
