@@ -47,12 +47,6 @@ annealed anneal(loaded_instance s, const std::string& name) {
   return a;
 }
 
-// The objective and counter columns of a progress log: the seconds vary.
-std::string without_seconds(const std::string& log) {
-  std::string kept;
-  for (const std::string& line : split_lines(log)) kept += line.substr(line.find('\t')) + "\n";
-  return kept;
-}
 
 TEST(simulated_annealing, a_passed_time_limit_runs_exactly_one_cycle) {
   const annealed a = anneal(load_reference_instance(), "anneal-once");

@@ -138,13 +138,6 @@ TEST(bad_input_100_mb, ends_with_the_line_of_the_garbage) {
   std::filesystem::remove(path);
 }
 
-// Input that is accepted, compared with the run on the plain reference.
-std::string without_time_lines(const std::string& text) {
-  std::string kept;
-  for (const std::string& line : split_lines(text))
-    if (line.find("Tempo de execucao") == std::string::npos) kept += line + "\n";
-  return kept;
-}
 
 std::string with_crlf(const std::string& text) {
   std::string out;

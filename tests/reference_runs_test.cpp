@@ -29,12 +29,6 @@ const reference_case cases[] = {
 };
 // clang-format on
 
-std::string without_time_lines(const std::string& text) {
-  std::string kept;
-  for (const std::string& line : split_lines(text))
-    if (line.rfind("Tempo de execucao", 0) != 0) kept += line + "\n";
-  return kept;
-}
 
 class reference_run : public ::testing::TestWithParam<reference_case> {};
 

@@ -18,19 +18,7 @@ std::string solve(const std::string& args) { return std::string(CVRP_SOLVE_EXE) 
 std::string cmt1() { return shell_quote(test_data_dir() + "/cmt1"); }
 std::string small_euc() { return shell_quote(test_data_dir() + "/vrplib/small_euc.vrp"); }
 
-std::string without_time_lines(const std::string& text) {
-  std::string kept;
-  for (const std::string& line : split_lines(text))
-    if (line.rfind("Tempo de execucao", 0) != 0) kept += line + "\n";
-  return kept;
-}
 
-// The second and third columns of a progress log: the first holds seconds.
-std::string without_seconds(const std::string& log) {
-  std::string kept;
-  for (const std::string& line : split_lines(log)) kept += line.substr(line.find('\t')) + "\n";
-  return kept;
-}
 
 struct reference_case {
   const char* method;

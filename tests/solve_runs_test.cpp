@@ -15,19 +15,7 @@ namespace {
 std::string solve(const std::string& args) { return std::string(CVRP_SOLVE_EXE) + " " + args; }
 std::string cmt1() { return "--capacity 160 " + shell_quote(test_data_dir() + "/cmt1"); }
 
-std::string without_time_lines(const std::string& text) {
-  std::string kept;
-  for (const std::string& line : split_lines(text))
-    if (line.rfind("Tempo de execucao", 0) != 0) kept += line + "\n";
-  return kept;
-}
 
-// The columns of a progress log after the first, which holds seconds.
-std::string without_seconds(const std::string& log) {
-  std::string kept;
-  for (const std::string& line : split_lines(log)) kept += line.substr(line.find('\t')) + "\n";
-  return kept;
-}
 
 // Fields 1 and 2 of a results line: run and fomin, not the seconds.
 std::string run_and_fomin(const std::string& line) { return line.substr(0, line.find('\t', line.find('\t') + 1)); }

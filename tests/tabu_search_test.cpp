@@ -36,11 +36,6 @@ searched search(loaded_instance s, const std::string& name) {
   return r;
 }
 
-std::string without_seconds(const std::string& log) {
-  std::string kept;
-  for (const std::string& line : split_lines(log)) kept += line.substr(line.find('\t')) + "\n";
-  return kept;
-}
 
 TEST(tabu_search, a_passed_time_limit_ends_it_at_its_first_restart) {
   const searched r = search(load_reference_instance(), "tabu-once");

@@ -141,3 +141,16 @@ loaded_instance make_instance(std::vector<std::vector<float>> rows, std::vector<
   s.fo = s.fomin = objective(s.m, s.dist(), s.capacity, 1000, s.current.data(), s.demand.data());
   return s;
 }
+
+std::string without_time_lines(const std::string& text) {
+  std::string kept;
+  for (const std::string& line : split_lines(text))
+    if (line.rfind("Tempo de execucao", 0) != 0) kept += line + "\n";
+  return kept;
+}
+
+std::string without_seconds(const std::string& log) {
+  std::string kept;
+  for (const std::string& line : split_lines(log)) kept += line.substr(line.find('\t')) + "\n";
+  return kept;
+}

@@ -73,3 +73,10 @@ loaded_instance load_reference_instance(uint32_t seed = 6000);
 // its objective with a penalty weight of 1000.
 loaded_instance make_instance(std::vector<std::vector<float>> rows, std::vector<int32_t> demand,
                               int32_t capacity, std::vector<int32_t> start);
+
+// The console text without the lines that start "Tempo de execucao": the
+// only lines that carry the machine's timings.
+std::string without_time_lines(const std::string& text);
+
+// A progress log without its first column, the elapsed seconds.
+std::string without_seconds(const std::string& log);
