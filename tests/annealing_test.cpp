@@ -47,7 +47,6 @@ annealed anneal(loaded_instance s, const std::string& name) {
   return a;
 }
 
-
 TEST(simulated_annealing, a_passed_time_limit_runs_exactly_one_cycle) {
   const annealed a = anneal(load_reference_instance(), "anneal-once");
   EXPECT_EQ(a.controls.cycles_done, 1);

@@ -138,7 +138,6 @@ TEST(bad_input_100_mb, ends_with_the_line_of_the_garbage) {
   std::filesystem::remove(path);
 }
 
-
 std::string with_crlf(const std::string& text) {
   std::string out;
   for (char c : text) out += c == '\n' ? "\r\n" : std::string(1, c);

@@ -29,7 +29,6 @@ const reference_case cases[] = {
 };
 // clang-format on
 
-
 class reference_run : public ::testing::TestWithParam<reference_case> {};
 
 TEST_P(reference_run, reproduces_the_reference_to_the_bit) {

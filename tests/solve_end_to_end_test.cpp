@@ -18,8 +18,6 @@ std::string solve(const std::string& args) { return std::string(CVRP_SOLVE_EXE) 
 std::string cmt1() { return shell_quote(test_data_dir() + "/cmt1"); }
 std::string small_euc() { return shell_quote(test_data_dir() + "/vrplib/small_euc.vrp"); }
 
-
-
 struct reference_case {
   const char* method;
   const char* stdout_md5;  // as in the reference runs of cvrp

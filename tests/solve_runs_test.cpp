@@ -15,8 +15,6 @@ namespace {
 std::string solve(const std::string& args) { return std::string(CVRP_SOLVE_EXE) + " " + args; }
 std::string cmt1() { return "--capacity 160 " + shell_quote(test_data_dir() + "/cmt1"); }
 
-
-
 // Fields 1 and 2 of a results line: run and fomin, not the seconds.
 std::string run_and_fomin(const std::string& line) { return line.substr(0, line.find('\t', line.find('\t') + 1)); }
 

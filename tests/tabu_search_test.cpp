@@ -36,7 +36,6 @@ searched search(loaded_instance s, const std::string& name) {
   return r;
 }
 
-
 TEST(tabu_search, a_passed_time_limit_ends_it_at_its_first_restart) {
   const searched r = search(load_reference_instance(), "tabu-once");
   EXPECT_EQ(r.controls.restarts_done, 1);
