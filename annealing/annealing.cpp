@@ -15,7 +15,7 @@ namespace {
 constexpr const char* progress_log = "fo_SA.out";
 
 // A cycle's start temperature: the single-precision quotient.
-float start_temperature(float initial_temperature, int32_t k) {
+float start_temperature(float initial_temperature, int64_t k) {
   return static_cast<float>(static_cast<double>(initial_temperature) / k);
 }
 
@@ -38,7 +38,7 @@ bool start_fast(int32_t m, const int32_t* current, float* const* dist, const int
 
 }  // namespace
 
-int32_t levels_in_cycle(float initial_temperature, float cooling_factor, int32_t k) {
+int32_t levels_in_cycle(float initial_temperature, float cooling_factor, int64_t k) {
   int32_t levels = 0;
   for (float t = start_temperature(initial_temperature, k); t > final_temperature;
        t = cooled(t, cooling_factor))
@@ -54,12 +54,13 @@ void simulated_annealing(float time_limit, float initial_temperature, float cool
   search_controls no_controls;
   search_controls& c = controls != nullptr ? *controls : no_controls;
   if (c.progress != nullptr) c.progress->phase.store(search_phase::annealing);
-  int64_t cycles = 0;
   // The clock is not read at entry: the first progress line shows 0.00.
   int32_t last_clock = t0;
   // 64 bits: a fast run of the annealing alone can pass 2^31 moves.
   int64_t moves = 0;
-  int32_t k = 1;
+  // 64 bits too: from cycle 100001 on a cycle is only a clock reading, and
+  // the annealing alone can pass 2^31 of them within its budget.
+  int64_t k = 1;
   distance_copy distances;
   vector_evaluation evaluation;
   const bool fast = !c.reference_evaluation &&
@@ -99,11 +100,10 @@ void simulated_annealing(float time_limit, float initial_temperature, float cool
       }
     }
     last_clock = read_clock();
-    ++k;
-    ++cycles;
+    ++k;  // k - 1 cycles are done
     ++c.cycles_done;
   } while (seconds_since(t0, last_clock) < time_limit &&
-           (c.max_cycles == 0 || cycles < c.max_cycles));
+           (c.max_cycles == 0 || k - 1 < c.max_cycles));
 
   console_print("Tempo de execucao do Simulated Annealing = %15.7f\n\n",
                 seconds_since(t0, read_clock()));

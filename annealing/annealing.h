@@ -13,7 +13,7 @@ constexpr double final_temperature = 0.1;
 // The number of temperature levels of cycle k: the values T, starting at
 // initial_temperature / k and multiplied by cooling_factor after each level
 // (rounded to single precision at each step), that are above 0.1.
-int32_t levels_in_cycle(float initial_temperature, float cooling_factor, int32_t k);
+int32_t levels_in_cycle(float initial_temperature, float cooling_factor, int64_t k);
 
 // Improves `current` in place by random swaps judged by the Metropolis rule,
 // keeping *fo up to date; every new best goes into *fomin and `best`, onto

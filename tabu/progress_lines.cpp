@@ -79,11 +79,10 @@ char* put_fixed(char* out, double x, int32_t width) {
   return put_padded(out, text, static_cast<int32_t>(end - text), width);
 }
 
-char* put_int(char* out, int32_t x, int32_t width) {
-  char text[16];
+char* put_int(char* out, int64_t x, int32_t width) {
+  char text[24];
   char* end = text;
-  const auto magnitude = x < 0 ? 0 - static_cast<uint64_t>(static_cast<int64_t>(x))
-                               : static_cast<uint64_t>(x);
+  const auto magnitude = x < 0 ? 0 - static_cast<uint64_t>(x) : static_cast<uint64_t>(x);
   if (x < 0) *end++ = '-';
   end = put_digits(end, magnitude, 1);
   return put_padded(out, text, static_cast<int32_t>(end - text), width);
@@ -101,7 +100,7 @@ void print_move_lines(float delta, int32_t no1, int32_t no2) {
   print(line, end);
 }
 
-void print_best_line(int32_t iter, float fomin) {
+void print_best_line(int64_t iter, float fomin) {
   char line[512];
   char* end = put_text(line, "iter = ");
   end = put_int(end, iter, 3);
@@ -111,7 +110,7 @@ void print_best_line(int32_t iter, float fomin) {
   print(line, end);
 }
 
-void print_fo_line(float fo, int32_t without_improvement) {
+void print_fo_line(float fo, int64_t without_improvement) {
   char line[512];
   char* end = put_text(line, "fo = ");
   end = put_fixed(end, static_cast<double>(fo), 5);

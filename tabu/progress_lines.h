@@ -9,16 +9,17 @@
 // "melhor delta = %4f\n" and "no1 = %2d no2 = %2d \n".
 void print_move_lines(float delta, int32_t no1, int32_t no2);
 
-// "iter = %3d  ***   fomin = %5f\n".
-void print_best_line(int32_t iter, float fomin);
+// "iter = %3d  ***   fomin = %5f\n"; the count in 64 bits ("%3lld"), the
+// same text as "%3d" below 2^31.
+void print_best_line(int64_t iter, float fomin);
 
 // "fo = %5f     iteracoes sem melhora = %5d\n".
-void print_fo_line(float fo, int32_t without_improvement);
+void print_fo_line(float fo, int64_t without_improvement);
 
 // Writes x as printf's "%<width>f" does (six decimals, rounded half to even
 // from x's exact binary value, as glibc rounds); returns the end.  `out`
 // has room for 400 characters (a double's largest takes 317).
 char* put_fixed(char* out, double x, int32_t width);
 
-// Writes x as printf's "%<width>d" does; returns the end.
-char* put_int(char* out, int32_t x, int32_t width);
+// Writes x as printf's "%<width>lld" does; returns the end.
+char* put_int(char* out, int64_t x, int32_t width);

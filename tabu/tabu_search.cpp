@@ -84,8 +84,10 @@ void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial
     list.index = &scan.index;
   }
   int32_t tenure = initial_tenure;
-  int32_t last_improvement = 0;
-  int32_t iter = 0;
+  // 64 bits: a small instance searched for long can pass 2^31 iterations;
+  // the lines print the true count, the same text as 32 bits below that.
+  int64_t last_improvement = 0;
+  int64_t iter = 0;
   int32_t zero_streak = 0;
   int32_t no1 = 0;
   int32_t no2 = 0;
