@@ -4,7 +4,7 @@
 #include <new>
 
 #include "cli/solve_cli.h"
-#include "driver/solve_program.h"
+#include "solve/program.h"
 
 int main(int argc, char** argv) {
   solve_options options;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "data/vrplib_reader.h"
+#include "solve/vrplib_reader.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

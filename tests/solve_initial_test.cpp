@@ -7,7 +7,7 @@
 
 #include "data/output_files.h"
 #include "driver/run.h"
-#include "driver/solve_initial.h"
+#include "solve/sol_file.h"
 #include "model/route_vector.h"
 #include "support/test_support.h"
 

@@ -6,8 +6,8 @@
 
 #include <regex>
 
-#include "driver/solve_progress.h"
-#include "driver/solve_summary.h"
+#include "solve/progress_display.h"
+#include "solve/summary.h"
 #include "support/test_support.h"
 
 namespace {

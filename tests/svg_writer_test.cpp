@@ -1,5 +1,5 @@
 // The SVG text writer: escaping, numbers, nesting, and the file it leaves.
-#include "report/svg_writer.h"
+#include "solve/svg_writer.h"
 
 #include <gtest/gtest.h>
 

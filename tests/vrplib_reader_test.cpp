@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "data/instance_files.h"
-#include "data/vrplib_reader.h"
+#include "solve/vrplib_reader.h"
 #include "support/test_support.h"
 
 namespace {

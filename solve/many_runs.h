@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "driver/solve_instance.h"
-#include "driver/solve_progress.h"
-#include "driver/solve_run.h"
+#include "solve/instance.h"
+#include "solve/progress_display.h"
+#include "solve/run_request.h"
 
 struct runs_request {
   solve_run_request base;   // what every run shares; run, seed, folder and progress are set per run

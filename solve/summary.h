@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "driver/solve_instance.h"
-#include "driver/solve_run.h"
-#include "driver/solve_runs.h"
+#include "solve/instance.h"
+#include "solve/run_request.h"
+#include "solve/many_runs.h"
 
 // The summary, one "key: value" line each: instance, customers, capacity,
 // K, method, seed, budgets, rounding rule (the routes of --vehicles and
@@ -36,14 +36,3 @@ objective_statistics statistics_of(const std::vector<solve_run_result>& results)
 // when it is given.  `results` are those of request.runs, in run order.
 std::string runs_summary(const solve_instance& instance, const runs_request& request,
                          const std::vector<solve_run_result>& results, std::optional<double> best_known);
-
-// The .sol text of a route vector: "Route #k: c c c" for each non-empty
-// route, k = 1, 2, 3 without gaps, the customers by their node numbers
-// (a VRPLIB file's number minus one when its depot is node 1), then
-// "Cost <distance>", a whole number when `integral`, else with 2 decimals.
-std::string solution_text(const std::vector<int32_t>& best, float distance, bool integral);
-
-// Writes `text` to `path` through a temporary file renamed over it, so that
-// the file is whole or absent.  Ends the process with exit status 1 and a
-// message naming the file when it cannot be written.
-void write_text_file(const std::string& path, const std::string& text);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "driver/run.h"
-#include "driver/solve_options.h"
+#include "solve/options.h"
 
 struct solve_instance {
   std::string path;              // as given on the command line

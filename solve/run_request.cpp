@@ -1,9 +1,9 @@
-#include "driver/solve_run.h"
+#include "solve/run_request.h"
 
 #include "data/console.h"
 #include "data/fatal.h"
 #include "data/output_files.h"
-#include "driver/solve_initial.h"
+#include "solve/sol_file.h"
 #include "model/objective.h"
 #include "model/route_vector.h"
 

@@ -1,5 +1,5 @@
-// A starting solution for cvrp-solve's --initial: a CVRPLIB .sol file, in
-// the numbering that --sol writes, turned into a route vector.
+// The CVRPLIB .sol format: read for --initial (a route vector from the
+// file, in the numbering that --sol writes) and written for --sol.
 #pragma once
 
 #include <cstdint>
@@ -21,3 +21,14 @@ bool parse_initial_solution(std::string_view text, const std::string& name, int3
 // Ends the process with exit status 1 and one line naming the file when it
 // cannot be read or is refused.
 std::vector<int32_t> read_initial_solution(const std::string& path, int32_t n, int32_t routes);
+
+// The .sol text of a route vector: "Route #k: c c c" for each non-empty
+// route, k = 1, 2, 3 without gaps, the customers by their node numbers
+// (a VRPLIB file's number minus one when its depot is node 1), then
+// "Cost <distance>", a whole number when `integral`, else with 2 decimals.
+std::string solution_text(const std::vector<int32_t>& best, float distance, bool integral);
+
+// Writes `text` to `path` through a temporary file renamed over it, so that
+// the file is whole or absent.  Ends the process with exit status 1 and a
+// message naming the file when it cannot be written.
+void write_text_file(const std::string& path, const std::string& text);

@@ -1,4 +1,4 @@
-#include "data/vrplib_tokens.h"
+#include "solve/vrplib_tokens.h"
 
 #include <cctype>
 #include <cerrno>

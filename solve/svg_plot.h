@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "report/svg_writer.h"
+#include "solve/svg_writer.h"
 
 // The linear map taking data value d0 to pixel p0 and d1 to p1 (d0 != d1).
 struct linear_scale {

@@ -1,4 +1,4 @@
-#include "report/svg_plot.h"
+#include "solve/svg_plot.h"
 
 #include <algorithm>
 #include <cmath>

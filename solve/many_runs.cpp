@@ -1,4 +1,4 @@
-#include "driver/solve_runs.h"
+#include "solve/many_runs.h"
 
 #include <algorithm>
 #include <atomic>

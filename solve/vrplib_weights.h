@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "data/vrplib_reader.h"
+#include "solve/vrplib_reader.h"
 
 // True for the formats of an EXPLICIT matrix that can be read: FULL_MATRIX,
 // UPPER_ROW, LOWER_ROW, UPPER_DIAG_ROW, LOWER_DIAG_ROW, UPPER_COL, LOWER_COL,

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "data/vrplib_reader.h"
+#include "solve/vrplib_reader.h"
 #include "driver/settings.h"
 
 // The run numbers first..last, inclusive.

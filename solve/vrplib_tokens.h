@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "data/vrplib_reader.h"
+#include "solve/vrplib_reader.h"
 
 // Thrown by the reading routines, caught where read_vrplib returns.
 struct vrplib_error {

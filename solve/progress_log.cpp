@@ -1,4 +1,4 @@
-#include "report/progress_log.h"
+#include "solve/progress_log.h"
 
 #include <charconv>
 #include <cmath>

@@ -2,7 +2,7 @@
 // the run or the runs and writes what the options ask for.
 #pragma once
 
-#include "driver/solve_options.h"
+#include "solve/options.h"
 
 // Returns the exit status: 0, or 1 when a picture of --svg could not be
 // made (said on standard error, after every other file is written).  Every

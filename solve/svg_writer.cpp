@@ -1,4 +1,4 @@
-#include "report/svg_writer.h"
+#include "solve/svg_writer.h"
 
 #include <charconv>
 #include <cmath>

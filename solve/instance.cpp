@@ -1,4 +1,4 @@
-#include "driver/solve_instance.h"
+#include "solve/instance.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "driver/solve_summary.h"
+#include "solve/summary.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -141,33 +141,4 @@ std::string runs_summary(const solve_instance& instance, const runs_request& req
              gap_percent(results[st.best].outcome.fomin, *best_known), gap_percent(st.mean, *best_known),
              gap_percent(results[st.worst].outcome.fomin, *best_known), *best_known);
   return text;
-}
-
-std::string solution_text(const std::vector<int32_t>& best, float distance, bool integral) {
-  std::string text;
-  int route = 0;
-  std::string stops;
-  for (size_t i = 1; i < best.size(); ++i) {
-    if (best[i] != 0) {
-      stops += " " + std::to_string(best[i]);
-      continue;
-    }
-    if (!stops.empty()) text += "Route #" + std::to_string(++route) + ":" + stops + "\n";
-    stops.clear();
-  }
-  char cost[64];
-  std::snprintf(cost, sizeof cost, integral ? "Cost %.0f\n" : "Cost %.2f\n", static_cast<double>(distance));
-  return text + cost;
-}
-
-void write_text_file(const std::string& path, const std::string& text) {
-  const std::string partial = path + ".partial";
-  std::FILE* file = std::fopen(partial.c_str(), "w");
-  if (file == nullptr) fatal_exit("%s: cannot be written: %s\n", path.c_str(), std::strerror(errno));
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  if (std::fclose(file) != 0 || !written || std::rename(partial.c_str(), path.c_str()) != 0) {
-    const int error = errno;
-    std::remove(partial.c_str());
-    fatal_exit("%s: cannot be written: %s\n", path.c_str(), std::strerror(error));
-  }
 }

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "report/progress_log.h"
-#include "report/svg_writer.h"
+#include "solve/progress_log.h"
+#include "solve/svg_writer.h"
 
 // One run's progress.  Either log may be empty: a method that did not run.
 struct progress_run {

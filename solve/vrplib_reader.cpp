@@ -1,4 +1,4 @@
-#include "data/vrplib_reader.h"
+#include "solve/vrplib_reader.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "data/vrplib_tokens.h"
-#include "data/vrplib_weights.h"
+#include "solve/vrplib_tokens.h"
+#include "solve/vrplib_weights.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "driver/run.h"
-#include "driver/solve_instance.h"
+#include "solve/instance.h"
 #include "model/search_controls.h"
 
 struct solve_run_request {

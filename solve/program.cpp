@@ -1,4 +1,4 @@
-#include "driver/solve_program.h"
+#include "solve/program.h"
 
 #include <unistd.h>
 
@@ -10,12 +10,13 @@
 
 #include "data/fatal.h"
 #include "data/output_files.h"
-#include "driver/solve_instance.h"
-#include "driver/solve_pictures.h"
-#include "driver/solve_progress.h"
-#include "driver/solve_run.h"
-#include "driver/solve_runs.h"
-#include "driver/solve_summary.h"
+#include "solve/instance.h"
+#include "solve/pictures.h"
+#include "solve/progress_display.h"
+#include "solve/run_request.h"
+#include "solve/sol_file.h"
+#include "solve/many_runs.h"
+#include "solve/summary.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "driver/solve_progress.h"
+#include "solve/progress_display.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/solve_instance.h"
-#include "driver/solve_run.h"
+#include "solve/instance.h"
+#include "solve/run_request.h"
 
 // The two files: PREFIX-routes.svg and PREFIX-progress.svg.
 std::string route_map_path(const std::string& prefix);

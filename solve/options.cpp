@@ -1,4 +1,4 @@
-#include "driver/solve_options.h"
+#include "solve/options.h"
 
 run_settings settings_from(const solve_options& options, int32_t n, int32_t capacity) {
   run_settings s = settings_for(n, capacity);

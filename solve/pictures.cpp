@@ -1,10 +1,10 @@
-#include "driver/solve_pictures.h"
+#include "solve/pictures.h"
 
 #include <cstdio>
 
-#include "report/progress_log.h"
-#include "report/progress_svg.h"
-#include "report/route_map_svg.h"
+#include "solve/progress_log.h"
+#include "solve/progress_svg.h"
+#include "solve/route_map_svg.h"
 
 namespace {
 

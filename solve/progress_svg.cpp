@@ -1,9 +1,9 @@
-#include "report/progress_svg.h"
+#include "solve/progress_svg.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "report/svg_plot.h"
+#include "solve/svg_plot.h"
 
 namespace {
 

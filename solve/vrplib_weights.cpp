@@ -1,4 +1,4 @@
-#include "data/vrplib_weights.h"
+#include "solve/vrplib_weights.h"
 
 #include <cmath>
 

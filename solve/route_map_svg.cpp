@@ -1,11 +1,11 @@
-#include "report/route_map_svg.h"
+#include "solve/route_map_svg.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "model/route_vector.h"
-#include "report/svg_plot.h"
-#include "report/svg_writer.h"
+#include "solve/svg_plot.h"
+#include "solve/svg_writer.h"
 
 namespace {
 
