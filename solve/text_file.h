@@ -5,6 +5,6 @@
 #include <string>
 
 // Writes `text` to `path` through a temporary file renamed over it, so that
-// the file is whole or absent.  Throws a run_failure naming the file and the
-// system's reason when it cannot be written.
+// a failed write leaves an earlier file whole.  Throws a run_failure
+// "cannot write <path>: <reason>" when it cannot be written.
 void write_text_file(const std::string& path, const std::string& text);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/fatal.h"
 #include "data/run_context.h"
 
 // A fresh, empty folder for one test, below the build tree.
@@ -78,6 +79,17 @@ loaded_instance load_reference_instance(uint32_t seed = 6000);
 // its objective with a penalty weight of 1000.
 loaded_instance make_instance(std::vector<std::vector<float>> rows, std::vector<int32_t> demand,
                               int32_t capacity, std::vector<int32_t> start);
+
+// The message of the run_failure that `call` throws; "" when it throws none.
+template <typename Call>
+std::string failure_of(Call call) {
+  try {
+    call();
+  } catch (const run_failure& e) {
+    return e.what();
+  }
+  return "";
+}
 
 // The console text without the lines that start "Tempo de execucao": the
 // only lines that carry the machine's timings.
