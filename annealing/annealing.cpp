@@ -89,8 +89,8 @@ void simulated_annealing(float time_limit, float initial_temperature, float cool
           *fomin = *fo;
           console_print(c, "Fomin = %f\n", static_cast<double>(*fomin));
           last_clock = read_clock();
-          append_progress(progress_log, static_cast<float>(seconds_since(t0, last_clock)), *fo,
-                          &moves, &c);
+          c.best_seconds = seconds_since(t0, last_clock);
+          append_progress(progress_log, static_cast<float>(c.best_seconds), *fo, &moves, &c);
           copy_interior(m, current, best);
         }
       }

@@ -66,6 +66,13 @@ bool read_run_range(const std::string& text, run_range* range) {
   return true;
 }
 
+// "WORD" or what `number` accepts.
+CLI::Validator word_or(const std::string& word, CLI::Validator number) {
+  return CLI::Validator(
+      [=](std::string& text) -> std::string { return text == word ? "" : number(text); },
+      word + "|" + number.get_description());
+}
+
 std::string usage_failure(const CLI::App*, const CLI::Error& e) {
   return std::string("cvrp-solve: ") + e.what() +
          "\nUsage: cvrp-solve [options] INSTANCE\nRun with --help for more information.\n";
@@ -80,8 +87,9 @@ int parse_command_line(int argc, const char* const* argv, solve_options& options
                "cvrp-solve");
   app.failure_message(usage_failure);
 
-  app.add_option("INSTANCE", options.instance,
-                 "A VRPLIB .vrp file, or a folder holding distancia.dat and demanda.dat")
+  app.add_option("INSTANCE", options.instances,
+                 "A VRPLIB .vrp file, or a folder holding distancia.dat and demanda.dat; several "
+                 "(with --runs) make a table of the instances, one line each")
       ->required();
   const std::map<std::string, int32_t> methods{{"annealing", 1}, {"tabu", 2}, {"hybrid", 3}};
   std::string method_text = "hybrid", round_text = "nearest";
@@ -151,9 +159,12 @@ int parse_command_line(int argc, const char* const* argv, solve_options& options
                "No per-move lines: a progress line on standard error (when it is a terminal) and a "
                "summary on standard output");
   std::string bks_text;
-  app.add_option("--bks", bks_text, "Best known distance, for the gap in the summary")
-      ->check(number_between<double>(to_double, 1e-300, 1e300))
-      ->option_text("VALUE");
+  auto* bks = app.add_option("--bks", bks_text,
+                             "Best known distance, for the gap in the summary; auto: the Cost line of "
+                             "the .sol file of the same name beside the instance, else a best or optimal "
+                             "value in its COMMENT, else none")
+                  ->check(word_or("auto", number_between<double>(to_double, 1e-300, 1e300)))
+                  ->option_text("VALUE|auto");
   std::string runs_text;
   auto* runs = app.add_option("--runs", runs_text,
                               "The runs A to B (seeds 1000 x each run number), each in its own folder "
@@ -178,12 +189,30 @@ int parse_command_line(int argc, const char* const* argv, solve_options& options
                  "Start from the solution in FILE (CVRPLIB .sol, numbered as --sol writes it: routes in "
                  "the file's order, empty routes for the remaining trucks) instead of a random placement")
       ->option_text("FILE.sol");
-  app.add_option("--vehicles", options.vehicles,
-                 "Routes in the solution, when more than the fewest trucks that the demands need "
-                 "[default: that minimum]")
-      ->transform(decimal_integer())
-      ->check(CLI::Range(1, largest_dimension))
-      ->option_text("K");
+  std::string vehicles_text, penalty_text;
+  app.add_option("--vehicles", vehicles_text,
+                 "Routes in the solution, at least the fewest trucks that the demands need (min: that "
+                 "minimum); routes may stay empty [default: VEHICLES of the file, else the minimum plus "
+                 "a slack of 5%, at least 2; --classic: the minimum]")
+      ->transform(word_or("min", decimal_integer()))
+      ->check(word_or("min", CLI::Range(1, largest_dimension)))
+      ->option_text("K|min");
+  app.add_option("--penalty", penalty_text,
+                 "Objective cost of one unit of load above capacity; auto: more than the longest legs in "
+                 "and out of any customer sum to, so that no overload pays for itself, and never below "
+                 "1000 [default: auto; --classic: 1000]")
+      ->transform(word_or("auto", decimal_integer()))
+      ->check(word_or("auto", CLI::Range(1, INT32_MAX)))
+      ->option_text("W|auto");
+  app.add_flag("--classic", options.classic,
+               "The built-in program's own choices where no option says otherwise: routes = the minimum, "
+               "penalty 1000, a tabu search without diversification (it returns to the same best at "
+               "every restart); without --quiet, exactly cvrp's console and files");
+  app.add_option("--table", options.table_file,
+                 "With --runs: also write the table of the instances (one line each, and the averages) "
+                 "to FILE as CSV")
+      ->needs(runs)
+      ->option_text("FILE.csv");
   app.add_option("--svg", options.svg_prefix,
                  "Also draw PREFIX-routes.svg (the best solution on a map; only for an instance with "
                  "coordinates) and PREFIX-progress.svg (the best objective over the run time, one line per run)")
@@ -191,8 +220,18 @@ int parse_command_line(int argc, const char* const* argv, solve_options& options
 
   try {
     app.parse(argc, argv);
+    options.instance = options.instances.front();
+    if (options.instances.size() > 1 && runs->count() == 0)
+      throw CLI::ValidationError("several instances need --runs A-B (--runs N-N for one run each)");
+    if (options.instances.size() > 1 && (!options.sol_file.empty() || !options.svg_prefix.empty()))
+      throw CLI::ValidationError("--sol and --svg are for one instance; with several, each "
+                                 "instance's folder in --out gets best.sol");
+    if (options.instances.size() > 1 && bks->count() > 0 && bks_text != "auto")
+      throw CLI::ValidationError("--bks VALUE is for one instance; several take --bks auto");
     std::error_code error;
-    const bool folder = std::filesystem::is_directory(options.instance, error);
+    bool folder = false;
+    for (const std::string& instance : options.instances)
+      folder = folder || std::filesystem::is_directory(instance, error);
     if (folder && !options.capacity)
       throw CLI::ValidationError("--capacity is required when INSTANCE is a folder");
     if (!folder && (capacity->count() > 0 || n->count() > 0))
@@ -208,7 +247,12 @@ int parse_command_line(int argc, const char* const* argv, solve_options& options
   options.rounding = roundings.at(round_text);
   if (!time_text.empty()) options.time_budget = as_float(time_text);
   if (!share_text.empty()) options.annealing_share = as_double(share_text);
-  if (!bks_text.empty()) options.best_known = as_double(bks_text);
+  options.bks_auto = bks_text == "auto";
+  if (!bks_text.empty() && !options.bks_auto) options.best_known = as_double(bks_text);
+  if (vehicles_text == "min") options.vehicles_min = true;
+  else if (!vehicles_text.empty()) options.vehicles = static_cast<int32_t>(std::stol(vehicles_text));
+  if (!penalty_text.empty() && penalty_text != "auto")
+    options.penalty = static_cast<int32_t>(std::stol(penalty_text));
   if (seed >= 0) options.seed = static_cast<uint32_t>(seed);
   if (!runs_text.empty()) {
     options.runs.emplace();

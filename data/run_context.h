@@ -48,12 +48,19 @@ struct run_context {
   // Both searches give the same results either way; the reference is the
   // full evaluation of every candidate, kept for tests and benchmarks.
   bool reference_evaluation = false;
+  // Set by a caller that runs the tabu search several times within one run:
+  // each search after the first adds its new bests to fo_BT.out instead of
+  // starting the file anew with its starting point.
+  bool progress_log_continues = false;
 
   // Counts of the work done, added to by each search.
   int64_t moves_done = 0;
   int64_t cycles_done = 0;
   int64_t iterations_done = 0;
   int64_t restarts_done = 0;
+  // Seconds of the run clock at the latest new best of either search (the
+  // time to best); 0 while the starting point is the best.
+  double best_seconds = 0.0;
 };
 
 // True once the run has been asked to stop early.

@@ -13,6 +13,7 @@
 #include "model/random_draws.h"
 #include "model/route_vector.h"
 #include "report/final_report.h"
+#include "tabu/diversified_search.h"
 #include "tabu/tabu_search.h"
 
 run_settings settings_for(int32_t n, int32_t capacity) {
@@ -78,6 +79,13 @@ void run_method(const run_settings& s, int32_t m, int32_t* current, float* fo, f
   };
   const auto search = [&] {
     console_print(ctx, "Tecle enter para entrar no BUSCA TABU\n");
+    if (s.diversify_after > 0) {
+      diversified_tabu_search(s.time_budget, s.no_improvement_limit, s.initial_tenure, m, current,
+                              fo, dist, s.n, s.penalty_weight, s.capacity, demand, fomin, best,
+                              t0, s.stall_limit, s.tenure_step, s.diversify_after,
+                              s.perturbation_swaps, ctx);
+      return;
+    }
     tabu_search(s.time_budget, s.no_improvement_limit, s.initial_tenure, m, current, fo, dist,
                 s.n, s.penalty_weight, s.capacity, demand, fomin, best, t0, s.stall_limit,
                 s.tenure_step, &ctx);
@@ -162,6 +170,7 @@ run_outcome perform_run(const run_settings& s, int32_t run, const run_options& o
   outcome.routes = routes;
   outcome.trucks_used = count_used_trucks(m, best);
   outcome.seconds = seconds;
+  outcome.best_seconds = ctx.best_seconds;
   outcome.best.assign(best, best + m);
   return outcome;
 }

@@ -49,6 +49,7 @@ struct run_outcome {
   int32_t routes = 0;           // routes in the vector: K unless run_options::routes says more
   int32_t trucks_used = 0;      // non-empty routes of the best vector
   double seconds = 0.0;         // from t0 to the end of the method
+  double best_seconds = 0.0;    // from t0 to the latest new best: the time to best
   uint32_t seed = 0;
   std::vector<int32_t> best;    // the best vector, m entries
 };

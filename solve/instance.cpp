@@ -85,6 +85,7 @@ solve_instance load_vrplib(const solve_options& options) {
   inst.n = file.n;
   inst.capacity = file.capacity;
   inst.vehicles = file.vehicles;
+  inst.comment = file.comment;
   inst.distance_rule = file.distance_rule;
   inst.integral_distances = file.integral_distances;
   inst.dist = std::move(file.dist);

@@ -12,6 +12,7 @@
 struct solve_instance {
   std::string path;              // as given on the command line
   std::string name;              // NAME of a .vrp file, or the folder's name
+  std::string comment;           // COMMENT of a .vrp file; "" for a folder
   int32_t n = 0;                 // customers, nodes 1..n; node 0 is the depot
   int32_t capacity = 0;
   int32_t vehicles = 0;          // VEHICLES of a .vrp file; 0 when not given

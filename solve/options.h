@@ -1,11 +1,12 @@
 // What cvrp-solve's command line asks for, and how it maps onto the
-// settings of a run.  Every field left at its default gives the run of the
-// built-in program for the instance's n and capacity.
+// settings of a run.  Every field left at its default, with `classic` set,
+// gives the run of the built-in program for the instance's n and capacity.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "solve/vrplib_reader.h"
 #include "driver/settings.h"
@@ -37,7 +38,20 @@ struct solve_options {
   std::optional<run_range> runs;
   int32_t jobs = 1;                       // runs performed at a time, on threads of their own
   std::string initial_file;               // a .sol file to start from; "": the random placement
-  std::optional<int32_t> vehicles;        // routes in the vector; none: K, the minimum
+  std::optional<int32_t> vehicles;        // --vehicles K: routes in the vector; none: see below
+  bool vehicles_min = false;              // --vehicles min: K, the minimum
+  // --penalty W: per unit of load above capacity; none: auto (classic: 1000).
+  std::optional<int32_t> penalty;
+  // --classic: the built-in program's choices where no option says
+  // otherwise: routes = K, penalty 1000, a tabu search without
+  // diversification, and today's summary.  Otherwise: VEHICLES of the file
+  // (else K plus a slack), the penalty of auto and a diversified search.
+  bool classic = false;
+  // Every INSTANCE of the command line; `instance` is the first.  Several
+  // need --runs and print a table of the instances.
+  std::vector<std::string> instances;
+  bool bks_auto = false;                  // --bks auto: from the instance's .sol file or COMMENT
+  std::string table_file;                 // --table: the table of the instances as CSV; "": none
   std::string svg_prefix;                 // "": no pictures
 };
 

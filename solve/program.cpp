@@ -11,6 +11,8 @@
 #include "data/fatal.h"
 #include "data/output_files.h"
 #include "solve/text_file.h"
+#include "solve/best_known.h"
+#include "solve/many_instances.h"
 #include "solve/instance.h"
 #include "solve/pictures.h"
 #include "solve/progress_display.h"
@@ -96,10 +98,25 @@ int several_runs(const solve_options& options, const solve_instance& instance, c
   return write_pictures(options.svg_prefix, instance, base.settings.method, runs, best, options.best_known) ? 0 : 1;
 }
 
+// --bks auto: the value found beside the instance, said on standard error.
+solve_options with_best_known(const solve_options& given, const solve_instance& instance) {
+  solve_options options = given;
+  if (!given.bks_auto) return options;
+  if (const auto known = best_known_of(given.instance, instance.comment)) {
+    options.best_known = known->value;
+    std::fprintf(stderr, "cvrp-solve: best known %.10g from %s\n", known->value, known->source.c_str());
+  } else {
+    std::fprintf(stderr, "cvrp-solve: best known: none (no .sol file with a Cost line, no value in the COMMENT)\n");
+  }
+  return options;
+}
+
 }  // namespace
 
-int solve_program(const solve_options& options) {
-  const solve_instance instance = load_instance(options);
+int solve_program(const solve_options& given) {
+  if (given.instances.size() > 1) return solve_many_instances(given);
+  const solve_instance instance = load_instance(given);
+  const solve_options options = with_best_known(given, instance);
   const solve_run_request request = request_from(options, instance);
   make_output_folder(options.out_folder);  // first: --sol or --svg may name a file in it
   check_writable_folder(options.sol_file, options.sol_file.c_str());

@@ -4,6 +4,35 @@
 #include "model/objective.h"
 #include "model/route_vector.h"
 #include "solve/sol_file.h"
+#include "solve/tuned_choices.h"
+
+namespace {
+
+// The routes of a tuned run (nothing when it is K) and where they came from.
+std::optional<int32_t> tuned_routes(const solve_options& options, const solve_instance& instance,
+                                    int32_t k, std::string* words) {
+  if (options.vehicles) {
+    *words = "given";
+    return options.vehicles;
+  }
+  if (options.vehicles_min) {
+    *words = "the minimum K";
+    return std::nullopt;
+  }
+  if (instance.vehicles > 0) {
+    *words = "VEHICLES of the file";
+    return instance.vehicles;
+  }
+  if (instance.n < 2) {
+    *words = "the minimum K, for one customer";
+    return std::nullopt;
+  }
+  const int32_t slack = route_slack(k);
+  *words = "K + " + std::to_string(slack) + ", empty routes allowed";
+  return k + slack;
+}
+
+}  // namespace
 
 solve_run_request request_from(const solve_options& options, const solve_instance& instance) {
   solve_run_request r;
@@ -14,27 +43,44 @@ solve_run_request request_from(const solve_options& options, const solve_instanc
   r.max_restarts = options.max_restarts;
   r.folder = options.out_folder;
   r.quiet = options.quiet;
+  r.tuned = !options.classic;
+  if (options.penalty) {
+    r.settings.penalty_weight = *options.penalty;
+    r.penalty_words = "given";
+  } else if (r.tuned) {
+    const penalty_choice penalty = auto_penalty(instance);
+    r.settings.penalty_weight = penalty.weight;
+    r.penalty_words = penalty.words;
+  }
+  if (r.tuned) {
+    r.settings.diversify_after = diversify_after_restarts();
+    r.settings.perturbation_swaps = perturbation_swaps(instance.n);
+  }
   // A move of the annealing exchanges two positions of different values;
   // one customer in one route leaves none, and the draw would never end.
-  if (r.settings.method != 2 && instance.n < 2 && options.vehicles.value_or(1) < 2)
+  // A lone customer gains nothing from spare routes: only --vehicles or
+  // VEHICLES give it more than one.
+  const bool file_routes = r.tuned && !options.vehicles_min && instance.vehicles > 0;
+  const int32_t planned = options.vehicles ? *options.vehicles : file_routes ? instance.vehicles : 1;
+  if (r.settings.method != 2 && instance.n < 2 && planned < 2)
     throw run_failure("cvrp-solve: " + instance.name +
                       " has one customer and one route: the annealing has no two positions to "
                       "exchange (use --method tabu or --vehicles 2)");
-  if (!options.vehicles && options.initial_file.empty()) return r;
+  if (!r.tuned && !options.vehicles && options.initial_file.empty()) return r;
 
   run_context checks;
   checks.failures = failure_mode::raise;
   check_demands(instance.demand.data(), instance.n, instance.capacity, r.settings.penalty_weight,
                 &checks);
   const int32_t k = min_trucks(instance.demand.data(), instance.n + 1, instance.capacity);
-  if (options.vehicles && *options.vehicles < k)
-    throw run_failure("cvrp-solve: --vehicles " + std::to_string(*options.vehicles) +
-                      " is below " + std::to_string(k) + ", the fewest trucks that the demands of " +
-                      instance.name + " need");
-  r.routes = options.vehicles;
+  r.routes = r.tuned ? tuned_routes(options, instance, k, &r.vehicles_words) : options.vehicles;
+  if (r.routes && *r.routes < k)
+    throw run_failure("cvrp-solve: " + std::string(options.vehicles ? "--vehicles " : "VEHICLES ") +
+                      std::to_string(*r.routes) + " is below " + std::to_string(k) +
+                      ", the fewest trucks that the demands of " + instance.name + " need" +
+                      (options.vehicles ? "" : " (use --vehicles min or a number)"));
   if (!options.initial_file.empty()) {
-    r.initial =
-        read_initial_solution(options.initial_file, instance.n, options.vehicles.value_or(k));
+    r.initial = read_initial_solution(options.initial_file, instance.n, r.routes.value_or(k));
     r.initial_name = options.initial_file;
   }
   return r;

@@ -27,6 +27,12 @@ struct solve_run_request {
   std::optional<int32_t> routes;    // routes in the vector; none: K
   std::vector<int32_t> initial;     // the starting route vector; empty: the random placement
   std::string initial_name;         // the .sol file `initial` came from
+  // The choices made for real instances (not --classic): the summary says
+  // them and gives the time to best.  Their values are in `settings` and
+  // `routes`; the words say where they came from.
+  bool tuned = false;
+  std::string vehicles_words;
+  std::string penalty_words;
 };
 
 // The counts of the work a run did.
@@ -44,9 +50,9 @@ struct solve_run_result {
 };
 
 // The request built from the command line's options and the instance.
-// With --vehicles or --initial it checks the demands (as a run would) and
-// reads the starting solution; throws a run_failure when --vehicles is below
-// K or the file is refused.
+// With --vehicles or --initial, or without --classic, it checks the demands
+// (as a run would) and reads the starting solution; throws a run_failure
+// when the routes are below K or the file is refused.
 solve_run_request request_from(const solve_options& options, const solve_instance& instance);
 
 // Performs the run on this thread with a context of its own (the

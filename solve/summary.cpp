@@ -49,7 +49,20 @@ void budget_lines(std::string& text, const solve_instance& instance, const solve
   add_line(text, "max cycles", "%s", budget_words(request.max_cycles).c_str());
   add_line(text, "max restarts", "%s", budget_words(request.max_restarts).c_str());
   add_line(text, "rounding", "%s", instance.distance_rule.c_str());
-  if (request.routes) add_line(text, "vehicles", "%d routes in the vector", routes);
+  if (request.tuned)
+    add_line(text, "vehicles", "%d routes in the vector (%s)", routes, request.vehicles_words.c_str());
+  else if (request.routes)
+    add_line(text, "vehicles", "%d routes in the vector", routes);
+  if (request.tuned || s.penalty_weight != 1000)
+    add_line(text, "penalty", "%d per unit above capacity (%s)", s.penalty_weight,
+             request.penalty_words.c_str());
+  if (request.tuned) {
+    if (s.diversify_after > 0)
+      add_line(text, "diversify", "after %d tabu restart%s without a new best, %d random swaps of the best",
+               s.diversify_after, s.diversify_after == 1 ? "" : "s", s.perturbation_swaps);
+    else
+      add_line(text, "diversify", "none");
+  }
   if (!request.initial.empty()) add_line(text, "start", "%s", request.initial_name.c_str());
 }
 
@@ -76,6 +89,7 @@ std::string solve_summary(const solve_instance& instance, const solve_run_reques
   add_line(text, "iterations", "%lld in %lld restarts", static_cast<long long>(w.iterations),
            static_cast<long long>(w.restarts));
   add_line(text, "seconds", "%.3f", o.seconds);
+  if (request.tuned) add_line(text, "time to best", "%.3f s", o.best_seconds);
   if (best_known)
     add_line(text, "gap", "%.2f%% to the best known %g", gap_percent(o.distance, *best_known), *best_known);
   return text;
@@ -111,16 +125,24 @@ std::string runs_summary(const solve_instance& instance, const runs_request& req
   add_line(text, "runs", "%d-%d, %d at a time", first_run, request.runs.last, std::min(request.jobs, count));
   budget_lines(text, instance, request.base, first.routes);
 
+  const bool tuned = request.base.tuned;
   char line[160];
-  std::snprintf(line, sizeof line, "\n%5s %10s %15s %15s %7s %10s\n", "run", "seed", "best objective",
-                "distance", "trucks", "seconds");
+  std::snprintf(line, sizeof line, "\n%5s %10s %15s %15s %7s %10s%s\n", "run", "seed", "best objective",
+                "distance", "trucks", "seconds", tuned ? "    to best" : "");
   text += line;
   std::string infeasible;
+  double to_best = 0;
   for (int32_t i = 0; i < count; ++i) {
     const run_outcome& o = results[static_cast<size_t>(i)].outcome;
-    std::snprintf(line, sizeof line, "%5d %10u %15.6f %15.6f %7d %10.3f\n", first_run + i, o.seed,
+    std::snprintf(line, sizeof line, "%5d %10u %15.6f %15.6f %7d %10.3f", first_run + i, o.seed,
                   static_cast<double>(o.fomin), static_cast<double>(o.distance), o.trucks_used, o.seconds);
     text += line;
+    if (tuned) {
+      std::snprintf(line, sizeof line, " %10.3f", o.best_seconds);
+      text += line;
+    }
+    text += "\n";
+    to_best += o.best_seconds;
     if (results[static_cast<size_t>(i)].excess > 0)
       infeasible += (infeasible.empty() ? "" : ", ") + std::to_string(first_run + i);
   }
@@ -134,6 +156,7 @@ std::string runs_summary(const solve_instance& instance, const runs_request& req
            run_of(st.worst));
   if (count > 1) add_line(text, "std deviation", "%f (n - 1 in the divisor)", st.deviation);
   else add_line(text, "std deviation", "none (one run)");
+  if (tuned) add_line(text, "time to best", "%.3f s on average", to_best / count);
   if (infeasible.empty()) add_line(text, "feasible", "yes, every run");
   else add_line(text, "feasible", "no: runs %s above capacity", infeasible.c_str());
   if (best_known)

@@ -93,8 +93,10 @@ void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial
   int32_t no2 = 0;
   float delta = 0.0f;
 
-  reset_file(progress_log, &c);
-  append_progress(progress_log, static_cast<float>(seconds_since(t0, start)), *fo, &iter, &c);
+  if (!c.progress_log_continues) {
+    reset_file(progress_log, &c);
+    append_progress(progress_log, static_cast<float>(seconds_since(t0, start)), *fo, &iter, &c);
+  }
 
   for (;;) {
     ++iter;
@@ -132,8 +134,10 @@ void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial
     tenure = tenure_after_move(delta, tenure, &zero_streak, stall_limit, tenure_step);
 
     if (*fo < *fomin) {
-      append_progress(progress_log, static_cast<float>(seconds_since(t0, read_clock())), *fo,
-                      &iter, &c);
+      c.best_seconds = seconds_since(t0, read_clock());
+      // A search that continues the log counts the iterations of the whole run.
+      const int64_t logged = c.progress_log_continues ? c.iterations_done + 1 : iter;
+      append_progress(progress_log, static_cast<float>(c.best_seconds), *fo, &logged, &c);
       *fomin = *fo;
       last_improvement = iter;
       copy_interior(m, current, best);
