@@ -69,7 +69,7 @@ instance_row row_of(const std::string& instance, int32_t customers,
 }
 
 std::string instance_table_text(const std::vector<instance_row>& rows) {
-  size_t width = std::string("average").size();
+  size_t width = std::string("instance").size();
   for (const instance_row& r : rows) width = std::max(width, r.instance.size());
   const int w = static_cast<int>(width);
   char line[400];

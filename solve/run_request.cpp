@@ -19,6 +19,12 @@ std::optional<int32_t> tuned_routes(const solve_options& options, const solve_in
     *words = "the minimum K";
     return std::nullopt;
   }
+  // A starting solution keeps the routes of the run it came from: the
+  // minimum unless --vehicles says more, as the file's refusal says.
+  if (!options.initial_file.empty()) {
+    *words = "the minimum K, for a start from " + options.initial_file;
+    return std::nullopt;
+  }
   if (instance.vehicles > 0) {
     *words = "VEHICLES of the file";
     return instance.vehicles;
@@ -66,7 +72,7 @@ solve_run_request request_from(const solve_options& options, const solve_instanc
     throw run_failure("cvrp-solve: " + instance.name +
                       " has one customer and one route: the annealing has no two positions to "
                       "exchange (use --method tabu or --vehicles 2)");
-  if (!r.tuned && !options.vehicles && options.initial_file.empty()) return r;
+  if (!r.tuned && !options.vehicles && !options.penalty && options.initial_file.empty()) return r;
 
   run_context checks;
   checks.failures = failure_mode::raise;

@@ -49,20 +49,19 @@ void budget_lines(std::string& text, const solve_instance& instance, const solve
   add_line(text, "max cycles", "%s", budget_words(request.max_cycles).c_str());
   add_line(text, "max restarts", "%s", budget_words(request.max_restarts).c_str());
   add_line(text, "rounding", "%s", instance.distance_rule.c_str());
-  if (request.tuned)
-    add_line(text, "vehicles", "%d routes in the vector (%s)", routes, request.vehicles_words.c_str());
-  else if (request.routes)
-    add_line(text, "vehicles", "%d routes in the vector", routes);
   if (request.tuned || s.penalty_weight != 1000)
     add_line(text, "penalty", "%d per unit above capacity (%s)", s.penalty_weight,
              request.penalty_words.c_str());
-  if (request.tuned) {
-    if (s.diversify_after > 0)
-      add_line(text, "diversify", "after %d tabu restart%s without a new best, %d random swaps of the best",
-               s.diversify_after, s.diversify_after == 1 ? "" : "s", s.perturbation_swaps);
-    else
-      add_line(text, "diversify", "none");
-  }
+  if (request.tuned && s.diversify_after > 0)
+    add_line(text, "diversify", "after %d tabu restart%s without a new best, %d random swaps of the best",
+             s.diversify_after, s.diversify_after == 1 ? "" : "s", s.perturbation_swaps);
+  else if (request.tuned)
+    add_line(text, "diversify", "none");
+  // Routes that --vehicles gave need no words; the others say their rule.
+  if (request.tuned && request.vehicles_words != "given")
+    add_line(text, "vehicles", "%d routes in the vector (%s)", routes, request.vehicles_words.c_str());
+  else if (request.routes)
+    add_line(text, "vehicles", "%d routes in the vector", routes);
   if (!request.initial.empty()) add_line(text, "start", "%s", request.initial_name.c_str());
 }
 

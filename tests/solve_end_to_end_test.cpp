@@ -35,7 +35,7 @@ TEST(solve_end_to_end, gives_the_console_and_files_of_cvrp_on_the_reference_pair
   for (const reference_case& c : cases) {
     SCOPED_TRACE(c.method);
     const std::string dir = scratch_dir(std::string("solve-reference-") + c.method);
-    const command_result r = run_in(dir, solve("--time 0 --capacity 160 --method " + std::string(c.method) + " " + cmt1()));
+    const command_result r = run_in(dir, solve("--classic --time 0 --capacity 160 --method " + std::string(c.method) + " " + cmt1()));
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(md5_of(without_time_lines(r.output)), c.stdout_md5);
     const std::string results = read_file(dir + "/resultados.dat");
@@ -52,7 +52,7 @@ TEST(solve_end_to_end, gives_the_console_and_files_of_cvrp_on_the_reference_pair
 
 TEST(solve_end_to_end, quiet_prints_only_the_summary_and_writes_the_files_in_out) {
   const std::string dir = scratch_dir("solve-quiet");
-  const command_result r = run_in(dir, solve("-q --time 0 --capacity 160 --bks 524.61 --out runs/a " + cmt1()));
+  const command_result r = run_in(dir, solve("--classic -q --time 0 --capacity 160 --bks 524.61 --out runs/a " + cmt1()));
   ASSERT_EQ(r.status, 0);
   const std::string path = test_data_dir() + "/cmt1";
   // The gap: (543.318726 - 524.61) / 524.61 = 3.566...%.

@@ -87,7 +87,7 @@ TEST(solve_runs, a_failing_run_keeps_the_lines_of_the_runs_before_it) {
 
 TEST(solve_runs, quiet_runs_write_no_console_and_only_the_table_on_stdout) {
   const std::string dir = scratch_dir("solve-runs-quiet");
-  const command_result r = run_in(dir, solve("-q --time 0 --runs 2-3 --jobs 2 --out out " + cmt1()));
+  const command_result r = run_in(dir, solve("--classic -q --time 0 --runs 2-3 --jobs 2 --out out " + cmt1()));
   ASSERT_EQ(r.status, 0);
   EXPECT_EQ(read_file(dir + "/stderr.txt"), "");
   EXPECT_FALSE(file_exists(dir + "/out/run-002/console.txt"));

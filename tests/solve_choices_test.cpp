@@ -1,0 +1,153 @@
+// The choices of a tuned run: the penalty of auto and its 32-bit bound,
+// the routes (VEHICLES, the slack, min, a number, a start), --classic, and
+// the best known value that --bks auto finds beside an instance.
+#include <gtest/gtest.h>
+
+#include "solve/best_known.h"
+#include "solve/run_request.h"
+#include "solve/tuned_choices.h"
+#include "support/test_support.h"
+
+namespace {
+
+// An instance of its own: a full matrix, the depot's demand 0 first.
+solve_instance instance_of(std::vector<std::vector<float>> rows, std::vector<int32_t> demand,
+                           int32_t capacity, int32_t vehicles = 0) {
+  solve_instance inst;
+  inst.name = "own";
+  inst.n = static_cast<int32_t>(demand.size()) - 1;
+  inst.capacity = capacity;
+  inst.vehicles = vehicles;
+  for (const auto& row : rows) inst.dist.insert(inst.dist.end(), row.begin(), row.end());
+  for (size_t a = 0; a < rows.size(); ++a) inst.rows.push_back(inst.dist.data() + a * rows.size());
+  inst.demand = std::move(demand);
+  return inst;
+}
+
+// Distances scaled by `scale` between a depot and three customers: the
+// longest legs in and out of a customer sum to 10 (5 + 5, at 2 and at 3).
+solve_instance scaled(float scale, std::vector<int32_t> demand, int32_t capacity) {
+  std::vector<std::vector<float>> rows{{0, 1, 1, 2}, {1, 0, 1, 4}, {1, 1, 0, 5}, {2, 3, 5, 0}};
+  for (auto& row : rows)
+    for (float& d : row) d *= scale;
+  return instance_of(rows, std::move(demand), capacity);
+}
+
+TEST(solve_choices, the_auto_penalty_is_above_the_longest_legs_in_and_out_and_never_below_1000) {
+  struct penalty_case {
+    float scale;
+    std::vector<int32_t> demand;
+    int32_t weight;
+  };
+  // clang-format off
+  const penalty_case cases[] = {
+    {1.0f,     {0, 1, 1, 1}, 1000},        // 5 + 5 = 10: the built-in 1000
+    {1000.0f,  {0, 1, 1, 1}, 10001},       // in 5000 (from 2), out 5000 (to 2): above 10000
+    {250.5f,   {0, 1, 1, 1}, 2506},        // 2505 exactly, and one more
+    // An excess of up to 2^21 units: 32 bits hold 1023 per unit, and the
+    // rule gives way to that bound; at 3 x 2^20 units, 682: never below 1000.
+    {1000.0f,  {0, 1 << 20, 1 << 20, 1}, 1023},
+    {1000.0f,  {0, 1 << 21, 1 << 20, 1}, 1000},
+  };
+  // clang-format on
+  for (const penalty_case& c : cases) {
+    SCOPED_TRACE(c.scale);
+    EXPECT_EQ(auto_penalty(scaled(c.scale, c.demand, 1)).weight, c.weight);
+  }
+}
+
+solve_options tuned_options() {
+  solve_options o;
+  o.method = 2;
+  return o;
+}
+
+TEST(solve_choices, the_routes_come_from_vehicles_or_the_minimum_plus_a_slack) {
+  // Demands 3 x 4 in trucks of 5: K = 3.
+  const std::vector<std::vector<float>> rows(4, std::vector<float>(4, 1.0f));
+  const solve_instance plain = instance_of(rows, {0, 4, 4, 4}, 5);
+  const solve_instance with_five = instance_of(rows, {0, 4, 4, 4}, 5, 5);
+  const solve_instance with_two = instance_of(rows, {0, 4, 4, 4}, 5, 2);
+  solve_options o = tuned_options();
+
+  EXPECT_EQ(request_from(o, plain).routes, 3 + route_slack(3));
+  EXPECT_EQ(request_from(o, with_five).routes, 5);
+  EXPECT_EQ(request_from(o, with_five).vehicles_words, "VEHICLES of the file");
+  o.vehicles = 4;
+  EXPECT_EQ(request_from(o, with_five).routes, 4);
+  o.vehicles.reset();
+  o.vehicles_min = true;
+  EXPECT_EQ(request_from(o, with_five).routes, std::nullopt);
+  o.vehicles_min = false;
+  o.classic = true;
+  const solve_run_request classic = request_from(o, with_five);
+  EXPECT_EQ(classic.routes, std::nullopt);
+  EXPECT_EQ(classic.settings.penalty_weight, 1000);
+  EXPECT_EQ(classic.settings.diversify_after, 0);
+  EXPECT_FALSE(classic.tuned);
+
+  // VEHICLES below what the demands need is refused, with the way out.
+  o.classic = false;
+  EXPECT_EQ(failure_of([&] { request_from(o, with_two); }),
+            "cvrp-solve: VEHICLES 2 is below 3, the fewest trucks that the demands of own need "
+            "(use --vehicles min or a number)");
+  o.vehicles_min = true;
+  EXPECT_EQ(request_from(o, with_two).routes, std::nullopt);
+}
+
+TEST(solve_choices, a_tuned_run_diversifies_and_the_penalty_can_be_given) {
+  const solve_instance inst = scaled(1000.0f, {0, 1, 1, 1}, 1);
+  solve_options o = tuned_options();
+  const solve_run_request tuned = request_from(o, inst);
+  EXPECT_TRUE(tuned.tuned);
+  EXPECT_EQ(tuned.settings.penalty_weight, 10001);
+  EXPECT_GT(tuned.settings.diversify_after, 0);
+  EXPECT_GT(tuned.settings.perturbation_swaps, 0);
+  o.penalty = 50;
+  EXPECT_EQ(request_from(o, inst).settings.penalty_weight, 50);
+  o.classic = true;
+  EXPECT_EQ(request_from(o, inst).settings.penalty_weight, 50);
+  // The 32-bit check holds for a given weight as for the built-in one.
+  o.penalty = 2147483647;
+  EXPECT_NE(failure_of([&] { request_from(o, inst); }).find("32 bits"), std::string::npos);
+}
+
+TEST(solve_choices, bks_auto_reads_a_best_or_optimal_value_in_the_comment) {
+  struct comment_case {
+    const char* comment;
+    std::optional<double> value;
+  };
+  // clang-format off
+  const comment_case cases[] = {
+    {"524.61",                                                              524.61},
+    {"(Christophides and Eilon, Min no of trucks: 5, Optimal value: 521)",  521},
+    {"(Christophides et al, No of trucks: 12, Best value: 1053)",           1053},
+    {"Odyssey of Ulysses, No of trucks: 3, Optimal value: 7965",            7965},
+    {"\"Generated by Uchoa, Pecin, Pessoa, Poggi, Subramanian, and Vidal (2013)\"", std::nullopt},
+    {"Noon, Mittenthal and Pillai, 1994",                                   std::nullopt},
+    {"",                                                                    std::nullopt},
+  };
+  // clang-format on
+  for (const comment_case& c : cases) {
+    SCOPED_TRACE(c.comment);
+    EXPECT_EQ(best_known_in_comment(c.comment), c.value);
+  }
+}
+
+TEST(solve_choices, bks_auto_takes_the_cost_of_the_sol_file_before_the_comment) {
+  const std::string dir = scratch_dir("solve-bks-auto");
+  write_file(dir + "/a.vrp", "");
+  write_file(dir + "/a.sol", "Route #1: 1 2\r\nRoute #2: 3\r\nCost 27591\r\n");
+  write_file(dir + "/b.sol", "Route #1: 1 2\nno cost here\n");
+  const auto a = best_known_of(dir + "/a.vrp", "Optimal value: 5");
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->value, 27591);
+  EXPECT_EQ(a->source, "a.sol");
+  const auto b = best_known_of(dir + "/b.vrp", "Optimal value: 5");
+  ASSERT_TRUE(b);
+  EXPECT_EQ(b->value, 5);
+  EXPECT_EQ(b->source, "COMMENT");
+  EXPECT_FALSE(best_known_of(dir + "/c.vrp", "no value"));
+}
+
+}  // namespace
