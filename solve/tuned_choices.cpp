@@ -5,10 +5,8 @@
 #include <cstdio>
 
 #include "driver/run.h"
-#include <cstdlib>
-namespace { int32_t tune_env(const char* n, int32_t d) { const char* v = std::getenv(n); return v ? std::atoi(v) : d; } }  // TUNING ONLY
 
-int32_t route_slack(int32_t k) { if (tune_env("TS", -1) >= 0) return tune_env("TS", 0); return std::max(2, (k + 19) / 20); }
+int32_t route_slack(int32_t k) { return std::max(2, (k + 19) / 20); }
 
 penalty_choice auto_penalty(const solve_instance& instance) {
   // Taking customer i out of its route saves at most d(a, i) + d(i, b) for
@@ -56,6 +54,6 @@ penalty_choice auto_penalty(const solve_instance& instance) {
   return choice;
 }
 
-int32_t diversify_after_restarts() { return tune_env("TA", 1); }
+int32_t diversify_after_restarts() { return 1; }
 
-int32_t perturbation_swaps(int32_t n) { if (tune_env("TW", -1) >= 0) return tune_env("TW", 0); return std::max(3, n / tune_env("TD", 20)); }
+int32_t perturbation_swaps(int32_t n) { return std::max(3, n / 20); }

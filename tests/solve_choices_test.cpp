@@ -3,8 +3,12 @@
 // the best known value that --bks auto finds beside an instance.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "solve/best_known.h"
+#include "model/route_vector.h"
 #include "solve/run_request.h"
+#include "solve/savings_start.h"
 #include "solve/tuned_choices.h"
 #include "support/test_support.h"
 
@@ -148,6 +152,23 @@ TEST(solve_choices, bks_auto_takes_the_cost_of_the_sol_file_before_the_comment) 
   EXPECT_EQ(b->value, 5);
   EXPECT_EQ(b->source, "COMMENT");
   EXPECT_FALSE(best_known_of(dir + "/c.vrp", "no value"));
+}
+
+TEST(solve_choices, the_savings_join_near_customers_within_the_capacity) {
+  // The depot at (0, 0); customers 1 and 3 at (10, 0) and (10, 1), 2 and 4
+  // at (-10, 0) and (-10, 1); two fit in a truck.  Joining a pair saves
+  // 10 + 10 - 1 = 19; a pair across the depot saves 0.
+  const double x[] = {0, 10, -10, 10, -10}, y[] = {0, 0, 0, 1, 1};
+  std::vector<std::vector<float>> rows(5, std::vector<float>(5));
+  for (int a = 0; a < 5; ++a)
+    for (int b = 0; b < 5; ++b) rows[a][b] = static_cast<float>(std::hypot(x[a] - x[b], y[a] - y[b]));
+  const solve_instance inst = instance_of(rows, {0, 1, 1, 1, 1}, 2);
+  EXPECT_EQ(savings_start(inst, 3), (std::vector<int32_t>{0, 1, 3, 0, 2, 4, 0, 0}));
+  EXPECT_TRUE(is_valid_route_vector(8, savings_start(inst, 3).data(), 4, 3));
+  EXPECT_EQ(savings_start(inst, 1), std::vector<int32_t>{});  // two routes at least
+  // One neighbour each is enough here; none leaves every customer alone.
+  EXPECT_EQ(savings_start(inst, 2, 1), (std::vector<int32_t>{0, 1, 3, 0, 2, 4, 0}));
+  EXPECT_EQ(savings_start(inst, 4, 0), (std::vector<int32_t>{0, 1, 0, 2, 0, 3, 0, 4, 0}));
 }
 
 }  // namespace
