@@ -82,8 +82,9 @@ std::string usage_failure(const CLI::App*, const CLI::Error& e) {
 
 int parse_command_line(int argc, const char* const* argv, solve_options& options) {
   CLI::App app("Solves a capacitated vehicle routing instance with simulated annealing and tabu search.\n"
-               "Without --quiet (and --runs) the console output and the files resultados.dat, fo_SA.out,\n"
-               "fo_BT.out and solucao.dat are exactly those of cvrp for the same settings.",
+               "With --classic and without --quiet (and --runs) the console output and the files\n"
+               "resultados.dat, fo_SA.out, fo_BT.out and solucao.dat are exactly those of cvrp for the\n"
+               "same settings.",
                "cvrp-solve");
   app.failure_message(usage_failure);
 

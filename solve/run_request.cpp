@@ -89,7 +89,7 @@ solve_run_request request_from(const solve_options& options, const solve_instanc
   if (!options.initial_file.empty()) {
     r.initial = read_initial_solution(options.initial_file, instance.n, r.routes.value_or(k));
     r.initial_name = options.initial_file;
-  } else if (r.tuned) {
+  } else if (r.tuned && starts_from_savings(instance.n)) {
     // Where the savings need more routes than the run has, the random placement.
     r.initial = savings_start(instance, r.routes.value_or(k));
     if (!r.initial.empty()) r.initial_name = "the savings of Clarke and Wright";

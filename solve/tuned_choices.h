@@ -27,3 +27,10 @@ penalty_choice auto_penalty(const solve_instance& instance);
 // random swaps of a perturbation, for n customers.
 int32_t diversify_after_restarts();
 int32_t perturbation_swaps(int32_t n);
+
+// Whether a run of n customers starts from the savings (solve/savings_start.h)
+// rather than the random placement.  On a large instance the tabu search
+// spends its budget descending from a random placement; on a small one it
+// descends in seconds, and the runs' own random starts find more than one
+// constructed start shared by all.
+bool starts_from_savings(int32_t n);
