@@ -108,9 +108,10 @@ TEST(solve_initial, a_run_starts_from_the_solution_that_sol_wrote) {
   const std::string dir = scratch_dir("solve-initial");
   const command_result first = run_in(dir, solve("-q --time 0 --sol first.sol --out first " + cmt1()));
   ASSERT_EQ(first.status, 0);
-  const size_t at = first.output.find("distance:        ");
+  // The objective as the searches sum it, in single precision as Fo is.
+  const size_t at = first.output.find("best objective:  ");
   ASSERT_NE(at, std::string::npos);
-  const std::string distance = first.output.substr(at + 17, first.output.find('\n', at) - at - 17);
+  const std::string distance = first.output.substr(at + 17, first.output.find(' ', at + 17) - at - 17);
 
   // The feasible start's objective is its distance; 7 routes, 5 of them
   // used at the start, while the report keeps the minimum of 5.

@@ -166,7 +166,7 @@ TEST(vrplib_reader, names_the_line_and_the_problem_of_a_broken_file) {
   // clang-format off
   const broken_case cases[] = {
     {"TYPE : VRPTW\n" + points, 1, "unsupported TYPE 'VRPTW'"},
-    {"DIMENSION : 3\nEDGE_WEIGHT_TYPE : GEO\n", 2, "unsupported EDGE_WEIGHT_TYPE 'GEO'"},
+    {"DIMENSION : 3\nEDGE_WEIGHT_TYPE : MAN_2D\n", 2, "unsupported EDGE_WEIGHT_TYPE 'MAN_2D'"},
     {explicit_head + "EDGE_WEIGHT_FORMAT : FUNCTION\n", 4, "unsupported EDGE_WEIGHT_FORMAT 'FUNCTION'"},
     {"DIMENSION : 10002\n", 1, "above the largest accepted, 10001"},
     {"DIMENSION : 1\n", 1, "needs the depot and a customer"},
