@@ -34,8 +34,10 @@ void check_instance(const vrplib_instance& inst, const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
+  // Lines end at LF, CRLF or a lone CR, as the reader reads them.
   long long lines = 1;
-  for (const char c : text) lines += c == '\n';
+  for (size_t i = 0; i < text.size(); ++i)
+    lines += text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'));
   for (const distance_rounding rounding : {distance_rounding::nearest, distance_rounding::none}) {
     std::istringstream in(text);
     vrplib_instance inst;

@@ -104,6 +104,13 @@ solve_instance load_instance(const solve_options& options) {
   return load_vrplib(options);
 }
 
+double route_length(const solve_instance& instance, const std::vector<int32_t>& v) {
+  double length = 0;
+  for (size_t i = 1; i < v.size(); ++i)
+    length += static_cast<double>(instance.rows[static_cast<size_t>(v[i - 1])][v[i]]);
+  return length;
+}
+
 run_instance run_view(const solve_instance& instance) {
   return {instance.n, instance.rows.data(), instance.demand.data()};
 }

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "data/fatal.h"
 #include "model/route_vector.h"
+#include "solve/text_excerpt.h"
 
 namespace {
 
@@ -59,15 +59,20 @@ bool parse_initial_solution(std::string_view text, const std::string& name, int3
     *error = name + ":" + std::to_string(line_number) + ": " + problem;
     return false;
   };
+  if (text.substr(0, 3) == "\xef\xbb\xbf") text.remove_prefix(3);  // a UTF-8 byte order mark
   while (!text.empty()) {
-    const size_t end = text.find('\n');
+    // A line ends at LF, CRLF or a lone CR.
+    const size_t end = text.find_first_of("\r\n");
     const std::string_view line = trimmed(text.substr(0, end));
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    size_t next = end == std::string_view::npos ? text.size() : end + 1;
+    if (end != std::string_view::npos && text[end] == '\r' && next < text.size() && text[next] == '\n')
+      ++next;
+    text.remove_prefix(next);
     ++line_number;
     if (line.empty() || line.substr(0, 4) == "Cost") continue;
     std::string_view stops;
     if (!route_stops(line, &stops))
-      return fail("neither a route (\"Route #k: customers\") nor the cost: '" + std::string(line) + "'");
+      return fail("neither a route (\"Route #k: customers\") nor the cost: '" + excerpt(line) + "'");
     if (++routes_read > routes)
       return fail("route " + std::to_string(routes_read) + " is more than the " + std::to_string(routes) +
                   " trucks of the run (--vehicles gives more)");
@@ -75,9 +80,9 @@ bool parse_initial_solution(std::string_view text, const std::string& name, int3
       int64_t c = 0;
       const auto [at, status] = std::from_chars(word.data(), word.data() + word.size(), c);
       if (status != std::errc() || at != word.data() + word.size())
-        return fail("'" + std::string(word) + "' is not a customer number");
+        return fail("'" + excerpt(word) + "' is not a customer number");
       if (c < 1 || c > n)
-        return fail("customer " + std::string(word) + " is not in the instance (customers 1 to " +
+        return fail("customer " + excerpt(word) + " is not in the instance (customers 1 to " +
                     std::to_string(n) + ")");
       int32_t& first = seen_on[static_cast<size_t>(c)];
       if (first != 0)
@@ -101,22 +106,37 @@ bool parse_initial_solution(std::string_view text, const std::string& name, int3
   return true;
 }
 
+size_t longest_solution_file(int32_t n, int32_t routes) {
+  // Room for a header and comments, and 32 bytes a customer and a route:
+  // far more than "Route #k:" and a customer number with its blanks take.
+  return (size_t{1} << 16) + 32 * (static_cast<size_t>(n) + static_cast<size_t>(routes));
+}
+
 std::vector<int32_t> read_initial_solution(const std::string& path, int32_t n, int32_t routes) {
   std::error_code folder_error;
   if (std::filesystem::is_directory(path, folder_error))
     throw run_failure(path, 0, "is a folder, not a .sol file");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw run_failure(path, 0, std::string("cannot be opened: ") + std::strerror(errno));
-  std::ostringstream text;
-  text << in.rdbuf();
+  // Read no more than a solution of n customers can take, and one byte to
+  // tell a longer file: a device or a wrong file is refused at once.
+  const size_t most = longest_solution_file(n, routes);
+  std::string text(most + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) throw run_failure(path, 0, std::string("cannot be read: ") + std::strerror(errno));
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (text.size() > most)
+    throw run_failure(path, 0,
+                      "longer than " + std::to_string(most) + " bytes, more than a solution of " +
+                          std::to_string(n) + " customers in " + std::to_string(routes) +
+                          " routes can take (or no .sol file)");
   std::vector<int32_t> vector;
   std::string error;
-  if (!parse_initial_solution(text.str(), path, n, routes, &vector, &error))
-    throw run_failure(error);
+  if (!parse_initial_solution(text, path, n, routes, &vector, &error)) throw run_failure(error);
   return vector;
 }
 
-std::string solution_text(const std::vector<int32_t>& best, float distance, bool integral) {
+std::string solution_text(const std::vector<int32_t>& best, double length, bool integral) {
   std::string text;
   int route = 0;
   std::string stops;
@@ -129,6 +149,6 @@ std::string solution_text(const std::vector<int32_t>& best, float distance, bool
     stops.clear();
   }
   char cost[64];
-  std::snprintf(cost, sizeof cost, integral ? "Cost %.0f\n" : "Cost %.2f\n", static_cast<double>(distance));
+  std::snprintf(cost, sizeof cost, integral ? "Cost %.0f\n" : "Cost %.2f\n", length);
   return text + cost;
 }
