@@ -19,9 +19,9 @@ int32_t levels_in_cycle(float initial_temperature, float cooling_factor, int64_t
 // keeping *fo up to date; every new best goes into *fomin and `best`, onto
 // the console ("Fomin = %f\n") and into fo_SA.out.  time_limit is absolute,
 // in seconds since t0, and is tested only after a whole cooling cycle.
-// `n` is accepted and not used.  `controls`, when given, adds a cycle
-// budget, publishes the progress, counts the moves and cycles, and may
-// choose the reference evaluation (the same run, slower).
+// Only the Debug build's checks read `n`.  `controls`, when given, adds a
+// cycle budget, publishes the progress, counts the moves and cycles, and
+// may choose the reference evaluation (the same run, slower).
 void simulated_annealing(float time_limit, float initial_temperature, float cooling_factor,
                          int32_t moves_per_temperature, int32_t m, int32_t* current, float* fo,
                          float** dist, int32_t n, int32_t penalty_weight, int32_t capacity,
