@@ -20,8 +20,8 @@ bool route_loads_match(const route_loads& r, const int32_t* v, const int32_t* de
   start_route_loads(r.m, r.capacity, &fresh);
   fill_route_loads(v, demand, &fresh);
   return r.excess == fresh.excess && r.marker == fresh.marker && r.route == fresh.route &&
-         r.dem == fresh.dem && r.cum == fresh.cum && r.load == fresh.load &&
-         r.over == fresh.over && r.opened_at == fresh.opened_at;
+         r.dem == fresh.dem && r.cum == fresh.cum && r.load == fresh.load && r.over == fresh.over &&
+         r.opened_at == fresh.opened_at;
 }
 
 bool evaluation_matches(const vector_evaluation& e, const int32_t* v, const distance_copy& d,

@@ -27,24 +27,22 @@ struct tabu_parameters {
 
 struct searched {
   loaded_instance s;
-  search_controls controls;
   std::string console, log;
 };
 
 // The tabu search with a time limit of 0: it ends at its first restart.
 searched search(loaded_instance s, const std::string& name, const tabu_parameters& p = {}) {
-  searched r{std::move(s), {}, {}, {}};
-  r.controls.reference_evaluation = p.reference_evaluation;
+  searched r{std::move(s), {}, {}};
+  r.s.ctx.reference_evaluation = p.reference_evaluation;
   const std::string dir = scratch_dir(name);
-  set_output_folder(dir);
+  r.s.ctx.folder = dir;
   {
-    captured_console console;
-    tabu_search(0.0f, p.no_improvement_limit, p.initial_tenure, r.s.m, r.s.current.data(),
-                &r.s.fo, r.s.dist(), r.s.n, 1000, r.s.capacity, r.s.demand.data(), &r.s.fomin,
-                r.s.best.data(), read_clock(), p.stall_limit, p.tenure_step, &r.controls);
+    captured_console console(r.s.ctx);
+    tabu_search(0.0f, p.no_improvement_limit, p.initial_tenure, r.s.m, r.s.current.data(), &r.s.fo,
+                r.s.dist(), r.s.n, 1000, r.s.capacity, r.s.demand.data(), &r.s.fomin,
+                r.s.best.data(), read_clock(), p.stall_limit, p.tenure_step, &r.s.ctx);
     r.console = console.text();
   }
-  set_output_folder("");
   r.log = read_file(dir + "/fo_BT.out");
   return r;
 }
@@ -65,8 +63,9 @@ std::vector<taken_move> taken_moves(const std::string& console) {
   for (const std::string& line : split_lines(console)) {
     float x;
     int32_t a, b;
-    if (std::sscanf(line.c_str(), "melhor delta = %f", &x) == 1) moves.push_back({0, 0, x, 0.0f});
-    else if (std::sscanf(line.c_str(), "no1 = %d no2 = %d", &a, &b) == 2 && !moves.empty()) {
+    if (std::sscanf(line.c_str(), "melhor delta = %f", &x) == 1) {
+      moves.push_back({0, 0, x, 0.0f});
+    } else if (std::sscanf(line.c_str(), "no1 = %d no2 = %d", &a, &b) == 2 && !moves.empty()) {
       moves.back().no1 = a;
       moves.back().no2 = b;
     } else if (std::sscanf(line.c_str(), "fo = %f", &x) == 1 && !moves.empty()) {
@@ -78,8 +77,8 @@ std::vector<taken_move> taken_moves(const std::string& console) {
 
 TEST(tabu_search, a_passed_time_limit_ends_it_at_its_first_restart) {
   const searched r = search(load_reference_instance(), "tabu-once");
-  EXPECT_EQ(r.controls.restarts_done, 1);
-  EXPECT_EQ(r.controls.iterations_done, 5162);  // the reference run's tabu search alone
+  EXPECT_EQ(r.s.ctx.restarts_done, 1);
+  EXPECT_EQ(r.s.ctx.iterations_done, 5162);  // the reference run's tabu search alone
   EXPECT_EQ(r.s.fomin, 534.818237f);
   // On return the search stands on its best solution.
   EXPECT_EQ(r.s.current, r.s.best);
@@ -129,11 +128,15 @@ TEST(tabu_search, ends_cleanly_when_there_is_no_pair_at_all) {
   EXPECT_EQ(r.s.current, (std::vector<int32_t>{0, 1, 0}));
   EXPECT_EQ(r.s.fo, r.s.fomin);
   EXPECT_EQ(r.console.rfind("Tempo de execucao da busca tabu = ", 0), 0u);
-  EXPECT_EQ(r.controls.iterations_done, 0);
+  EXPECT_EQ(r.s.ctx.iterations_done, 0);
 }
 
 // Each case runs on both evaluations: they must take the same moves.
-class tabu_trace : public ::testing::TestWithParam<bool> {};
+class tabu_trace : public ::testing::TestWithParam<bool> {
+ protected:
+  // Tests run in parallel, each in a scratch folder of its own.
+  static std::string evaluation_name() { return GetParam() ? "-reference" : "-fast"; }
+};
 
 TEST_P(tabu_trace, ends_cleanly_when_no_move_is_admissible) {
   // Two customers, m = 4: the one pair (1, 2) exists, and after each
@@ -148,12 +151,12 @@ TEST_P(tabu_trace, ends_cleanly_when_no_move_is_admissible) {
   tabu_parameters p;
   p.no_improvement_limit = 3;
   p.reference_evaluation = GetParam();
-  const searched r =
-      search(make_instance(rows, {0, 1, 1}, 160, {0, 1, 2, 0}), "tabu-all-tabu", p);
+  const searched r = search(make_instance(rows, {0, 1, 1}, 160, {0, 1, 2, 0}),
+                            "tabu-all-tabu" + evaluation_name(), p);
   const std::vector<taken_move> expected = {{1, 2, 3, 6}, {1, 2, -3, 3}, {1, 2, 3, 6}};
   EXPECT_EQ(taken_moves(r.console), expected);
-  EXPECT_EQ(r.controls.iterations_done, 3);
-  EXPECT_EQ(r.controls.restarts_done, 1);
+  EXPECT_EQ(r.s.ctx.iterations_done, 3);
+  EXPECT_EQ(r.s.ctx.restarts_done, 1);
   EXPECT_EQ(r.s.current, (std::vector<int32_t>{0, 1, 2, 0}));
   EXPECT_EQ(r.s.best, r.s.current);
   EXPECT_EQ(r.s.fo, 3.0f);
@@ -200,13 +203,13 @@ TEST_P(tabu_trace, follows_the_tenure_and_the_cuts_of_the_list_on_a_plateau) {
   p.stall_limit = 1;
   p.tenure_step = 2;
   p.reference_evaluation = GetParam();
-  const searched r =
-      search(make_instance(rows, {0, 1, 1, 1}, 160, {0, 1, 2, 3, 0}), "tabu-plateau", p);
+  const searched r = search(make_instance(rows, {0, 1, 1, 1}, 160, {0, 1, 2, 3, 0}),
+                            "tabu-plateau" + evaluation_name(), p);
   const std::vector<taken_move> expected = {{1, 3, 0, 7}, {2, 3, -1, 6}, {1, 2, 2, 8},
                                             {1, 3, 0, 8}, {2, 3, 2, 10}, {1, 3, -4, 6},
                                             {1, 2, 2, 8}, {2, 3, -1, 7}};
   EXPECT_EQ(taken_moves(r.console), expected);
-  EXPECT_EQ(r.controls.restarts_done, 1);
+  EXPECT_EQ(r.s.ctx.restarts_done, 1);
   EXPECT_EQ(r.s.current, (std::vector<int32_t>{0, 3, 1, 2, 0}));
   EXPECT_EQ(r.s.fomin, 6.0f);
   EXPECT_EQ(r.s.fo, 6.0f);
