@@ -4,10 +4,12 @@
 // every file node once.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "data/fatal.h"
 #include "solve/vrplib_reader.h"
 #include "fuzz/fuzz_support.h"
 
@@ -42,7 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::istringstream in(text);
     vrplib_instance inst;
     std::vector<vrplib_message> warnings;
-    const auto error = read_vrplib(in, rounding, inst, warnings);
+    std::optional<vrplib_message> error;
+    try {
+      read_vrplib(in, rounding, inst, warnings);
+    } catch (const run_failure& e) {
+      error = vrplib_message{static_cast<int32_t>(e.line()), e.problem()};
+    }
     if (error) {
       // Line 0 only for a file without a line, where nothing else can be named.
       const bool no_line = text.empty();

@@ -48,16 +48,15 @@ bool route_stops(std::string_view line, std::string_view* stops) {
 
 }  // namespace
 
-bool parse_initial_solution(std::string_view text, const std::string& name, int32_t n,
-                            int32_t routes, std::vector<int32_t>* vector, std::string* error) {
+std::vector<int32_t> parse_initial_solution(std::string_view text, const std::string& name,
+                                            int32_t n, int32_t routes) {
   // The line on which each customer stands; 0: not yet seen.
   std::vector<int32_t> seen_on(static_cast<size_t>(n) + 1, 0);
   std::vector<int32_t> v{depot};
   int32_t routes_read = 0;
   int32_t line_number = 0;
   const auto fail = [&](const std::string& problem) {
-    *error = name + ":" + std::to_string(line_number) + ": " + problem;
-    return false;
+    throw run_failure(name, line_number, problem);
   };
   if (text.substr(0, 3) == "\xef\xbb\xbf") text.remove_prefix(3);  // a UTF-8 byte order mark
   while (!text.empty()) {
@@ -72,21 +71,21 @@ bool parse_initial_solution(std::string_view text, const std::string& name, int3
     if (line.empty() || line.substr(0, 4) == "Cost") continue;
     std::string_view stops;
     if (!route_stops(line, &stops))
-      return fail("neither a route (\"Route #k: customers\") nor the cost: '" + excerpt(line) + "'");
+      fail("neither a route (\"Route #k: customers\") nor the cost: '" + excerpt(line) + "'");
     if (++routes_read > routes)
-      return fail("route " + std::to_string(routes_read) + " is more than the " + std::to_string(routes) +
+      fail("route " + std::to_string(routes_read) + " is more than the " + std::to_string(routes) +
                   " trucks of the run (--vehicles gives more)");
     for (std::string_view word = next_word(stops); !word.empty(); word = next_word(stops)) {
       int64_t c = 0;
       const auto [at, status] = std::from_chars(word.data(), word.data() + word.size(), c);
       if (status != std::errc() || at != word.data() + word.size())
-        return fail("'" + excerpt(word) + "' is not a customer number");
+        fail("'" + excerpt(word) + "' is not a customer number");
       if (c < 1 || c > n)
-        return fail("customer " + excerpt(word) + " is not in the instance (customers 1 to " +
+        fail("customer " + excerpt(word) + " is not in the instance (customers 1 to " +
                     std::to_string(n) + ")");
       int32_t& first = seen_on[static_cast<size_t>(c)];
       if (first != 0)
-        return fail("customer " + std::to_string(c) + " stands twice (first on line " + std::to_string(first) + ")");
+        fail("customer " + std::to_string(c) + " stands twice (first on line " + std::to_string(first) + ")");
       first = line_number;
       v.push_back(static_cast<int32_t>(c));
     }
@@ -95,15 +94,14 @@ bool parse_initial_solution(std::string_view text, const std::string& name, int3
   int32_t missing = 0, first_missing = 0;
   for (int32_t c = n; c >= 1; --c)
     if (seen_on[static_cast<size_t>(c)] == 0) ++missing, first_missing = c;
-  if (missing > 0) {
-    *error = name + ": customer " + std::to_string(first_missing) + " is in no route";
-    if (missing > 1) *error += " (" + std::to_string(missing) + " customers in all)";
-    return false;
-  }
+  if (missing > 0)
+    throw run_failure(name, 0,
+                      "customer " + std::to_string(first_missing) + " is in no route" +
+                          (missing > 1 ? " (" + std::to_string(missing) + " customers in all)"
+                                       : std::string()));
   // The trucks the file leaves unused: empty routes at the end.
   v.resize(static_cast<size_t>(n) + static_cast<size_t>(routes) + 1, depot);
-  *vector = std::move(v);
-  return true;
+  return v;
 }
 
 size_t longest_solution_file(int32_t n, int32_t routes) {
@@ -130,10 +128,7 @@ std::vector<int32_t> read_initial_solution(const std::string& path, int32_t n, i
                       "longer than " + std::to_string(most) + " bytes, more than a solution of " +
                           std::to_string(n) + " customers in " + std::to_string(routes) +
                           " routes can take (or no .sol file)");
-  std::vector<int32_t> vector;
-  std::string error;
-  if (!parse_initial_solution(text, path, n, routes, &vector, &error)) throw run_failure(error);
-  return vector;
+  return parse_initial_solution(text, path, n, routes);
 }
 
 std::string solution_text(const std::vector<int32_t>& best, double length, bool integral) {

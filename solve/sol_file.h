@@ -10,12 +10,12 @@
 // The route vector of n + routes + 1 entries that the .sol `text` gives:
 // its routes in the file's order, then empty routes up to `routes`.  The
 // file holds lines "Route #k: c c c" (customers by node number, 1..n),
-// a line "Cost <value>" (not checked) and blank lines.  False, with
-// "name:line: <problem>" (or "name: <problem>" for what the whole file
-// lacks) in `error`, for any other line, a customer outside 1..n, one
-// named twice, one in no route, or more routes than `routes`.
-bool parse_initial_solution(std::string_view text, const std::string& name, int32_t n,
-                            int32_t routes, std::vector<int32_t>* vector, std::string* error);
+// a line "Cost <value>" (not checked) and blank lines.  Throws a
+// run_failure "name:line: <problem>" (or "name: <problem>" for what the
+// whole file lacks) for any other line, a customer outside 1..n, one named
+// twice, one in no route, or more routes than `routes`.
+std::vector<int32_t> parse_initial_solution(std::string_view text, const std::string& name,
+                                            int32_t n, int32_t routes);
 
 // The most bytes a .sol file of n customers in `routes` routes is read to:
 // 64 KiB for a header and comments, 32 bytes per customer and per route.

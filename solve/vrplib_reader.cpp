@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "data/fatal.h"
 #include "solve/text_excerpt.h"
 #include "solve/vrplib_tokens.h"
 #include "solve/vrplib_weights.h"
@@ -256,26 +257,23 @@ void finish(vrplib_tokens& t, file_contents& f, distance_rounding rounding, vrpl
 
 }  // namespace
 
-std::optional<vrplib_message> read_vrplib(std::istream& in, distance_rounding rounding,
-                                          vrplib_instance& instance,
-                                          std::vector<vrplib_message>& warnings) {
+void read_vrplib(std::istream& in, distance_rounding rounding, vrplib_instance& instance,
+                 std::vector<vrplib_message>& warnings) {
   vrplib_tokens t{in, warnings, {}};
   file_contents f;
-  try {
-    std::string key, value;
-    while (next_entry(t, key, value) && read_entry(t, f, key, value)) {
-    }
-    finish(t, f, rounding, instance);
-  } catch (const vrplib_error& e) {
-    return e.message;
+  std::string key, value;
+  while (next_entry(t, key, value) && read_entry(t, f, key, value)) {
   }
-  return std::nullopt;
+  finish(t, f, rounding, instance);
 }
 
-std::optional<vrplib_message> read_vrplib_file(const std::string& path, distance_rounding rounding,
-                                               vrplib_instance& instance,
-                                               std::vector<vrplib_message>& warnings) {
+void read_vrplib_file(const std::string& path, distance_rounding rounding,
+                      vrplib_instance& instance, std::vector<vrplib_message>& warnings) {
   std::ifstream in(path);
-  if (!in) return vrplib_message{0, std::string("cannot be opened: ") + std::strerror(errno)};
-  return read_vrplib(in, rounding, instance, warnings);
+  if (!in) throw run_failure(path, 0, std::string("cannot be opened: ") + std::strerror(errno));
+  try {
+    read_vrplib(in, rounding, instance, warnings);
+  } catch (const run_failure& e) {
+    throw run_failure(path, e.line(), e.problem());
+  }
 }

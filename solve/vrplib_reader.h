@@ -17,7 +17,6 @@
 
 #include <cstdint>
 #include <istream>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,22 +51,20 @@ struct vrplib_instance {
   std::vector<double> y;
 };
 
-// A problem found in the file, at a 1-based line (the last line for what is
-// missing at the end).
+// A warning about the file, at a 1-based line.
 struct vrplib_message {
   int32_t line = 0;
   std::string text;
 };
 
-// Reads an instance from `in`; `name` is the file name for messages.  On
-// success fills `instance` and returns nothing; otherwise returns the first
-// error.  Warnings (unknown keys, ignored values) are appended to `warnings`.
-std::optional<vrplib_message> read_vrplib(std::istream& in, distance_rounding rounding,
-                                          vrplib_instance& instance,
-                                          std::vector<vrplib_message>& warnings);
+// Reads an instance from `in` into `instance`.  The first problem found is
+// thrown as a run_failure with its 1-based line (the last line for what is
+// missing at the end) and no file name.  Warnings (unknown keys, ignored
+// values) are appended to `warnings`.
+void read_vrplib(std::istream& in, distance_rounding rounding, vrplib_instance& instance,
+                 std::vector<vrplib_message>& warnings);
 
-// Opens and reads the file at `path`; an error with line 0 when it cannot be
-// opened.
-std::optional<vrplib_message> read_vrplib_file(const std::string& path, distance_rounding rounding,
-                                               vrplib_instance& instance,
-                                               std::vector<vrplib_message>& warnings);
+// Opens and reads the file at `path`; a run_failure names the file, at line
+// 0 when it cannot be opened.
+void read_vrplib_file(const std::string& path, distance_rounding rounding,
+                      vrplib_instance& instance, std::vector<vrplib_message>& warnings);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "data/fatal.h"
 #include "solve/text_excerpt.h"
 
 namespace {
@@ -201,7 +202,7 @@ void skip_data_lines(vrplib_tokens& t) {
 
 void fail(const vrplib_tokens& t, const std::string& text) { fail_at(t.line_no, text); }
 
-void fail_at(int32_t line, const std::string& text) { throw vrplib_error{{line, text}}; }
+void fail_at(int32_t line, const std::string& text) { throw run_failure("", line, text); }
 
 void fail_at_end(const vrplib_tokens& t, const std::string& text) { fail_at(t.line_no, text); }
 

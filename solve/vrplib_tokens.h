@@ -16,11 +16,6 @@
 
 #include "solve/vrplib_reader.h"
 
-// Thrown by the reading routines, caught where read_vrplib returns.
-struct vrplib_error {
-  vrplib_message message;
-};
-
 // The longest line read, in bytes (without its line end).
 constexpr size_t longest_line = size_t{1} << 20;
 

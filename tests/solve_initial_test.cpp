@@ -36,9 +36,7 @@ TEST(solve_initial, reads_the_routes_in_order_and_adds_empty_ones) {
   // clang-format on
   for (const accepted_case& c : cases) {
     SCOPED_TRACE(c.text);
-    std::vector<int32_t> v;
-    std::string error;
-    ASSERT_TRUE(parse_initial_solution(c.text, "a.sol", 5, c.routes, &v, &error)) << error;
+    const std::vector<int32_t> v = parse_initial_solution(c.text, "a.sol", 5, c.routes);
     EXPECT_EQ(v, c.vector);
     EXPECT_TRUE(is_valid_route_vector(static_cast<int32_t>(v.size()), v.data(), 5, c.routes));
   }
@@ -68,11 +66,7 @@ TEST(solve_initial, refuses_a_file_that_does_not_give_each_customer_once) {
   // clang-format on
   for (const refused_case& c : cases) {
     SCOPED_TRACE(c.text);
-    std::vector<int32_t> v;
-    std::string error;
-    EXPECT_FALSE(parse_initial_solution(c.text, "a.sol", 5, 2, &v, &error));
-    EXPECT_EQ(error, c.error);
-    EXPECT_TRUE(v.empty());
+    EXPECT_EQ(failure_of([&] { parse_initial_solution(c.text, "a.sol", 5, 2); }), c.error);
   }
 }
 
@@ -167,11 +161,8 @@ namespace {
 // What the readers of real files meet: a byte order mark, lone CRs, and
 // hostile bytes that a message may only quote escaped and short.
 TEST(solve_initial, reads_any_line_end_and_quotes_hostile_bytes_escaped) {
-  std::vector<int32_t> v;
-  std::string error;
-  ASSERT_TRUE(parse_initial_solution("\xef\xbb\xbfRoute #1: 3 1\rRoute #2: 5 2 4\rCost 12\r", "a.sol", 5,
-                                     2, &v, &error))
-      << error;
+  const std::vector<int32_t> v =
+      parse_initial_solution("\xef\xbb\xbfRoute #1: 3 1\rRoute #2: 5 2 4\rCost 12\r", "a.sol", 5, 2);
   EXPECT_EQ(v, (std::vector<int32_t>{0, 3, 1, 0, 5, 2, 4, 0}));
   // clang-format off
   const refused_case cases[] = {
@@ -186,8 +177,7 @@ TEST(solve_initial, reads_any_line_end_and_quotes_hostile_bytes_escaped) {
   // clang-format on
   for (const refused_case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_FALSE(parse_initial_solution(c.text, "a.sol", 5, 2, &v, &error));
-    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(failure_of([&] { parse_initial_solution(c.text, "a.sol", 5, 2); }), c.error);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "data/instance_files.h"
@@ -16,10 +17,35 @@ namespace {
 
 std::string vrplib_data(const std::string& name) { return test_data_dir() + "/vrplib/" + name; }
 
+// The reader's failure as a line and a text; none when it reads.
+std::optional<vrplib_message> read_vrplib_message(std::istream& in, distance_rounding rounding,
+                                                  vrplib_instance& inst,
+                                                  std::vector<vrplib_message>& warnings) {
+  try {
+    read_vrplib(in, rounding, inst, warnings);
+  } catch (const run_failure& e) {
+    return vrplib_message{static_cast<int32_t>(e.line()), e.problem()};
+  }
+  return std::nullopt;
+}
+
+std::optional<vrplib_message> read_vrplib_file_message(const std::string& path,
+                                                       distance_rounding rounding,
+                                                       vrplib_instance& inst,
+                                                       std::vector<vrplib_message>& warnings) {
+  try {
+    read_vrplib_file(path, rounding, inst, warnings);
+  } catch (const run_failure& e) {
+    EXPECT_EQ(e.file(), path);
+    return vrplib_message{static_cast<int32_t>(e.line()), e.problem()};
+  }
+  return std::nullopt;
+}
+
 vrplib_instance read_ok(const std::string& path, distance_rounding rounding = distance_rounding::nearest) {
   vrplib_instance inst;
   std::vector<vrplib_message> warnings;
-  const auto error = read_vrplib_file(path, rounding, inst, warnings);
+  const auto error = read_vrplib_file_message(path, rounding, inst, warnings);
   EXPECT_FALSE(error) << path << ":" << error->line << ": " << error->text;
   return inst;
 }
@@ -91,7 +117,7 @@ TEST(vrplib_reader, rounds_computed_distances_as_the_type_and_the_option_say) {
     std::istringstream in(coordinate_file(c.type));
     vrplib_instance inst;
     std::vector<vrplib_message> warnings;
-    ASSERT_FALSE(read_vrplib(in, c.rounding, inst, warnings));
+    ASSERT_FALSE(read_vrplib_message(in, c.rounding, inst, warnings));
     EXPECT_EQ(at(inst, 0, 1), 5.0f);
     EXPECT_EQ(at(inst, 1, 0), 5.0f);
     EXPECT_EQ(at(inst, 0, 2), c.sqrt2);
@@ -106,7 +132,7 @@ TEST(vrplib_reader, rounds_computed_distances_as_the_type_and_the_option_say) {
 TEST(vrplib_reader, puts_the_depot_first_and_keeps_the_order_of_the_others) {
   vrplib_instance inst;
   std::vector<vrplib_message> warnings;
-  ASSERT_FALSE(read_vrplib_file(vrplib_data("depot_third.vrp"), distance_rounding::nearest, inst, warnings));
+  ASSERT_FALSE(read_vrplib_file_message(vrplib_data("depot_third.vrp"), distance_rounding::nearest, inst, warnings));
   EXPECT_EQ(inst.file_node, (std::vector<int32_t>{3, 1, 2, 4}));
   EXPECT_EQ(inst.demand, (std::vector<int32_t>{0, 1, 2, 4}));
   EXPECT_EQ(inst.x, (std::vector<double>{10, 0, 3, 0}));
@@ -198,7 +224,7 @@ TEST(vrplib_reader, names_the_line_and_the_problem_of_a_broken_file) {
     std::istringstream in(c.text);
     vrplib_instance inst;
     std::vector<vrplib_message> warnings;
-    const auto error = read_vrplib(in, distance_rounding::nearest, inst, warnings);
+    const auto error = read_vrplib_message(in, distance_rounding::nearest, inst, warnings);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->line, c.line) << error->text;
     EXPECT_NE(error->text.find(c.says), std::string::npos) << error->text;
@@ -212,7 +238,7 @@ TEST(vrplib_reader, accepts_free_spacing_and_stops_at_eof) {
   std::istringstream in(text);
   vrplib_instance inst;
   std::vector<vrplib_message> warnings;
-  const auto error = read_vrplib(in, distance_rounding::nearest, inst, warnings);
+  const auto error = read_vrplib_message(in, distance_rounding::nearest, inst, warnings);
   ASSERT_FALSE(error) << error->line << ": " << error->text;
   EXPECT_EQ(inst.name, "t");
   EXPECT_EQ(inst.comment, "a : b");
@@ -260,7 +286,7 @@ TEST(vrplib_reader, reads_each_kind_of_real_file) {
     SCOPED_TRACE(c.file);
     vrplib_instance inst;
     std::vector<vrplib_message> warnings;
-    const auto error = read_vrplib_file(vrplib_data(c.file), distance_rounding::nearest, inst, warnings);
+    const auto error = read_vrplib_file_message(vrplib_data(c.file), distance_rounding::nearest, inst, warnings);
     ASSERT_FALSE(error) << error->line << ": " << error->text;
     EXPECT_TRUE(warnings.empty()) << warnings[0].text;
     ASSERT_EQ(inst.n, c.n);
@@ -295,7 +321,7 @@ TEST(vrplib_reader, refuses_route_duration_limits_and_ignores_a_lone_service_tim
   vrplib_instance inst;
   std::vector<vrplib_message> warnings;
   const auto error =
-      read_vrplib_file(vrplib_data("duration_limit.vrp"), distance_rounding::nearest, inst, warnings);
+      read_vrplib_file_message(vrplib_data("duration_limit.vrp"), distance_rounding::nearest, inst, warnings);
   ASSERT_TRUE(error);
   EXPECT_EQ(error->line, 7);
   EXPECT_NE(error->text.find("route-duration limits and service times are not supported"),
@@ -303,7 +329,7 @@ TEST(vrplib_reader, refuses_route_duration_limits_and_ignores_a_lone_service_tim
       << error->text;
   // Without DISTANCE, a service time changes no distance: warned, read.
   std::istringstream in(std::string(good_head) + "SERVICE_TIME : 10\n" + good_points + good_tail);
-  ASSERT_FALSE(read_vrplib(in, distance_rounding::nearest, inst, warnings));
+  ASSERT_FALSE(read_vrplib_message(in, distance_rounding::nearest, inst, warnings));
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_EQ(warnings[0].line, 6);
   EXPECT_NE(warnings[0].text.find("SERVICE_TIME ignored"), std::string::npos);
@@ -337,7 +363,7 @@ TEST(vrplib_reader, ends_a_depot_section_at_a_keyword_and_checks_function) {
     std::istringstream in(c.text);
     vrplib_instance inst;
     std::vector<vrplib_message> warnings;
-    const auto error = read_vrplib(in, distance_rounding::nearest, inst, warnings);
+    const auto error = read_vrplib_message(in, distance_rounding::nearest, inst, warnings);
     if (c.line == 0) {
       ASSERT_FALSE(error) << error->line << ": " << error->text;
       EXPECT_EQ(inst.demand, (std::vector<int32_t>{0, 1, 1}));
@@ -383,7 +409,7 @@ TEST(vrplib_reader, reads_any_line_end_and_bounds_what_it_reads) {
     std::istringstream in(c.text);
     vrplib_instance inst;
     std::vector<vrplib_message> warnings;
-    const auto error = read_vrplib(in, distance_rounding::nearest, inst, warnings);
+    const auto error = read_vrplib_message(in, distance_rounding::nearest, inst, warnings);
     if (c.line == 0) {
       ASSERT_FALSE(error) << error->line << ": " << error->text;
       EXPECT_EQ(inst.n, 2);
@@ -401,7 +427,7 @@ TEST(vrplib_reader, reads_any_line_end_and_bounds_what_it_reads) {
 TEST(vrplib_reader, refuses_an_endless_device_at_its_first_line) {
   vrplib_instance inst;
   std::vector<vrplib_message> warnings;
-  const auto error = read_vrplib_file("/dev/zero", distance_rounding::nearest, inst, warnings);
+  const auto error = read_vrplib_file_message("/dev/zero", distance_rounding::nearest, inst, warnings);
   ASSERT_TRUE(error);
   EXPECT_EQ(error->line, 1);
   EXPECT_NE(error->text.find("longer than 1048576 bytes: '\\x00\\x00"), std::string::npos) << error->text;
@@ -411,7 +437,7 @@ TEST(vrplib_reader, refuses_an_endless_device_at_its_first_line) {
 TEST(vrplib_reader, reports_a_file_that_cannot_be_opened_at_line_0) {
   vrplib_instance inst;
   std::vector<vrplib_message> warnings;
-  const auto error = read_vrplib_file(vrplib_data("no-such-file.vrp"), distance_rounding::nearest, inst, warnings);
+  const auto error = read_vrplib_file_message(vrplib_data("no-such-file.vrp"), distance_rounding::nearest, inst, warnings);
   ASSERT_TRUE(error);
   EXPECT_EQ(error->line, 0);
   EXPECT_NE(error->text.find("cannot be opened"), std::string::npos);
