@@ -87,6 +87,7 @@ int parse_command_line(int argc, const char* const* argv, solve_options& options
                "same settings.",
                "cvrp-solve");
   app.failure_message(usage_failure);
+  app.set_version_flag("--version", std::string("cvrp-solve ") + CVRP_VERSION, "Print the version and exit");
 
   app.add_option("INSTANCE", options.instances,
                  "A VRPLIB .vrp file, or a folder holding distancia.dat and demanda.dat; several "

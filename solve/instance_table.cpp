@@ -53,11 +53,11 @@ instance_row row_of(const std::string& instance, int32_t customers,
   row.customers = customers;
   row.best_known = best_known;
   row.runs = static_cast<int32_t>(results.size());
-  row.best = results.front().outcome.distance;
+  row.best = results.front().length;
   row.worst = row.best;
   const double count = static_cast<double>(results.size());
   for (const solve_run_result& r : results) {
-    const double d = r.outcome.distance;
+    const double d = r.length;
     row.best = std::min(row.best, d);
     row.worst = std::max(row.worst, d);
     row.mean += d / count;

@@ -198,7 +198,7 @@ int solve_many_instances(const solve_options& options) {
     const size_t best = statistics_of(job.results).best;
     const run_outcome& o = job.results[best].outcome;
     write_text_file(job.folder + "/best.sol",
-                    solution_text(o.best, o.distance, job.instance.integral_distances));
+                    solution_text(o.best, job.results[best].length, job.instance.integral_distances));
     rows.push_back(row_of(job.instance.name, job.instance.n, job.best_known, job.results));
   }
   if (!options.table_file.empty()) write_text_file(options.table_file, instance_table_csv(rows));

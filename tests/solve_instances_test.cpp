@@ -17,6 +17,7 @@ solve_run_result result_of(float distance, double best_seconds, double seconds, 
   solve_run_result r;
   r.outcome.fomin = distance;
   r.outcome.distance = distance;
+  r.length = distance;
   r.outcome.best_seconds = best_seconds;
   r.outcome.seconds = seconds;
   r.excess = excess;
