@@ -47,7 +47,8 @@ double gap_to(double distance, double best_known) {
 }
 
 instance_row row_of(const std::string& instance, int32_t customers,
-                    std::optional<double> best_known, const std::vector<solve_run_result>& results) {
+                    std::optional<double> best_known,
+                    const std::vector<solve_run_result>& results) {
   instance_row row;
   row.instance = instance;
   row.customers = customers;
@@ -81,8 +82,9 @@ std::string instance_table_text(const std::vector<instance_row>& rows) {
     return bks ? format("%.2f%%", gap_to(d, *bks)) : std::string("-");
   };
   for (const instance_row& r : rows) {
-    std::snprintf(line, sizeof line, "%-*s %6d %12s %9s %12.2f %12.2f %12.2f %9s %9s %9s %9.1f %9.1f\n",
-                  w, r.instance.c_str(), r.customers,
+    std::snprintf(line, sizeof line,
+                  "%-*s %6d %12s %9s %12.2f %12.2f %12.2f %9s %9s %9s %9.1f %9.1f\n", w,
+                  r.instance.c_str(), r.customers,
                   r.best_known ? format("%.10g", *r.best_known).c_str() : "none",
                   ratio(r.feasible, r.runs).c_str(), r.best, r.mean, r.worst,
                   gap(r.best, r.best_known).c_str(), gap(r.mean, r.best_known).c_str(),
@@ -90,7 +92,9 @@ std::string instance_table_text(const std::vector<instance_row>& rows) {
     text += line;
   }
   const averages a = averages_of(rows);
-  const auto mean_gap = [&](double g) { return a.with_gap > 0 ? format("%.2f%%", g) : std::string("-"); };
+  const auto mean_gap = [&](double g) {
+    return a.with_gap > 0 ? format("%.2f%%", g) : std::string("-");
+  };
   std::snprintf(line, sizeof line, "%-*s %6s %12s %9s %12s %12s %12s %9s %9s %9s %9.1f %9.1f\n", w,
                 "average", "", "", ratio(a.feasible, a.runs).c_str(), "", "", "",
                 mean_gap(a.best_gap).c_str(), mean_gap(a.mean_gap).c_str(),
@@ -123,7 +127,9 @@ std::string instance_table_csv(const std::vector<instance_row>& rows) {
             format("%.3f", r.mean_seconds) + "\n";
   }
   const averages a = averages_of(rows);
-  const auto mean_gap = [&](double g) { return a.with_gap > 0 ? format("%.4f", g) : std::string(); };
+  const auto mean_gap = [&](double g) {
+    return a.with_gap > 0 ? format("%.4f", g) : std::string();
+  };
   text += "average,,," + std::to_string(a.runs) + "," + std::to_string(a.feasible) + ",,,," +
           mean_gap(a.best_gap) + "," + mean_gap(a.mean_gap) + "," + mean_gap(a.worst_gap) + "," +
           format("%.3f", a.to_best) + "," + format("%.3f", a.seconds) + "\n";

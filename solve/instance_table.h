@@ -16,10 +16,10 @@ struct instance_row {
   int32_t customers = 0;
   std::optional<double> best_known;  // none: no gaps
   int32_t runs = 0;
-  int32_t feasible = 0;              // runs whose best plan keeps every capacity
+  int32_t feasible = 0;                  // runs whose best plan keeps every capacity
   double best = 0, mean = 0, worst = 0;  // lengths of the runs' best plans, summed in double
-  double mean_to_best = 0;           // seconds to the best, averaged over the runs
-  double mean_seconds = 0;           // seconds of the whole run, averaged
+  double mean_to_best = 0;               // seconds to the best, averaged over the runs
+  double mean_seconds = 0;               // seconds of the whole run, averaged
 };
 
 // The row of an instance from its runs' results (at least one).

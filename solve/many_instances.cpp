@@ -64,7 +64,8 @@ solve_run_result perform_task(const instance_job& job, int32_t run, bool quiet,
   if (!quiet) {
     const std::string path = r.folder + "/" + console_file;
     lines.reset(std::fopen(path.c_str(), "w"));
-    if (!lines) throw run_failure(path, 0, std::string("cannot be written: ") + std::strerror(errno));
+    if (!lines)
+      throw run_failure(path, 0, std::string("cannot be written: ") + std::strerror(errno));
     r.console = lines.get();
   }
   solve_run_result result;
@@ -113,8 +114,8 @@ void work_through(std::vector<instance_job>& jobs, const run_range& runs, bool q
       if (board.failure) continue;
       std::string message = e.what();
       if (message.empty() || message.back() != '\n') message += '\n';
-      board.failure = message + "cvrp-solve: " + job.instance.name + " run " + std::to_string(run) +
-                      " failed";
+      board.failure =
+          message + "cvrp-solve: " + job.instance.name + " run " + std::to_string(run) + " failed";
     }
   }
 }
@@ -197,8 +198,8 @@ int solve_many_instances(const solve_options& options) {
   for (const instance_job& job : jobs) {
     const size_t best = statistics_of(job.results).best;
     const run_outcome& o = job.results[best].outcome;
-    write_text_file(job.folder + "/best.sol",
-                    solution_text(o.best, job.results[best].length, job.instance.integral_distances));
+    write_text_file(job.folder + "/best.sol", solution_text(o.best, job.results[best].length,
+                                                            job.instance.integral_distances));
     rows.push_back(row_of(job.instance.name, job.instance.n, job.best_known, job.results));
   }
   if (!options.table_file.empty()) write_text_file(options.table_file, instance_table_csv(rows));

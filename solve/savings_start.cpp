@@ -18,7 +18,8 @@ std::vector<int32_t> savings_start(const solve_instance& instance, int32_t route
   const int32_t n = instance.n;
   const auto size = static_cast<size_t>(n) + 1;
   const auto d = [&](int32_t a, int32_t b) {
-    return static_cast<double>(instance.dist[static_cast<size_t>(a) * size + static_cast<size_t>(b)]);
+    return static_cast<double>(
+        instance.dist[static_cast<size_t>(a) * size + static_cast<size_t>(b)]);
   };
 
   // Each customer's savings with its nearest customers, both ways once.
@@ -29,7 +30,9 @@ std::vector<int32_t> savings_start(const solve_instance& instance, int32_t route
     others.clear();
     for (int32_t j = 1; j <= n; ++j)
       if (j != i) others.push_back(j);
-    const auto closer = [&](int32_t a, int32_t b) { return d(i, a) != d(i, b) ? d(i, a) < d(i, b) : a < b; };
+    const auto closer = [&](int32_t a, int32_t b) {
+      return d(i, a) != d(i, b) ? d(i, a) < d(i, b) : a < b;
+    };
     std::partial_sort(others.begin(), others.begin() + near, others.end(), closer);
     for (int32_t k = 0; k < near; ++k) {
       const int32_t j = others[static_cast<size_t>(k)];
@@ -41,9 +44,10 @@ std::vector<int32_t> savings_start(const solve_instance& instance, int32_t route
     if (a.value != b.value) return a.value > b.value;
     return a.i != b.i ? a.i < b.i : a.j < b.j;
   });
-  savings.erase(std::unique(savings.begin(), savings.end(),
-                            [](const saving& a, const saving& b) { return a.i == b.i && a.j == b.j; }),
-                savings.end());
+  savings.erase(
+      std::unique(savings.begin(), savings.end(),
+                  [](const saving& a, const saving& b) { return a.i == b.i && a.j == b.j; }),
+      savings.end());
 
   // Routes as lists of customers; route_of names each customer's list.
   std::vector<std::vector<int32_t>> lists(size);
@@ -57,7 +61,8 @@ std::vector<int32_t> savings_start(const solve_instance& instance, int32_t route
   int32_t count = n;
   for (const saving& s : savings) {
     const int32_t a = route_of[static_cast<size_t>(s.i)], b = route_of[static_cast<size_t>(s.j)];
-    if (a == b || load[static_cast<size_t>(a)] + load[static_cast<size_t>(b)] > instance.capacity) continue;
+    if (a == b || load[static_cast<size_t>(a)] + load[static_cast<size_t>(b)] > instance.capacity)
+      continue;
     std::vector<int32_t>& first = lists[static_cast<size_t>(a)];
     std::vector<int32_t>& second = lists[static_cast<size_t>(b)];
     // i must end its route and j begin the other; an inner customer cannot join.

@@ -42,16 +42,20 @@ penalty_choice auto_penalty(const solve_instance& instance) {
   char words[160];
   if (rule <= 1000) {
     choice.weight = 1000;
-    std::snprintf(words, sizeof words, "auto: the longest legs in and out of a customer sum to "
-                  "%.6g, so the built-in 1000", largest);
+    std::snprintf(words, sizeof words,
+                  "auto: the longest legs in and out of a customer sum to "
+                  "%.6g, so the built-in 1000",
+                  largest);
   } else if (rule <= ceiling) {
     choice.weight = static_cast<int32_t>(rule);
-    std::snprintf(words, sizeof words, "auto: above %.6g, the longest legs in and out of a customer",
-                  largest);
+    std::snprintf(words, sizeof words,
+                  "auto: above %.6g, the longest legs in and out of a customer", largest);
   } else {
     choice.weight = std::max<int32_t>(1000, static_cast<int32_t>(ceiling));
-    std::snprintf(words, sizeof words, "auto: the most that 32 bits hold for these demands, "
-                  "below the rule's %.6g", rule);
+    std::snprintf(words, sizeof words,
+                  "auto: the most that 32 bits hold for these demands, "
+                  "below the rule's %.6g",
+                  rule);
   }
   choice.words = words;
   return choice;

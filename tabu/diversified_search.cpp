@@ -26,12 +26,12 @@ void perturb_route_vector(int32_t m, int32_t* v, int32_t swaps, run_context& ctx
   }
 }
 
-void diversified_tabu_search(float time_limit, int32_t no_improvement_limit,
-                             int32_t initial_tenure, int32_t m, int32_t* current, float* fo,
-                             float** dist, int32_t n, int32_t penalty_weight, int32_t capacity,
-                             const int32_t* demand, float* fomin, int32_t* best, int32_t t0,
-                             int32_t stall_limit, int32_t tenure_step, int32_t stalled_rounds,
-                             int32_t swaps, run_context& ctx) {
+void diversified_tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial_tenure,
+                             int32_t m, int32_t* current, float* fo, float** dist, int32_t n,
+                             int32_t penalty_weight, int32_t capacity, const int32_t* demand,
+                             float* fomin, int32_t* best, int32_t t0, int32_t stall_limit,
+                             int32_t tenure_step, int32_t stalled_rounds, int32_t swaps,
+                             run_context& ctx) {
   const int64_t restart_budget = ctx.max_restarts;
   const bool continues = ctx.progress_log_continues;
   int64_t rounds = 0;
@@ -42,8 +42,7 @@ void diversified_tabu_search(float time_limit, int32_t no_improvement_limit,
     const float round_start_best = *fomin;
     const int64_t restarts_before = ctx.restarts_done;
     tabu_search(time_limit, no_improvement_limit, initial_tenure, m, current, fo, dist, n,
-                penalty_weight, capacity, demand, fomin, best, t0, stall_limit, tenure_step,
-                &ctx);
+                penalty_weight, capacity, demand, fomin, best, t0, stall_limit, tenure_step, &ctx);
     // A round ends at a restart unless it was stopped or nothing was left
     // to search; either way the run ends with it.
     if (ctx.restarts_done == restarts_before) break;

@@ -22,9 +22,9 @@ void perturb_route_vector(int32_t m, int32_t* v, int32_t swaps, run_context& ctx
 // spent, or a stop is requested, or no move is admissible.  *fomin and
 // `best` are the best of all rounds; fo_BT.out logs every new best of the
 // run in time order.  On return `current` equals `best` and *fo is *fomin.
-void diversified_tabu_search(float time_limit, int32_t no_improvement_limit,
-                             int32_t initial_tenure, int32_t m, int32_t* current, float* fo,
-                             float** dist, int32_t n, int32_t penalty_weight, int32_t capacity,
-                             const int32_t* demand, float* fomin, int32_t* best, int32_t t0,
-                             int32_t stall_limit, int32_t tenure_step, int32_t stalled_rounds,
-                             int32_t swaps, run_context& ctx);
+void diversified_tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial_tenure,
+                             int32_t m, int32_t* current, float* fo, float** dist, int32_t n,
+                             int32_t penalty_weight, int32_t capacity, const int32_t* demand,
+                             float* fomin, int32_t* best, int32_t t0, int32_t stall_limit,
+                             int32_t tenure_step, int32_t stalled_rounds, int32_t swaps,
+                             run_context& ctx);

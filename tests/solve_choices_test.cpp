@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "solve/best_known.h"
 #include "model/route_vector.h"
+#include "solve/best_known.h"
 #include "solve/run_request.h"
 #include "solve/savings_start.h"
 #include "solve/tuned_choices.h"
@@ -161,7 +161,8 @@ TEST(solve_choices, the_savings_join_near_customers_within_the_capacity) {
   const double x[] = {0, 10, -10, 10, -10}, y[] = {0, 0, 0, 1, 1};
   std::vector<std::vector<float>> rows(5, std::vector<float>(5));
   for (int a = 0; a < 5; ++a)
-    for (int b = 0; b < 5; ++b) rows[a][b] = static_cast<float>(std::hypot(x[a] - x[b], y[a] - y[b]));
+    for (int b = 0; b < 5; ++b)
+      rows[a][b] = static_cast<float>(std::hypot(x[a] - x[b], y[a] - y[b]));
   const solve_instance inst = instance_of(rows, {0, 1, 1, 1, 1}, 2);
   EXPECT_EQ(savings_start(inst, 3), (std::vector<int32_t>{0, 1, 3, 0, 2, 4, 0, 0}));
   EXPECT_TRUE(is_valid_route_vector(8, savings_start(inst, 3).data(), 4, 3));

@@ -11,7 +11,9 @@
 namespace {
 
 std::string solve(const std::string& args) { return std::string(CVRP_SOLVE_EXE) + " " + args; }
-std::string vrplib(const std::string& name) { return shell_quote(test_data_dir() + "/vrplib/" + name); }
+std::string vrplib(const std::string& name) {
+  return shell_quote(test_data_dir() + "/vrplib/" + name);
+}
 
 solve_run_result result_of(float distance, double best_seconds, double seconds, int32_t excess) {
   solve_run_result r;
@@ -27,14 +29,18 @@ solve_run_result result_of(float distance, double best_seconds, double seconds, 
 TEST(solve_instances, the_table_gives_each_instance_and_the_averages) {
   // Gaps to 100: 1%, 2%, 6% (mean 103); to 50: 2%, 6%, 10% (mean 53).
   const std::vector<instance_row> rows{
-      row_of("alpha", 10, 100.0, {result_of(101, 1, 10, 0), result_of(102, 2, 10, 0), result_of(106, 3, 10, 4)}),
-      row_of("b", 20, 50.0, {result_of(51, 4, 20, 0), result_of(55, 5, 20, 0), result_of(53, 6, 20, 0)}),
-      row_of("c", 5, std::nullopt, {result_of(7, 0.5, 2, 0), result_of(7, 0.5, 2, 0), result_of(7, 0.5, 2, 0)}),
+      row_of("alpha", 10, 100.0,
+             {result_of(101, 1, 10, 0), result_of(102, 2, 10, 0), result_of(106, 3, 10, 4)}),
+      row_of("b", 20, 50.0,
+             {result_of(51, 4, 20, 0), result_of(55, 5, 20, 0), result_of(53, 6, 20, 0)}),
+      row_of("c", 5, std::nullopt,
+             {result_of(7, 0.5, 2, 0), result_of(7, 0.5, 2, 0), result_of(7, 0.5, 2, 0)}),
   };
   EXPECT_EQ(rows[0].feasible, 2);
   EXPECT_EQ(rows[0].mean, 103.0);
   EXPECT_EQ(rows[1].best, 51.0);
   EXPECT_EQ(rows[1].worst, 55.0);
+  // clang-format off
   const std::string expected =
       "instance      n          bks  feasible         best         mean        worst  gap best  gap mean gap worst   to best   seconds\n"
       "alpha        10          100       2/3       101.00       103.00       106.00     1.00%     3.00%     6.00%       2.0      10.0\n"
@@ -49,6 +55,7 @@ TEST(solve_instances, the_table_gives_each_instance_and_the_averages) {
       "b,20,50,3,3,51.000000,53.000000,55.000000,2.0000,6.0000,10.0000,5.000,20.000\n"
       "c,5,,3,3,7.000000,7.000000,7.000000,,,,0.500,2.000\n"
       "average,,,9,8,,,,1.5000,4.5000,8.0000,2.500,10.667\n";
+  // clang-format on
   EXPECT_EQ(instance_table_csv(rows), csv);
 }
 
@@ -57,8 +64,8 @@ TEST(solve_instances, several_instances_share_the_jobs_and_get_a_folder_each) {
   write_file(dir + "/small_euc.sol", "Route #1: 1 2\nCost 250\n");
   run_in(dir, "cp " + vrplib("small_euc.vrp") + " " + vrplib("E-n51-k5.vrp") + " .");
   const std::string args = "--time 1000 --max-cycles 1 --max-restarts 2 --runs 1-2 --bks auto ";
-  const command_result r =
-      run_in(dir, solve("-q --jobs 3 --table t.csv --out out " + args + "small_euc.vrp E-n51-k5.vrp"));
+  const command_result r = run_in(
+      dir, solve("-q --jobs 3 --table t.csv --out out " + args + "small_euc.vrp E-n51-k5.vrp"));
   ASSERT_EQ(r.status, 0) << read_file(dir + "/stderr.txt");
   const std::vector<std::string> lines = split_lines(r.output);
   ASSERT_EQ(lines.size(), 4u) << r.output;
@@ -78,7 +85,8 @@ TEST(solve_instances, several_instances_share_the_jobs_and_get_a_folder_each) {
   // The same runs one instance at a time, one job: the same distances.
   const command_result alone = run_in(dir, solve("-q --out alone " + args + "E-n51-k5.vrp"));
   ASSERT_EQ(alone.status, 0);
-  EXPECT_EQ(read_file(dir + "/alone/run-002/solucao.dat"), read_file(dir + "/out/E-n51-k5/run-002/solucao.dat"));
+  EXPECT_EQ(read_file(dir + "/alone/run-002/solucao.dat"),
+            read_file(dir + "/out/E-n51-k5/run-002/solucao.dat"));
 }
 
 TEST(solve_instances, a_bad_instance_or_option_fails_before_any_file) {
@@ -89,7 +97,8 @@ TEST(solve_instances, a_bad_instance_or_option_fails_before_any_file) {
     int status;
     std::string says;
   };
-  const std::string usage = "Usage: cvrp-solve [options] INSTANCE\nRun with --help for more information.\n";
+  const std::string usage =
+      "Usage: cvrp-solve [options] INSTANCE\nRun with --help for more information.\n";
   const std::string small = vrplib("small_euc.vrp");
   // clang-format off
   const failure_case cases[] = {
@@ -113,19 +122,22 @@ TEST(solve_instances, a_bad_instance_or_option_fails_before_any_file) {
 
 TEST(solve_instances, a_tuned_summary_says_its_choices_and_its_time_to_best) {
   const std::string dir = scratch_dir("solve-tuned-summary");
-  const command_result r = run_in(dir, solve("-q --time 1000 --max-cycles 1 --max-restarts 3 --bks auto " +
-                                             vrplib("E-n51-k5.vrp")));
+  const command_result r = run_in(
+      dir,
+      solve("-q --time 1000 --max-cycles 1 --max-restarts 3 --bks auto " + vrplib("E-n51-k5.vrp")));
   ASSERT_EQ(r.status, 0);
   const std::string choices =
-      "penalty:         1000 per unit above capacity (auto: the longest legs in and out of a customer sum "
+      "penalty:         1000 per unit above capacity (auto: the longest legs in and out of a "
+      "customer sum "
       "to 172, so the built-in 1000)\n"
       "diversify:       after 1 tabu restart without a new best, 3 random swaps of the best\n"
       "vehicles:        7 routes in the vector (K + 2, empty routes allowed)\n";
   EXPECT_NE(r.output.find(choices), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("iterations:"), std::string::npos);
   EXPECT_NE(r.output.find(" in 3 restarts\n"), std::string::npos) << r.output;
-  EXPECT_TRUE(std::regex_search(r.output, std::regex("\nseconds: +([0-9.]+)\ntime to best: +[0-9]+\\.[0-9]{3} s\n"
-                                                     "gap: +[0-9.]+% to the best known 521\n")))
+  EXPECT_TRUE(std::regex_search(
+      r.output, std::regex("\nseconds: +([0-9.]+)\ntime to best: +[0-9]+\\.[0-9]{3} s\n"
+                           "gap: +[0-9.]+% to the best known 521\n")))
       << r.output;
   EXPECT_EQ(read_file(dir + "/stderr.txt"), "cvrp-solve: best known 521 from COMMENT\n");
 }
