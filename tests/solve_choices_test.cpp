@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "cli/solve_cli.h"
 #include "model/route_vector.h"
 #include "solve/best_known.h"
 #include "solve/run_request.h"
@@ -170,6 +171,56 @@ TEST(solve_choices, the_savings_join_near_customers_within_the_capacity) {
   // One neighbour each is enough here; none leaves every customer alone.
   EXPECT_EQ(savings_start(inst, 2, 1), (std::vector<int32_t>{0, 1, 3, 0, 2, 4, 0}));
   EXPECT_EQ(savings_start(inst, 4, 0), (std::vector<int32_t>{0, 1, 0, 2, 0, 3, 0, 4, 0}));
+}
+
+int parse(std::vector<std::string> args, solve_options& options) {
+  args.insert(args.begin(), "cvrp-solve");
+  std::vector<const char*> argv;
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  return parse_command_line(static_cast<int>(argv.size()), argv.data(), options);
+}
+
+TEST(solve_choices, the_command_line_reads_the_choices_and_several_instances) {
+  const std::string vrp = test_data_dir() + "/vrplib/small_euc.vrp";
+  solve_options o;
+  ASSERT_EQ(parse({vrp}, o), -1);
+  EXPECT_FALSE(o.classic);
+  EXPECT_FALSE(o.vehicles_min);
+  EXPECT_FALSE(o.penalty);
+  EXPECT_FALSE(o.bks_auto);
+  EXPECT_EQ(o.instances, std::vector<std::string>{vrp});
+
+  solve_options c;
+  ASSERT_EQ(parse({"--classic", "--vehicles", "min", "--penalty", "0250", "--bks", "auto", vrp}, c),
+            -1);
+  EXPECT_TRUE(c.classic);
+  EXPECT_TRUE(c.vehicles_min);
+  EXPECT_FALSE(c.vehicles);
+  EXPECT_EQ(c.penalty, 250);
+  EXPECT_TRUE(c.bks_auto);
+  EXPECT_FALSE(c.best_known);
+
+  solve_options several;
+  ASSERT_EQ(parse({"--runs", "1-2", "--penalty", "auto", "--table", "t.csv", vrp, vrp}, several),
+            -1);
+  EXPECT_EQ(several.instances.size(), 2u);
+  EXPECT_EQ(several.instance, vrp);
+  EXPECT_FALSE(several.penalty);
+  EXPECT_EQ(several.table_file, "t.csv");
+
+  // clang-format off
+  const std::vector<std::vector<std::string>> refused = {
+    {"--penalty", "0"}, {"--penalty", "x"}, {"--penalty", "2147483648"}, {"--vehicles", "most"},
+    {"--table", "t.csv"},                   // only with --runs
+    {"--bks", "autox"},
+  };
+  // clang-format on
+  for (std::vector<std::string> args : refused) {
+    args.push_back(vrp);
+    SCOPED_TRACE(::testing::PrintToString(args));
+    solve_options r;
+    EXPECT_EQ(parse(args, r), usage_error_status);
+  }
 }
 
 }  // namespace
