@@ -5,6 +5,9 @@
 // and best.sol, the best run's solution.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "solve/options.h"
 
 // Returns the exit status, 0; standard output gets the table of the

@@ -130,7 +130,7 @@ TEST(solve_instances, a_tuned_summary_says_its_choices_and_its_time_to_best) {
       "penalty:         1000 per unit above capacity (auto: the longest legs in and out of a "
       "customer sum "
       "to 172, so the built-in 1000)\n"
-      "diversify:       after 1 tabu restart without a new best, 3 random swaps of the best\n"
+      "diversify:       after 1 tabu restart without a new best, 10 random swaps of the best\n"
       "vehicles:        7 routes in the vector (K + 2, empty routes allowed)\n";
   EXPECT_NE(r.output.find(choices), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("iterations:"), std::string::npos);
