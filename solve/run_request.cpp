@@ -20,15 +20,15 @@ std::optional<int32_t> tuned_routes(const solve_options& options, const solve_in
     *words = "the minimum K";
     return std::nullopt;
   }
-  // A starting solution keeps the routes of the run it came from: the
-  // minimum unless --vehicles says more, as the file's refusal says.
-  if (!options.initial_file.empty()) {
-    *words = "the minimum K, for a start from " + options.initial_file;
-    return std::nullopt;
-  }
   if (instance.vehicles > 0) {
     *words = "VEHICLES of the file";
     return instance.vehicles;
+  }
+  // A starting solution keeps the routes of the run it came from: the
+  // minimum unless --vehicles or VEHICLES say more, as the file's refusal says.
+  if (!options.initial_file.empty()) {
+    *words = "the minimum K, for a start from " + options.initial_file;
+    return std::nullopt;
   }
   if (instance.n < 2) {
     *words = "the minimum K, for one customer";
