@@ -90,9 +90,21 @@ solve_run_request request_from(const solve_options& options, const solve_instanc
     r.initial = read_initial_solution(options.initial_file, instance.n, r.routes.value_or(k));
     r.initial_name = options.initial_file;
   } else if (r.tuned && starts_from_savings(instance.n)) {
-    // Where the savings need more routes than the run has, the random placement.
-    r.initial = savings_start(instance, r.routes.value_or(k));
-    if (!r.initial.empty()) r.initial_name = "the savings of Clarke and Wright";
+    // Where the savings need more routes than the slack gives, the run takes
+    // theirs; where --vehicles or VEHICLES fixed fewer, the random placement.
+    const int32_t routes = r.routes.value_or(k);
+    std::vector<int32_t> start = savings_start(instance, routes);
+    const auto theirs = static_cast<int32_t>(start.size()) - instance.n - 1;
+    const bool fixed = options.vehicles || options.vehicles_min || instance.vehicles > 0;
+    if (theirs > routes && !fixed) {
+      r.routes = theirs;
+      r.vehicles_words = "the savings' " + std::to_string(theirs) + ", more than K + " +
+                         std::to_string(route_slack(k)) + "; empty routes allowed";
+    }
+    if (theirs == routes || !fixed) {
+      r.initial = std::move(start);
+      r.initial_name = "the savings of Clarke and Wright";
+    }
   }
   return r;
 }

@@ -81,7 +81,6 @@ std::vector<int32_t> savings_start(const solve_instance& instance, int32_t route
     load[static_cast<size_t>(a)] += load[static_cast<size_t>(b)];
     --count;
   }
-  if (count > routes) return {};
 
   std::vector<int32_t> v{depot};
   for (const std::vector<int32_t>& list : lists) {
@@ -89,6 +88,6 @@ std::vector<int32_t> savings_start(const solve_instance& instance, int32_t route
     v.insert(v.end(), list.begin(), list.end());
     v.push_back(depot);
   }
-  v.resize(size + static_cast<size_t>(routes), depot);
+  v.resize(size + static_cast<size_t>(std::max(routes, count)), depot);
   return v;
 }

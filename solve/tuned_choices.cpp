@@ -69,9 +69,10 @@ int32_t diversify_after_restarts() { return 1; }
 // A swap moves two customers to other routes.  Measured on CMT1 (300 s,
 // the two runs of ten that 3 swaps left at 524.93): 6 and 10 swaps reach
 // 524.61 in both, 10 within 6 s; on X-n101-k25 (60 s) 5, 10 and 20 swaps
-// end 1.6%, 1.55% and 1.8% above the best known.  10 swaps, a fifth of the
-// customers on small instances.
-int32_t perturbation_swaps(int32_t n) { return std::clamp(n / 5, 1, 10); }
+// end 1.6%, 1.55% and 1.8% above the best known; X-n439-k37 (120 s) ends
+// 3.5% with 8 swaps, 3.4% with 10 and 21.  10 swaps (a fifth of the
+// customers below 50), and 5% of them from 200 on.
+int32_t perturbation_swaps(int32_t n) { return std::max(std::clamp(n / 5, 1, 10), n / 20); }
 
 // Measured in 60 s: X-n200-k36 ends 2.6% above its best known from the
 // savings, 4.3% from random placements; X-n101-k25 1.8% and 1.6%; CMT1

@@ -167,7 +167,8 @@ TEST(solve_choices, the_savings_join_near_customers_within_the_capacity) {
   const solve_instance inst = instance_of(rows, {0, 1, 1, 1, 1}, 2);
   EXPECT_EQ(savings_start(inst, 3), (std::vector<int32_t>{0, 1, 3, 0, 2, 4, 0, 0}));
   EXPECT_TRUE(is_valid_route_vector(8, savings_start(inst, 3).data(), 4, 3));
-  EXPECT_EQ(savings_start(inst, 1), std::vector<int32_t>{});  // two routes at least
+  // Two routes at least: more than asked for when the savings need them.
+  EXPECT_EQ(savings_start(inst, 1), (std::vector<int32_t>{0, 1, 3, 0, 2, 4, 0}));
   // One neighbour each is enough here; none leaves every customer alone.
   EXPECT_EQ(savings_start(inst, 2, 1), (std::vector<int32_t>{0, 1, 3, 0, 2, 4, 0}));
   EXPECT_EQ(savings_start(inst, 4, 0), (std::vector<int32_t>{0, 1, 0, 2, 0, 3, 0, 4, 0}));
