@@ -90,18 +90,13 @@ solve_run_request request_from(const solve_options& options, const solve_instanc
     r.initial = read_initial_solution(options.initial_file, instance.n, r.routes.value_or(k));
     r.initial_name = options.initial_file;
   } else if (r.tuned && starts_from_savings(instance.n)) {
-    // Where the savings need more routes than the slack gives, the run takes
-    // theirs; where --vehicles or VEHICLES fixed fewer, the random placement.
+    // Where the savings need more routes than the run has, the random
+    // placement: on X-n670-k130 they need more than K + 7 = 137, and runs
+    // that took theirs ended with 147 trucks, 8% above the best known; from
+    // random placements 5-6%.
     const int32_t routes = r.routes.value_or(k);
     std::vector<int32_t> start = savings_start(instance, routes);
-    const auto theirs = static_cast<int32_t>(start.size()) - instance.n - 1;
-    const bool fixed = options.vehicles || options.vehicles_min || instance.vehicles > 0;
-    if (theirs > routes && !fixed) {
-      r.routes = theirs;
-      r.vehicles_words = "the savings' " + std::to_string(theirs) + ", more than K + " +
-                         std::to_string(route_slack(k)) + "; empty routes allowed";
-    }
-    if (theirs == routes || !fixed) {
+    if (static_cast<int32_t>(start.size()) == instance.n + routes + 1) {
       r.initial = std::move(start);
       r.initial_name = "the savings of Clarke and Wright";
     }
