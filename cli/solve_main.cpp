@@ -31,8 +31,10 @@ int main(int argc, char** argv) {
   if (const int status = parse_command_line(argc, argv, options); status >= 0) return status;
   try {
     const int status = solve_program(options, interrupt_flag());
-    // Standard output is the summary: a failure to write it is a failure.
-    if (finish_standard_output("cvrp-solve") != 0 && status < 128) return 1;
+    // Standard output is the summary: a failure to write it is a failure
+    // (one already found was said where it was found).
+    if (std::ferror(stdout) == 0 && finish_standard_output("cvrp-solve") != 0 && status < 128)
+      return 1;
     return status;
   } catch (const run_failure& e) {
     return report_failure(e.what());

@@ -32,8 +32,11 @@ std::string run_label(const solve_run_request& request, const run_outcome& o) {
 // The progress line is drawn only for a quiet run on a terminal.
 bool shows_progress(const solve_options& options) { return options.quiet && ::isatty(STDERR_FILENO); }
 
-// The summary on standard output; a failed write is found at the end.
-void print_summary(const std::string& text) { std::fputs(text.c_str(), stdout); }
+// The summary on standard output: the errno of a failed write, or 0 (a
+// failure in the last buffer is found by main's final flush).
+int print_summary(const std::string& text) {
+  return std::fputs(text.c_str(), stdout) < 0 ? (errno != 0 ? errno : EIO) : 0;
+}
 
 int one_run(const solve_options& options, const solve_instance& instance, solve_run_request request) {
   run_context out;
@@ -52,9 +55,11 @@ int one_run(const solve_options& options, const solve_instance& instance, solve_
   display.reset();
 
   write_best_solution(options, result.outcome, result.excess, instance.integral_distances);
-  if (options.quiet) print_summary(solve_summary(instance, request, result, options.best_known));
+  const int summary_error =
+      options.quiet ? print_summary(solve_summary(instance, request, result, options.best_known)) : 0;
   run_ending ending{result.interrupted ? interrupt_signal() : 0, result.deadline_reached,
-                    result.console_error, result.excess, result.outcome.routes, false};
+                    result.console_error != 0 ? result.console_error : summary_error,
+                    result.excess, result.outcome.routes, false};
   if (!options.svg_prefix.empty()) {
     std::fflush(stdout);
     const std::vector<pictured_run> runs{{run_label(request, result.outcome), options.out_folder, &result}};
@@ -85,7 +90,7 @@ int several_runs(const solve_options& options, const solve_instance& instance, c
   if (results.empty()) return report_ending(options, ending);  // interrupted before any run
   const size_t best = statistics_of(results).best;
   write_best_solution(options, results[best].outcome, results[best].excess, instance.integral_distances);
-  print_summary(runs_summary(instance, request, results, options.best_known));
+  ending.console_error = print_summary(runs_summary(instance, request, results, options.best_known));
   for (const solve_run_result& r : results) ending.deadline_reached = ending.deadline_reached || r.deadline_reached;
   ending.excess = results[best].excess;
   ending.routes = results[best].outcome.routes;

@@ -22,7 +22,7 @@ void write_best_solution(const solve_options& options, const run_outcome& best, 
 int report_ending(const solve_options& options, const run_ending& e) {
   int status = e.pictures_failed ? failure_status : 0;
   if (e.console_error != 0) {
-    std::fprintf(stderr, "cvrp-solve: standard output: %s: the run ended early, its files written\n",
+    std::fprintf(stderr, "cvrp-solve: standard output: %s: its files are written, its lines are not whole\n",
                  std::strerror(e.console_error));
     status = failure_status;
   }
