@@ -42,7 +42,8 @@ template <typename T>
 CLI::Validator number_between(T (*convert)(const char*, char**), double low, double high) {
   return CLI::Validator(
       [=](std::string& text) -> std::string {
-        if (text.empty() || !is_decimal_number(text)) return "'" + text + "' is not a decimal number";
+        if (text.empty() || !is_decimal_number(text))
+          return "'" + text + "' is not a decimal number";
         const T value = convert(text.c_str(), nullptr);
         if (!std::isfinite(value) || value < low || value > high)
           return "'" + text + "' is out of range: " + CLI::detail::to_string(low) + ".." +
@@ -249,8 +250,10 @@ int parse_command_line(int argc, const char* const* argv, solve_options& options
   options.rounding = roundings.at(round_text);
   if (!time_text.empty()) options.time_budget = as_float(time_text);
   if (!share_text.empty()) options.annealing_share = as_double(share_text);
-  if (deadline_text == "none") options.deadline = solve_options::no_deadline;
-  else if (!deadline_text.empty()) options.deadline = as_double(deadline_text);
+  if (deadline_text == "none")
+    options.deadline = solve_options::no_deadline;
+  else if (!deadline_text.empty())
+    options.deadline = as_double(deadline_text);
   if (!bks_text.empty()) options.best_known = as_double(bks_text);
   if (seed >= 0) options.seed = static_cast<uint32_t>(seed);
   if (!runs_text.empty()) {

@@ -26,7 +26,8 @@ void close_output_or_exit(std::FILE* file, const char* name, bool written, const
     error = errno;
     written = false;
   }
-  if (!written) fatal_file(ctx, name, output_path(name, ctx), file_step::write, error != 0 ? error : EIO);
+  if (!written)
+    fatal_file(ctx, name, output_path(name, ctx), file_step::write, error != 0 ? error : EIO);
 }
 
 void reset_file(const char* name, const run_context* ctx) {
@@ -44,8 +45,8 @@ void append_progress(const char* name, float seconds, float value, const int32_t
 void append_progress(const char* name, float seconds, float value, const int64_t* counter,
                      const run_context* ctx) {
   std::FILE* file = open_output_or_exit(name, "a+", ctx);
-  const bool written = std::fprintf(file, "%4.2f\t  %4.2f\t  %5lld\n", static_cast<double>(seconds),
-                                    static_cast<double>(value),
-                                    static_cast<long long>(*counter)) >= 0;
+  const bool written =
+      std::fprintf(file, "%4.2f\t  %4.2f\t  %5lld\n", static_cast<double>(seconds),
+                   static_cast<double>(value), static_cast<long long>(*counter)) >= 0;
   close_output_or_exit(file, name, written, ctx);
 }

@@ -68,25 +68,28 @@ void check_demands(const int32_t* demand, int32_t n, int32_t capacity, int32_t p
   // output keeps the message alone.
   const bool names_file = ctx == nullptr || ctx->failures == failure_mode::exit;
   const long long total = positive + negative;
-  if (positive > INT32_MAX || negative < INT32_MIN ||
-      largest_excess * penalty_weight > INT32_MAX) {
+  if (positive > INT32_MAX || negative < INT32_MIN || largest_excess * penalty_weight > INT32_MAX) {
     if (names_file)
-      std::fprintf(stderr, "cvrp: demanda.dat: the demands total %lld, too large for 32-bit loads "
-                           "and penalties\n", total);
-    fatal_exit(ctx, "As demandas somam %lld: grandes demais para as cargas e a penalidade em 32 bits.\n",
+      std::fprintf(stderr,
+                   "cvrp: demanda.dat: the demands total %lld, too large for 32-bit loads "
+                   "and penalties\n",
+                   total);
+    fatal_exit(ctx,
+               "As demandas somam %lld: grandes demais para as cargas e a penalidade em 32 bits.\n",
                total);
   }
   if (total <= 0) {
     if (names_file)
-      std::fprintf(stderr, "cvrp: demanda.dat: the demands total %lld; a positive total is needed\n",
-                   total);
-    fatal_exit(ctx, "Demanda total = %lld: e preciso uma demanda total positiva para haver caminhoes.\n",
+      std::fprintf(
+          stderr, "cvrp: demanda.dat: the demands total %lld; a positive total is needed\n", total);
+    fatal_exit(ctx,
+               "Demanda total = %lld: e preciso uma demanda total positiva para haver caminhoes.\n",
                total);
   }
 }
 
-double largest_objective(const float* const* dist, const int32_t* demand, int32_t n,
-                         int32_t routes, int32_t capacity, int32_t penalty_weight) {
+double largest_objective(const float* const* dist, const int32_t* demand, int32_t n, int32_t routes,
+                         int32_t capacity, int32_t penalty_weight) {
   // Each customer starts one leg and the depot one per route: bound each
   // leg by the largest distance out of its node.
   double total = 0.0;
@@ -113,16 +116,21 @@ void check_totals(const float* const* dist, const int32_t* demand, int32_t n, in
   const double largest = largest_objective(dist, demand, n, routes, capacity, penalty_weight);
   if (fits_single_precision(largest, n + routes)) return;
   if (ctx == nullptr || ctx->failures == failure_mode::exit)
-    std::fprintf(stderr, "cvrp: distancia.dat: a solution could cost up to %g, beyond single "
-                         "precision\n", largest);
-  fatal_exit(ctx, "As distancias podem somar %g: grandes demais para a precisao simples.\n", largest);
+    std::fprintf(stderr,
+                 "cvrp: distancia.dat: a solution could cost up to %g, beyond single "
+                 "precision\n",
+                 largest);
+  fatal_exit(ctx, "As distancias podem somar %g: grandes demais para a precisao simples.\n",
+             largest);
 }
 
 void warn_of_oversized_demands(const int32_t* demand, int32_t n, int32_t capacity) {
   for (int32_t node = 1; node <= n; ++node)
     if (demand[node] > capacity)
-      std::fprintf(stderr, "cvrp: warning: demanda.dat: customer %d demands %d, more than the "
-                           "capacity %d: no solution is feasible\n", node, demand[node], capacity);
+      std::fprintf(stderr,
+                   "cvrp: warning: demanda.dat: customer %d demands %d, more than the "
+                   "capacity %d: no solution is feasible\n",
+                   node, demand[node], capacity);
 }
 
 void run_method(const run_settings& s, int32_t m, int32_t* current, float* fo, float** dist,

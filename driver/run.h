@@ -82,8 +82,8 @@ void check_totals(const float* const* dist, const int32_t* demand, int32_t n, in
 
 // That largest objective, and whether sums of `legs` legs up to it stay
 // finite in single precision.
-double largest_objective(const float* const* dist, const int32_t* demand, int32_t n,
-                         int32_t routes, int32_t capacity, int32_t penalty_weight);
+double largest_objective(const float* const* dist, const int32_t* demand, int32_t n, int32_t routes,
+                         int32_t capacity, int32_t penalty_weight);
 bool fits_single_precision(double largest, int32_t legs);
 
 // Flushes standard output; on a failure says so on standard error, as

@@ -90,7 +90,8 @@ solve_run_result perform_one(const solve_instance& instance, const runs_request&
   // A console.txt that failed ended the run early; its files are written,
   // but its lines are not whole.
   int console_error = result.console_error;
-  if (lines != nullptr && std::fclose(lines.release()) != 0 && console_error == 0) console_error = errno;
+  if (lines != nullptr && std::fclose(lines.release()) != 0 && console_error == 0)
+    console_error = errno;
   if (console_error != 0)
     throw run_failure(r.folder + "/" + console_file, 0,
                       std::string("cannot be written: ") + std::strerror(console_error));

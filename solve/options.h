@@ -43,7 +43,7 @@ struct solve_options {
   // deadline_seconds; no_deadline: none at all.
   static constexpr double no_deadline = -1.0;
   std::optional<double> deadline;
-  bool sol_infeasible = false;            // write --sol even for an infeasible best solution
+  bool sol_infeasible = false;  // write --sol even for an infeasible best solution
 };
 
 // The deadline of each run in seconds, negative for none: --deadline, or the

@@ -32,7 +32,8 @@ void check_output_paths(const solve_options& options) {
   make_output_folder(options.out_folder);  // first: --sol or --svg may name a file in it
   const std::string out = options.out_folder.empty() ? "." : options.out_folder;
   if (::access(out.c_str(), W_OK) != 0)
-    throw run_failure(out, 0, std::string("the output folder cannot be written: ") + std::strerror(errno));
+    throw run_failure(out, 0,
+                      std::string("the output folder cannot be written: ") + std::strerror(errno));
   if (!options.sol_file.empty()) {
     struct stat st {};
     if (::stat(options.sol_file.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
@@ -45,9 +46,11 @@ void check_output_paths(const solve_options& options) {
 
 bool remove_earlier_file(const std::string& path) {
   struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) return false;
+  if (::lstat(path.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
+    return false;
   if (::unlink(path.c_str()) != 0)
-    throw run_failure(path, 0, std::string("an earlier run's file cannot be removed: ") + std::strerror(errno));
+    throw run_failure(
+        path, 0, std::string("an earlier run's file cannot be removed: ") + std::strerror(errno));
   return true;
 }
 

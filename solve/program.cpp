@@ -11,16 +11,16 @@
 #include "data/fatal.h"
 #include "data/interrupt.h"
 #include "data/output_files.h"
-#include "solve/output_paths.h"
-#include "solve/run_ending.h"
-#include "solve/text_file.h"
 #include "solve/instance.h"
+#include "solve/many_runs.h"
+#include "solve/output_paths.h"
 #include "solve/pictures.h"
 #include "solve/progress_display.h"
+#include "solve/run_ending.h"
 #include "solve/run_request.h"
 #include "solve/sol_file.h"
-#include "solve/many_runs.h"
 #include "solve/summary.h"
+#include "solve/text_file.h"
 
 namespace {
 
@@ -56,15 +56,20 @@ int one_run(const solve_options& options, const solve_instance& instance, solve_
 
   write_best_solution(options, result.outcome, result.excess, instance.integral_distances);
   const int summary_error =
-      options.quiet ? print_summary(solve_summary(instance, request, result, options.best_known)) : 0;
-  run_ending ending{result.interrupted ? interrupt_signal() : 0, result.deadline_reached,
+      options.quiet ? print_summary(solve_summary(instance, request, result, options.best_known))
+                    : 0;
+  run_ending ending{interrupt_signal(),
+                    result.deadline_reached,
                     result.console_error != 0 ? result.console_error : summary_error,
-                    result.excess, result.outcome.routes, false};
+                    result.excess,
+                    result.outcome.routes,
+                    false};
   if (!options.svg_prefix.empty()) {
     std::fflush(stdout);
-    const std::vector<pictured_run> runs{{run_label(request, result.outcome), options.out_folder, &result}};
-    ending.pictures_failed =
-        !write_pictures(options.svg_prefix, instance, request.settings.method, runs, 0, options.best_known);
+    const std::vector<pictured_run> runs{
+        {run_label(request, result.outcome), options.out_folder, &result}};
+    ending.pictures_failed = !write_pictures(options.svg_prefix, instance, request.settings.method,
+                                             runs, 0, options.best_known);
   }
   return report_ending(options, ending);
 }
@@ -89,9 +94,12 @@ int several_runs(const solve_options& options, const solve_instance& instance, c
   ending.interrupt_signal = interrupt_signal();
   if (results.empty()) return report_ending(options, ending);  // interrupted before any run
   const size_t best = statistics_of(results).best;
-  write_best_solution(options, results[best].outcome, results[best].excess, instance.integral_distances);
-  ending.console_error = print_summary(runs_summary(instance, request, results, options.best_known));
-  for (const solve_run_result& r : results) ending.deadline_reached = ending.deadline_reached || r.deadline_reached;
+  write_best_solution(options, results[best].outcome, results[best].excess,
+                      instance.integral_distances);
+  ending.console_error =
+      print_summary(runs_summary(instance, request, results, options.best_known));
+  for (const solve_run_result& r : results)
+    ending.deadline_reached = ending.deadline_reached || r.deadline_reached;
   ending.excess = results[best].excess;
   ending.routes = results[best].outcome.routes;
   if (!options.svg_prefix.empty()) {
@@ -99,10 +107,11 @@ int several_runs(const solve_options& options, const solve_instance& instance, c
     std::vector<pictured_run> runs;
     for (size_t i = 0; i < results.size(); ++i) {
       const int32_t run = request.runs.first + static_cast<int32_t>(i);
-      runs.push_back({"run " + std::to_string(run), run_folder(request.out_folder, run), &results[i]});
+      runs.push_back(
+          {"run " + std::to_string(run), run_folder(request.out_folder, run), &results[i]});
     }
-    ending.pictures_failed =
-        !write_pictures(options.svg_prefix, instance, base.settings.method, runs, best, options.best_known);
+    ending.pictures_failed = !write_pictures(options.svg_prefix, instance, base.settings.method,
+                                             runs, best, options.best_known);
   }
   return report_ending(options, ending);
 }

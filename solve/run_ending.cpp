@@ -16,25 +16,28 @@ void write_best_solution(const solve_options& options, const run_outcome& best, 
     return;
   }
   if (remove_earlier_file(options.sol_file))
-    std::fprintf(stderr, "cvrp-solve: %s: an earlier run's file, removed\n", options.sol_file.c_str());
+    std::fprintf(stderr, "cvrp-solve: %s: an earlier run's file, removed\n",
+                 options.sol_file.c_str());
 }
 
 int report_ending(const solve_options& options, const run_ending& e) {
   int status = e.pictures_failed ? failure_status : 0;
   if (e.console_error != 0) {
-    std::fprintf(stderr, "cvrp-solve: standard output: %s: its files are written, its lines are not whole\n",
-                 std::strerror(e.console_error));
+    std::fprintf(
+        stderr, "cvrp-solve: standard output: %s: its files are written, its lines are not whole\n",
+        std::strerror(e.console_error));
     status = failure_status;
   }
   if (e.excess > 0) {
-    std::fprintf(stderr,
-                 "cvrp-solve: the best solution is infeasible: %d units above capacity in %d "
-                 "routes%s; more routes may help: --vehicles %d\n",
-                 e.excess, e.routes,
-                 options.sol_file.empty() || options.sol_infeasible
-                     ? ""
-                     : (", no " + options.sol_file + " written (--sol-infeasible writes it)").c_str(),
-                 e.routes + 1);
+    std::fprintf(
+        stderr,
+        "cvrp-solve: the best solution is infeasible: %d units above capacity in %d "
+        "routes%s; more routes may help: --vehicles %d\n",
+        e.excess, e.routes,
+        options.sol_file.empty() || options.sol_infeasible
+            ? ""
+            : (", no " + options.sol_file + " written (--sol-infeasible writes it)").c_str(),
+        e.routes + 1);
     if (status == 0) status = infeasible_status;
   }
   if (e.deadline_reached)

@@ -14,11 +14,11 @@ constexpr int infeasible_status = 3;  // the best solution exceeds a truck's cap
 // After an interrupt: 128 + the signal's number.
 
 struct run_ending {
-  int interrupt_signal = 0;    // the signal that ended the run(s); 0: none
+  int interrupt_signal = 0;  // the signal that ended the run(s); 0: none
   bool deadline_reached = false;
-  int console_error = 0;       // errno of a failed write to standard output; 0: none
-  int32_t excess = 0;          // the best solution's load above capacity
-  int32_t routes = 0;          // routes in its vector
+  int console_error = 0;  // errno of a failed write to standard output; 0: none
+  int32_t excess = 0;     // the best solution's load above capacity
+  int32_t routes = 0;     // routes in its vector
   bool pictures_failed = false;
 };
 

@@ -67,8 +67,8 @@ solve_run_result perform_solve_run(const solve_instance& instance,
   result.outcome = perform_run(request.settings, request.run, options, ctx);
   result.work = {ctx.moves_done, ctx.cycles_done, ctx.iterations_done, ctx.restarts_done};
   result.deadline_reached = ctx.deadline_reached;
-  result.interrupted = ctx.ended_early && !ctx.deadline_reached && ctx.interrupt != nullptr &&
-                       ctx.interrupt->load();
+  result.interrupted =
+      ctx.ended_early && !ctx.deadline_reached && ctx.interrupt != nullptr && ctx.interrupt->load();
   result.console_error = ctx.console_error;
   result.excess =
       capacity_excess(static_cast<int32_t>(result.outcome.best.size()), instance.capacity,

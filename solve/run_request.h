@@ -45,7 +45,7 @@ struct solve_run_result {
   int32_t excess = 0;               // the best vector's load above capacity, 0 when feasible
   bool deadline_reached = false;    // the deadline ended the run
   bool interrupted = false;         // an interrupt ended the run
-  int console_error = 0;            // errno of the console's failed write (the run then ended); 0: none
+  int console_error = 0;  // errno of the console's failed write (the run then ended); 0: none
 };
 
 // The request built from the command line's options and the instance.  It

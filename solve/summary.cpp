@@ -60,12 +60,14 @@ void ended_early_lines(std::string& text, const runs_request& request,
   for (size_t i = 0; i < results.size(); ++i) {
     std::string& list = results[i].interrupted ? interrupted : deadline;
     if (!results[i].interrupted && !results[i].deadline_reached) continue;
-    list += (list.empty() ? "" : ", ") + std::to_string(request.runs.first + static_cast<int32_t>(i));
+    list +=
+        (list.empty() ? "" : ", ") + std::to_string(request.runs.first + static_cast<int32_t>(i));
   }
   if (!deadline.empty())
     add_line(text, "deadline", "runs %s ended at it, %g s", deadline.c_str(),
              static_cast<double>(request.base.deadline_ms) / 1000);
-  if (!interrupted.empty()) add_line(text, "interrupted", "runs %s ended early", interrupted.c_str());
+  if (!interrupted.empty())
+    add_line(text, "interrupted", "runs %s ended early", interrupted.c_str());
   const int32_t last_started = request.runs.first + static_cast<int32_t>(results.size()) - 1;
   if (last_started < request.runs.last)
     add_line(text, "not started", "runs %d-%d (interrupted)", last_started + 1, request.runs.last);
@@ -94,9 +96,11 @@ std::string solve_summary(const solve_instance& instance, const solve_run_reques
   add_line(text, "iterations", "%lld in %lld restarts", static_cast<long long>(w.iterations),
            static_cast<long long>(w.restarts));
   add_line(text, "seconds", "%.3f", o.seconds);
-  if (result.interrupted) add_line(text, "ended", "interrupted: the best solution so far");
+  if (result.interrupted)
+    add_line(text, "ended", "interrupted: the best solution so far");
   else if (result.deadline_reached)
-    add_line(text, "ended", "at the deadline, %g s", static_cast<double>(request.deadline_ms) / 1000);
+    add_line(text, "ended", "at the deadline, %g s",
+             static_cast<double>(request.deadline_ms) / 1000);
   if (best_known)
     add_line(text, "gap", "%.2f%% to the best known %g", gap_percent(o.distance, *best_known), *best_known);
   return text;

@@ -22,8 +22,10 @@ int write_and_close(int fd, const std::string& text) {
   int error = 0;
   for (size_t done = 0; done < text.size() && error == 0;) {
     const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n > 0) done += static_cast<size_t>(n);
-    else if (n < 0 && errno != EINTR) error = errno;
+    if (n > 0)
+      done += static_cast<size_t>(n);
+    else if (n < 0 && errno != EINTR)
+      error = errno;
   }
   if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
   return error;

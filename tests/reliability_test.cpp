@@ -33,7 +33,8 @@ bool contains(const std::string& text, const std::string& part) {
 bool whole_report(const std::string& path) {
   const std::string report = read_file(path);
   const std::string last_rule = std::string(96, '*') + "\n\n\n";
-  return report.size() > last_rule.size() && report.rfind('*' + std::string(95, '*')) != std::string::npos &&
+  return report.size() > last_rule.size() &&
+         report.rfind('*' + std::string(95, '*')) != std::string::npos &&
          report.substr(report.size() - last_rule.size()) == last_rule && report[0] == '*';
 }
 
@@ -79,8 +80,8 @@ bool wait_for_file(const std::string& path) {
 
 struct full_file_case {
   const char* label;
-  const char* file;        // made a link to /dev/full
-  bool logs_whole;         // fo_SA.out and fo_BT.out were written before it
+  const char* file;  // made a link to /dev/full
+  bool logs_whole;   // fo_SA.out and fo_BT.out were written before it
 };
 
 class full_file : public ::testing::TestWithParam<full_file_case> {};
@@ -122,10 +123,14 @@ TEST(standard_output, that_fails_ends_the_run_with_its_files_written) {
     const char* reason;
   };
   const console_case cases[] = {
-      {"cvrp-full", "{ " + std::string(REFERENCE_RUN_EXE) + " 3 > /dev/full; }", "No space left on device"},
-      {"cvrp-pipe", "{ (" + std::string(REFERENCE_RUN_EXE) + " 3; echo $? > status.txt) | head -c 1 > /dev/null; }",
+      {"cvrp-full", "{ " + std::string(REFERENCE_RUN_EXE) + " 3 > /dev/full; }",
+       "No space left on device"},
+      {"cvrp-pipe",
+       "{ (" + std::string(REFERENCE_RUN_EXE) +
+           " 3; echo $? > status.txt) | head -c 1 > /dev/null; }",
        "Broken pipe"},
-      {"solve-pipe", "{ (" + solve("--time 0 " + e_n51()) + "; echo $? > status.txt) | head -c 1 > /dev/null; }",
+      {"solve-pipe",
+       "{ (" + solve("--time 0 " + e_n51()) + "; echo $? > status.txt) | head -c 1 > /dev/null; }",
        "Broken pipe"},
   };
   for (const console_case& c : cases) {
@@ -133,9 +138,11 @@ TEST(standard_output, that_fails_ends_the_run_with_its_files_written) {
     const std::string dir = scratch_dir(std::string("console-") + c.label);
     copy_reference_instance(dir);
     const command_result r = run_in(dir, c.command);
-    const int status = file_exists(dir + "/status.txt") ? std::stoi(read_file(dir + "/status.txt")) : r.status;
+    const int status =
+        file_exists(dir + "/status.txt") ? std::stoi(read_file(dir + "/status.txt")) : r.status;
     EXPECT_EQ(status, 1);
-    EXPECT_TRUE(contains(stderr_of(dir), std::string("standard output: ") + c.reason)) << stderr_of(dir);
+    EXPECT_TRUE(contains(stderr_of(dir), std::string("standard output: ") + c.reason))
+        << stderr_of(dir);
     EXPECT_EQ(read_file(dir + "/resultados.dat").rfind("6\t  ", 0), 0u);
     EXPECT_TRUE(whole_report(dir + "/solucao.dat"));
   }
@@ -143,7 +150,8 @@ TEST(standard_output, that_fails_ends_the_run_with_its_files_written) {
 
 TEST(standard_output, a_quiet_summary_that_cannot_be_written_is_a_failure) {
   const std::string dir = scratch_dir("console-summary-full");
-  const command_result r = run_in(dir, solve("-q --time 0 --sol best.sol " + small_euc() + " > /dev/full"));
+  const command_result r =
+      run_in(dir, solve("-q --time 0 --sol best.sol " + small_euc() + " > /dev/full"));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(stderr_of(dir), "cvrp-solve: standard output: No space left on device\n");
   EXPECT_TRUE(file_exists(dir + "/best.sol"));
@@ -158,7 +166,8 @@ TEST(standard_descriptors, closed_ones_never_become_an_output_file) {
   EXPECT_EQ(r.status, 0);
   EXPECT_TRUE(whole_report(dir + "/solucao.dat"));
   EXPECT_EQ(read_file(dir + "/resultados.dat").rfind("6\t  ", 0), 0u);
-  const command_result s = run_in(dir, "{ " + solve("-q --time 0 --sol s.sol --out o " + small_euc()) + " >&- 2>&-; }");
+  const command_result s =
+      run_in(dir, "{ " + solve("-q --time 0 --sol s.sol --out o " + small_euc()) + " >&- 2>&-; }");
   EXPECT_EQ(s.status, 0);
   EXPECT_TRUE(whole_report(dir + "/o/solucao.dat"));
   EXPECT_EQ(read_file(dir + "/s.sol").rfind("Route #1: ", 0), 0u);
@@ -207,7 +216,8 @@ TEST_P(interrupted_cvrp, reports_the_best_solution_so_far) {
   const std::string line = read_file(dir + "/resultados.dat");
   ASSERT_EQ(line.rfind("6\t  ", 0), 0u) << line;
   const std::string fomin = line.substr(4, line.find('\t', 4) - 4);
-  EXPECT_TRUE(contains(read_file(dir + "/console.txt"), "Valor da funcao objetivo = " + fomin + "\n"));
+  EXPECT_TRUE(
+      contains(read_file(dir + "/console.txt"), "Valor da funcao objetivo = " + fomin + "\n"));
 }
 
 // The tabu search starts after the annealing's 5 seconds.
@@ -240,13 +250,15 @@ TEST(interrupts, a_second_signal_ends_the_program_at_once) {
 
 TEST(interrupts, end_a_cvrp_solve_run_with_its_solution_summary_and_pictures) {
   const std::string dir = scratch_dir("interrupt-solve");
-  background run(dir, solve("-q --time 1000 --annealing-share 0.0001 --deadline none --out out --sol best.sol --svg out/pic " +
+  background run(dir, solve("-q --time 1000 --annealing-share 0.0001 --deadline none --out out "
+                            "--sol best.sol --svg out/pic " +
                             e_n51() + " > summary.txt 2> stderr.txt"));
   ASSERT_TRUE(wait_for_file(dir + "/out/fo_BT.out"));
   ::kill(run.pid, SIGINT);
   EXPECT_EQ(run.wait(), 128 + SIGINT);
   const std::string summary = read_file(dir + "/summary.txt");
-  EXPECT_TRUE(contains(summary, "\nended:           interrupted: the best solution so far\n")) << summary;
+  EXPECT_TRUE(contains(summary, "\nended:           interrupted: the best solution so far\n"))
+      << summary;
   EXPECT_TRUE(contains(stderr_of(dir), "cvrp-solve: interrupted by SIGINT")) << stderr_of(dir);
   EXPECT_EQ(read_file(dir + "/best.sol").rfind("Route #1: ", 0), 0u);
   EXPECT_TRUE(file_exists(dir + "/out/pic-routes.svg"));
@@ -258,8 +270,8 @@ TEST(interrupts, end_a_cvrp_solve_run_with_its_solution_summary_and_pictures) {
 // early, the others never start.  Each run ends at its deadline of 1 s.
 TEST(interrupts, with_many_runs_keep_the_finished_and_start_no_other) {
   const std::string dir = scratch_dir("interrupt-runs");
-  background run(dir, solve("-q --method tabu --time 1000 --deadline 1 --runs 1-5 --out out " + e_n51() +
-                            " > summary.txt 2> stderr.txt"));
+  background run(dir, solve("-q --method tabu --time 1000 --deadline 1 --runs 1-5 --out out " +
+                            e_n51() + " > summary.txt 2> stderr.txt"));
   ASSERT_TRUE(wait_for_file(dir + "/out/run-003/fo_BT.out"));
   ::kill(run.pid, SIGTERM);
   EXPECT_EQ(run.wait(), 128 + SIGTERM);
@@ -276,14 +288,16 @@ TEST(interrupts, with_many_runs_keep_the_finished_and_start_no_other) {
 
 TEST(deadline, ends_a_search_that_its_checkpoints_would_not_end) {
   const std::string dir = scratch_dir("deadline");
-  const command_result r = run_in(dir, solve("-q --method tabu --time 1000 --deadline 0.2 " + e_n51()));
+  const command_result r =
+      run_in(dir, solve("-q --method tabu --time 1000 --deadline 0.2 " + e_n51()));
   EXPECT_EQ(r.status, 0);
   EXPECT_TRUE(contains(r.output, "\nended:           at the deadline, 0.2 s\n")) << r.output;
   EXPECT_EQ(stderr_of(dir), "cvrp-solve: the deadline ended the search before its budget\n");
   const double seconds = std::stod(r.output.substr(r.output.find("\nseconds:") + 17));
   EXPECT_GE(seconds, 0.2);
   // The annealing is held to it between its temperature levels as well.
-  const command_result a = run_in(dir, solve("-q --method annealing --time 1000 --deadline 0.2 " + e_n51()));
+  const command_result a =
+      run_in(dir, solve("-q --method annealing --time 1000 --deadline 0.2 " + e_n51()));
   EXPECT_EQ(a.status, 0);
   EXPECT_TRUE(contains(a.output, "\nended:           at the deadline, 0.2 s\n")) << a.output;
 }
@@ -299,14 +313,16 @@ TEST(output_paths, devices_fifos_and_links_are_written_where_they_point) {
   const std::string args = "-q --time 0 --out o " + small_euc();
   for (const char* sol : {"/dev/null", "link.sol", "dangling.sol"}) {
     SCOPED_TRACE(sol);
-    EXPECT_EQ(run_in(dir, solve(std::string("--sol ") + sol + " " + args)).status, 0) << stderr_of(dir);
+    EXPECT_EQ(run_in(dir, solve(std::string("--sol ") + sol + " " + args)).status, 0)
+        << stderr_of(dir);
   }
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
   EXPECT_TRUE(fs::is_symlink(dir + "/link.sol"));
   EXPECT_EQ(read_file(dir + "/target.sol").rfind("Route #1: ", 0), 0u);
   EXPECT_TRUE(fs::is_symlink(dir + "/dangling.sol"));
   EXPECT_EQ(read_file(dir + "/new.sol").rfind("Route #1: ", 0), 0u);
-  const command_result f = run_in(dir, "{ cat fifo.sol > from-fifo.txt & " + solve("--sol fifo.sol " + args) + "; wait; }");
+  const command_result f = run_in(
+      dir, "{ cat fifo.sol > from-fifo.txt & " + solve("--sol fifo.sol " + args) + "; wait; }");
   EXPECT_EQ(f.status, 0);
   EXPECT_TRUE(fs::is_fifo(dir + "/fifo.sol"));
   EXPECT_EQ(read_file(dir + "/from-fifo.txt").rfind("Route #1: ", 0), 0u);
@@ -345,7 +361,10 @@ TEST(output_paths, a_method_that_does_not_run_leaves_no_earlier_log) {
     SCOPED_TRACE(method);
     write_file(dir + "/o/fo_SA.out", "0.00\t  1.00\t      0\n");
     write_file(dir + "/o/fo_BT.out", "0.00\t  1.00\t      0\n");
-    ASSERT_EQ(run_in(dir, solve(std::string("-q --time 0 --out o --method ") + method + " " + small_euc())).status, 0);
+    ASSERT_EQ(run_in(dir, solve(std::string("-q --time 0 --out o --method ") + method + " " +
+                                small_euc()))
+                  .status,
+              0);
     const bool tabu = std::string(method) == "tabu";
     EXPECT_EQ(file_exists(dir + "/o/fo_SA.out"), !tabu);
     EXPECT_EQ(file_exists(dir + "/o/fo_BT.out"), tabu);
@@ -370,13 +389,17 @@ TEST(instances, that_cannot_be_solved_soundly_are_refused_before_any_output) {
   };
   const refused_case cases[] = {
       {"over_capacity", five_customers(10, "10", 11),
-       "five.vrp: customer 5 (node 6 of the file) demands 11, more than the capacity 10: no solution "
+       "five.vrp: customer 5 (node 6 of the file) demands 11, more than the capacity 10: no "
+       "solution "
        "could be feasible\n"},
       {"beyond_single_precision", five_customers(10, "1e38", 8),
-       "five.vrp: a solution could cost up to 1.63651e+39, beyond single precision (3.4e38): its sums "
+       "five.vrp: a solution could cost up to 1.63651e+39, beyond single precision (3.4e38): its "
+       "sums "
        "would be infinite\n"},
-      {"no_demand", five_customers(10, "10", 0).replace(five_customers(10, "10", 0).find("2 8\n3 8\n4 8\n5 8"),
-                                                       15, "2 0\n3 0\n4 0\n5 0"),
+      {"no_demand",
+       five_customers(10, "10", 0)
+           .replace(five_customers(10, "10", 0).find("2 8\n3 8\n4 8\n5 8"), 15,
+                    "2 0\n3 0\n4 0\n5 0"),
        "five.vrp: the demands total 0: a positive total is needed for any truck to run\n"},
   };
   for (const refused_case& c : cases) {
@@ -421,8 +444,9 @@ TEST(instances, cvrp_warns_of_a_customer_above_the_capacity_and_names_the_demand
   write_file(dir + "/demanda.dat", demands + "2, 200\n");
   const command_result r = run_in(dir, std::string(REFERENCE_RUN_EXE) + " 1");
   EXPECT_EQ(r.status, 0);
-  EXPECT_TRUE(contains(stderr_of(dir), "cvrp: warning: demanda.dat: customer 2 demands 200, more than the "
-                                       "capacity 160: no solution is feasible\n"))
+  EXPECT_TRUE(contains(stderr_of(dir),
+                       "cvrp: warning: demanda.dat: customer 2 demands 200, more than the "
+                       "capacity 160: no solution is feasible\n"))
       << stderr_of(dir);
   write_file(dir + "/demanda.dat", "1, 0\n");
   EXPECT_EQ(run_in(dir, std::string(REFERENCE_RUN_EXE) + " 1").status, 1);
@@ -448,7 +472,10 @@ TEST(time_option, takes_decimal_numbers_and_says_out_of_range) {
     EXPECT_EQ(run_in(dir, solve(std::string("-q ") + c.args + " " + small_euc())).status, 2);
     EXPECT_EQ(stderr_of(dir).substr(0, stderr_of(dir).find('\n') + 1), c.says);
   }
-  EXPECT_EQ(run_in(dir, solve("-q --time 1.5e-1 --deadline none --max-cycles 1 --max-restarts 1 " + small_euc())).status, 0);
+  EXPECT_EQ(run_in(dir, solve("-q --time 1.5e-1 --deadline none --max-cycles 1 --max-restarts 1 " +
+                              small_euc()))
+                .status,
+            0);
 }
 
 }  // namespace
