@@ -152,6 +152,7 @@ void prepare_run_folders(const runs_request& request) {
     reset_file(results_file, &out);
   }
   out.folder = request.out_folder;
+  remove_earlier_outputs(out.folder);  // a single run's files of an earlier command
   reset_file(results_file, &out);
 }
 
