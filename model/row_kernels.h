@@ -1,5 +1,6 @@
 // The SIMD kernels of the row evaluation (model/swap_row.h), templates over
-// the lanes per vector W (model/lanes.h); only swap_row.cpp includes this.
+// the lanes per vector W (model/lanes.h); only swap_row.cpp and the tabu
+// search's fast scan include this.
 #pragma once
 
 #include <cstddef>

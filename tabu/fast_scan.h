@@ -1,16 +1,23 @@
 // The fast neighbourhood scan of the tabu search: the same pair, the same
 // delta bits and the same tie-breaks as the reference scan (best_swap_move
-// without a fast_scan), from whole rows of deltas evaluated at once
-// (model/swap_row.h) and tabu membership read from the index beside the
-// list (tabu/tabu_index.h).
+// without a fast_scan).  Two methods give that result:
+//  - filtered (the default): every candidate's delta estimated in constant
+//    time with a proven bound (model/swap_estimate.h); only those that can
+//    still beat or tie the best are summed in full, in scan order;
+//  - rows: whole rows of exact deltas at once (model/swap_row.h).
+// The tabu pairs come from the index beside the list (tabu/tabu_index.h),
+// marked row by row.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "model/fast_evaluation.h"
+#include "model/swap_estimate.h"
 #include "model/swap_row.h"
 #include "tabu/tabu_index.h"
+
+enum class scan_method { filtered, rows };
 
 // Everything the fast scan needs, allocated once per search.
 struct fast_scan {
@@ -18,6 +25,13 @@ struct fast_scan {
   vector_evaluation current;    // the current vector at the last scan
   swap_row row;                 // scratch of one row
   tabu_index index;             // must mirror the list the search keeps
+  swap_estimate estimate;       // the estimates' tables for the current vector
+  std::vector<int32_t> tabu_mark;    // per j: -1 when (i, j) is tabu in the row being scanned
+  std::vector<tabu_pair> by_row;     // the index's pairs by their smaller position
+  std::vector<double> estimates;     // per j: the estimate of (i, j) in the row at hand
+  std::vector<double> least, least_free;  // per row: the smallest estimate, and of non-tabu pairs
+  scan_method method = scan_method::filtered;
+  int64_t summed = 0;           // candidates summed in full by the filtered method
 };
 
 // Prepares `scan` for vectors of length m like v over dist, demand and

@@ -1,0 +1,74 @@
+#include "model/swap_estimate.h"
+
+#include <cmath>
+#include <cstddef>
+
+namespace {
+
+std::size_t at(int32_t p) { return static_cast<std::size_t>(p); }
+
+constexpr double raise = 1.0 + 0x1p-40;  // covers the roundings of an allowance's own sums
+
+}  // namespace
+
+void start_swap_estimate(int32_t m, swap_estimate* s) {
+  s->m = m;
+  for (std::vector<double>* t : {&s->rest, &s->partial_size, &s->pair_out, &s->pair_size})
+    t->assign(at(m + 72), 0.0);
+}
+
+void fill_swap_estimate(const vector_evaluation& e, double largest_leg, swap_estimate* s) {
+  const int32_t m = s->m;
+  const float* leg = e.leg.data();
+  const float* prefix = e.prefix.data();
+  double suffix = 0.0;
+  double sizes = 0.0;
+  double legs_size = 0.0;
+  double largest = 0.0;
+  bool finite = std::isfinite(largest_leg);
+  for (int32_t k = m - 1; k >= 1; --k) {
+    const double l = static_cast<double>(leg[k]);
+    const double partial = std::fabs(static_cast<double>(prefix[k]));
+    finite = finite && std::isfinite(l) && std::isfinite(partial);
+    suffix += l;
+    sizes += partial;
+    legs_size += std::fabs(l);
+    if (partial > largest) largest = partial;
+    s->rest[at(k)] = static_cast<double>(prefix[k - 1]) + suffix;
+    s->partial_size[at(k)] = sizes;
+  }
+  // A sum of m non-negative terms in double is low by at most m 2^-53 of it.
+  const double up = 1.0 + m * 0x1p-52;
+  for (int32_t k = 1; k <= m - 1; ++k) s->partial_size[at(k)] *= up;
+  for (int32_t j = 1; j + 1 <= m - 1; ++j) {
+    s->pair_out[at(j)] = static_cast<double>(leg[j]) + static_cast<double>(leg[j + 1]);
+    s->pair_size[at(j)] =
+        std::fabs(static_cast<double>(leg[j])) + std::fabs(static_cast<double>(leg[j + 1]));
+  }
+  const double um = float_unit * m;
+  const double moved = 8.0 * largest_leg;
+  const double most = (largest * (1.0 + um) + moved) / (1.0 - um) * raise;  // A
+  s->largest_partial = largest;
+  s->largest_leg = largest_leg;
+  s->growth = um * (most + largest) * raise;
+  s->rest_error = legs_size * (m + 2) * 0x1p-52 * raise;
+  s->bounded = finite && m < (1 << 20) && most + largest_leg < 0x1p127;
+}
+
+row_estimate estimate_row(const swap_estimate& s, const vector_evaluation& e, int32_t i,
+                          float fo) {
+  const double li = static_cast<double>(e.leg[at(i)]);
+  const double lnext = static_cast<double>(e.leg[at(i + 1)]);
+  const double wide_fo = static_cast<double>(fo);
+  row_estimate r;
+  r.base = (s.rest[at(i)] - (li + lnext)) - wide_fo;
+  const double sizes = 0x1p31 + std::fabs(s.rest[at(i)]) + std::fabs(li) + std::fabs(lnext) +
+                       std::fabs(wide_fo) + s.largest_partial + 8.0 * s.largest_leg + s.growth +
+                       std::fabs(r.base);
+  const double steps = static_cast<double>(s.m - i);
+  r.fixed = (float_unit * (s.partial_size[at(i)] + steps * s.growth) + s.rest_error +
+             sizes * 0x1p-48) * raise;
+  r.per_moved = float_unit * steps * raise * raise;
+  r.allowance = (r.fixed + r.per_moved * (8.0 * s.largest_leg)) * raise;
+  return r;
+}

@@ -1,0 +1,88 @@
+// An estimate of a swap's move delta in constant time, with a proven bound
+// on how far the exact delta can lie from it, so that a scan sums in full
+// only the few candidates that can still matter.
+//
+// The exact delta of a candidate (move_delta of the swapped vector) is
+//   delta = float((double(p) + double(D')) - double(fo)),
+// where p is its penalty and D' its total_distance: the single-precision
+// running sum S'_k = fl(S'_{k-1} + l'_k) of its legs l'_1 .. l'_{m-1} in
+// vector order.  A swap of positions i < j changes legs i, i + 1, j and
+// j + 1 only (i, i + 1, i + 2 when j = i + 1), so S'_k = S_k (the current
+// vector's running sum, prefix[k]) for k < i, and in exact arithmetic
+//   X' = S_{i-1} + R_i + in - out,   R_i = l_i + ... + l_{m-1},
+// where `in` is the sum of the new legs and `out` of the legs they replace.
+// The estimate is X' in double, from a suffix sum R_i kept per vector.
+//
+// The bound.  Let u = 2^-24.  A rounded single-precision addition of a
+// finite result errs by at most half an ulp of the result, which is at most
+// u |result| (additions that land among the subnormals are exact), so
+//   S'_k = S'_{k-1} + l'_k + e_k,  |e_k| <= u |S'_k|,   k = i .. m-1,
+// and D' = X' + (e_i + ... + e_{m-1}), |D' - X'| <= u sum_{k>=i} |S'_k|.
+// The current sums obey the same with errors f_k, |f_k| <= u |S_k|.  Both
+// start from S_{i-1}, so S'_k - S_k is the change of the legs up to k plus
+// the two accumulated errors:
+//   |S'_k| <= |S_k| + M + G,
+// where M is the sum of |leg| over the legs moved in and out (at most 8 L,
+// L the largest |distance|), and G bounds u sum |S'_t| + u sum |S_t|: with
+// A = max |S'_k| and B = max |S_k|, A <= B + M + u m (A + B), so
+// A <= (B (1 + u m) + M) / (1 - u m) and G = u m (A + B) needs only B, L
+// and m (u m < 1/16 is required: m below 2^20).  Summing over k >= i:
+//   |D' - X'| <= u (T_i + (m - i)(M + G)),   T_i = sum_{k>=i} |S_k|.
+// T_i is a suffix sum of |prefix| kept per vector, so the bound is O(1) too.
+//
+// The rounding of the rest, all in double (relative error 2^-53 per
+// operation): the suffix sums R_i (at most (m + 2) 2^-52 sum |l|, kept as
+// rest_error), the dozen operations of the estimate, and the two of the
+// exact delta before its rounding to single precision, each at most 2^-53
+// of a value below S_i = 2^31 + |rest_i| + |l_i| + |l_{i+1}| + |fo| + B +
+// 8 L + G (|p| < 2^31): together below 2^-48 S_i.  The allowance is summed
+// in double and then raised by a factor 1 + 2^-40, more than its own few
+// roundings lose.  So, with t the exact delta before its rounding to
+// single precision,
+//   |t - estimate| <= allowance,
+// and, rounding to single precision being monotone, estimate - allowance
+// >= x (a double) implies delta >= float(x): for x a single-precision value,
+// delta >= x.  That is all a scan needs to skip a candidate.
+//
+// The bound assumes no partial sum overflows: it holds when every leg is
+// finite and A + L stays below 2^127, which `bounded` says; otherwise no
+// estimate is used.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "model/fast_evaluation.h"
+
+constexpr double float_unit = 0x1p-24;  // u: half an ulp of 1 in single precision
+
+struct swap_estimate {
+  int32_t m = 0;
+  std::vector<double> rest;          // rest[i] = prefix[i - 1] + l_i + ... + l_{m-1}
+  std::vector<double> partial_size;  // at least T_i = |prefix[i]| + ... + |prefix[m - 1]|
+  std::vector<double> pair_out;      // pair_out[j] = l_j + l_{j+1}
+  std::vector<double> pair_size;     // pair_size[j] = |l_j| + |l_{j+1}|
+  double largest_partial = 0.0;      // B: the largest |prefix[k]|
+  double growth = 0.0;               // G
+  double rest_error = 0.0;           // at least the rounding of rest[i]
+  double largest_leg = 0.0;          // L: the largest |distance|
+  bool bounded = false;              // no partial sum of any swap can overflow
+};
+
+// What the bound needs of one row i (every j > i shares it).
+struct row_estimate {
+  double base;        // rest_i - (l_i + l_{i+1}) - fo: the estimate is p + base + in - pair_out
+  double allowance;   // the allowance for any j (M at its most, 8 L)
+  double per_moved;   // allowance per unit of M, for a tighter one from a candidate's own M
+  double fixed;       // the allowance without M
+};
+
+// Sizes `s` for vectors of length m (the only allocation).
+void start_swap_estimate(int32_t m, swap_estimate* s);
+
+// Fills `s` from the evaluation of the current vector.
+void fill_swap_estimate(const vector_evaluation& e, double largest_leg, swap_estimate* s);
+
+// The row constants for row i against fo.
+row_estimate estimate_row(const swap_estimate& s, const vector_evaluation& e, int32_t i,
+                          float fo);
