@@ -15,6 +15,9 @@ void start_swap_estimate(int32_t m, swap_estimate* s) {
   s->m = m;
   for (std::vector<double>* t : {&s->rest, &s->partial_size, &s->pair_out, &s->pair_size})
     t->assign(at(m + 72), 0.0);
+  // Past the last pair, an estimate of +infinity: lanes beyond the row count for nothing.
+  for (std::size_t j = at(m > 1 ? m - 1 : 0); j < s->pair_out.size(); ++j)
+    s->pair_out[j] = -INFINITY;
 }
 
 void fill_swap_estimate(const vector_evaluation& e, double largest_leg, swap_estimate* s) {

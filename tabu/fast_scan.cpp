@@ -107,74 +107,136 @@ template <int32_t W>
 
 // ---- The filtered method: estimates first, full sums for the few --------
 
-// The estimates of row i (model/swap_estimate.h) into scan->estimates, and
-// their smallest over the pairs that are not two depot markers, and over
-// those of them that are not tabu either (the row's tabu pairs marked).
+// True when some lane of a comparison's result is set: a fold of the
+// lanes in registers (a copy through memory would stall on the store).
+[[gnu::always_inline]] inline bool any_of(const long_quad& mask) {
+  const long_quad half = mask | __builtin_shufflevector(mask, mask, 2, 3, 2, 3);
+  return (half[0] | half[1]) != 0;
+}
+
+typedef float loose_float_quad __attribute__((vector_size(16), aligned(4), may_alias));
+typedef double loose_double_quad __attribute__((vector_size(32), aligned(8), may_alias));
+
+// The estimates without penalty of lanes j to j + 3 of row i, from the
+// new legs read in the rows of the table and the legs they replace.
+[[gnu::always_inline]] inline void row_lanes(const float* from_before_i, const float* to_after_i,
+                                             const float* to_i, const float* from_i,
+                                             const double* out, const double_quad& base,
+                                             int32_t j, double_quad& r) {
+  // Loads of unaligned lanes straight into registers.
+  const float_quad a = *reinterpret_cast<const loose_float_quad*>(from_before_i + j);  // v[i-1] -> v[j]
+  const float_quad b = *reinterpret_cast<const loose_float_quad*>(to_after_i + j);     // v[j] -> v[i+1]
+  const float_quad c = *reinterpret_cast<const loose_float_quad*>(to_i + j - 1);       // v[j-1] -> v[i]
+  const float_quad d = *reinterpret_cast<const loose_float_quad*>(from_i + j + 1);     // v[i] -> v[j+1]
+  const double_quad legs_out = *reinterpret_cast<const loose_double_quad*>(out + j);
+  const double_quad legs_in =
+      (__builtin_convertvector(a, double_quad) + __builtin_convertvector(b, double_quad)) +
+      (__builtin_convertvector(c, double_quad) + __builtin_convertvector(d, double_quad));
+  r = base + (legs_in - legs_out);
+}
+
+// What the first pass carries from row to row.
+struct filter_state {
+  double upper = INFINITY;                // the smallest upper bound of an admissible pair so far
+  double threshold = no_admissible_move;  // the next float above float(upper), at most 2^31
+};
+
+// Row i of the first pass.  Each pair's estimate without its penalty comes
+// from the row's legs in SIMD lanes; as penalties are >= 0 (a weight >= 0
+// times an excess >= 0) and rounding is monotone, a pair whose estimate
+// without the penalty is at or above `cut` (the threshold plus the row's
+// allowance) has its whole estimate there too, and is dropped.  The rare
+// others get their penalty and are kept in scan->candidates when their
+// estimate is below cut; those that are admissible lower the threshold.
+// Lanes past m - 2 estimate +infinity (pair_out holds -infinity there).
 template <int32_t W>
-[[gnu::always_inline]] inline void estimate_lanes(fast_scan* scan, int32_t i,
-                                                  int32_t penalty_weight, double base,
-                                                  double* least, double* least_free) {
+[[gnu::always_inline]] inline void filter_row(fast_scan* scan, const int32_t* v, int32_t i,
+                                              int32_t penalty_weight, const row_estimate& row,
+                                              filter_state* f) {
   const vector_evaluation& e = scan->current;
   const int32_t m = e.m;
-  swap_row* r = &scan->row;
-  int32_t* penalty = r->penalty.data();
-  for (int32_t j = i + 1; j <= m - 2; j += W)
-    row_kernels::block_penalty<W>(e.routes, *r, i, j, penalty_weight, penalty);
-  const position_distances& t = r->table;
+  const position_distances& t = scan->row.table;
   const float* from_before_i = t.forward.data() + at(i - 1) * at(t.stride);
   const float* from_i = t.forward.data() + at(i) * at(t.stride);
   const float* to_i = t.backward.data() + at(i) * at(t.stride);
   const float* to_after_i = t.backward.data() + at(i + 1) * at(t.stride);
+  if (scan->symmetric) {  // the same values from rows that the next row reads again
+    to_i = from_i;
+    to_after_i = t.forward.data() + at(i + 1) * at(t.stride);
+  }
   const double* out = scan->estimate.pair_out.data();
   const int32_t* marker = e.routes.marker.data();
   const int32_t* mark = scan->tabu_mark.data();
-  double* estimate = scan->estimates.data();
   const auto wide = [](float x) { return static_cast<double>(x); };
+  double cut = f->threshold + row.allowance;
+  const auto consider = [&](int32_t j, double without_penalty) {
+    if (marker[i] != 0 && marker[j] != 0) return;  // two depot markers
+    const int32_t penalty = excess_after_swap(e.routes, v, i, j) * penalty_weight;
+    const double x = static_cast<double>(penalty) + without_penalty;
+    if (!(x < cut)) return;
+    scan->candidates.push_back({i, j, penalty, mark[j], x});
+    if (mark[j] != 0 || !(x + row.allowance < f->upper)) return;
+    f->upper = x + row.allowance;
+    const float above = std::nextafter(static_cast<float>(f->upper), INFINITY);
+    if (above < no_admissible_move) f->threshold = above;
+    cut = f->threshold + row.allowance;
+  };
   // Adjacent positions: new legs v[i-1] -> v[i+1] -> v[i] -> v[i+2] for
   // legs i, i + 1 and i + 2; base has taken legs i and i + 1 out.
   const int32_t next = i + 1;
-  const double in = (wide(from_before_i[next]) + wide(to_i[next])) + wide(from_i[next + 1]);
-  estimate[next] = static_cast<double>(penalty[next]) + (base + (in - wide(e.leg[at(next + 1)])));
-  const bool adjacent_valid = !(marker[i] != 0 && marker[next] != 0);
-  const double none = INFINITY;
-  double low = adjacent_valid ? estimate[next] : none;
-  double low_free = adjacent_valid && mark[next] == 0 ? estimate[next] : none;
-  double_quad lows = none - double_quad{};
-  double_quad lows_free = lows;
-  const int_quad lane = {0, 1, 2, 3};
-  const double_quad base_lanes = base - double_quad{};
-  for (int32_t j = i + 2; j <= m - 2; j += 4) {
-    float_quad a, b, c, d;
-    load_lanes(from_before_i + j, a);  // new leg i: v[i-1] -> v[j]
-    load_lanes(to_after_i + j, b);     // new leg i + 1: v[j] -> v[i+1]
-    load_lanes(to_i + j - 1, c);       // new leg j: v[j-1] -> v[i]
-    load_lanes(from_i + j + 1, d);     // new leg j + 1: v[i] -> v[j+1]
-    const double_quad legs_in =
-        (__builtin_convertvector(a, double_quad) + __builtin_convertvector(b, double_quad)) +
-        (__builtin_convertvector(c, double_quad) + __builtin_convertvector(d, double_quad));
-    double_quad legs_out;
-    int_quad p, zero, tabu;
-    load_lanes(out + j, legs_out);
-    load_lanes(penalty + j, p);
-    load_lanes(marker + j, zero);
-    load_lanes(mark + j, tabu);
-    const double_quad x =
-        __builtin_convertvector(p, double_quad) + (base_lanes + (legs_in - legs_out));
-    store_lanes(x, estimate + j);
-    const int_quad valid = (lane + j <= m - 2) & ~(zero & marker[i]);
-    const long_quad counted = __builtin_convertvector(valid, long_quad);
-    const long_quad counted_free = __builtin_convertvector(valid & ~tabu, long_quad);
-    const double_quad y = counted ? x : none - double_quad{};
-    const double_quad y_free = counted_free ? x : none - double_quad{};
-    lows = y < lows ? y : lows;
-    lows_free = y_free < lows_free ? y_free : lows_free;
+  const double in = (wide(from_before_i[next]) + wide(t.backward[at(i) * at(t.stride) + at(next)])) +
+                    wide(from_i[next + 1]);
+  const double adjacent = row.base + (in - wide(e.leg[at(next + 1)]));
+  if (adjacent < cut) consider(next, adjacent);
+  const double_quad base = row.base - double_quad{};
+  double_quad cuts = cut - double_quad{};
+  for (int32_t j = i + 2; j <= m - 2; j += 8) {
+    double_quad x, y;
+    row_lanes(from_before_i, to_after_i, to_i, from_i, out, base, j, x);
+    row_lanes(from_before_i, to_after_i, to_i, from_i, out, base, j + 4, y);
+    if (!any_of((x < cuts) | (y < cuts))) continue;
+    // Rare: the eight again one by one, the same operations in the same order.
+    for (int32_t k = j; k < j + 8; ++k) {
+      const double legs_in = (wide(from_before_i[k]) + wide(to_after_i[k])) +
+                             (wide(to_i[k - 1]) + wide(from_i[k + 1]));
+      const double z = row.base + (legs_in - out[k]);
+      if (z < cut) consider(k, z);
+    }
+    cuts = cut - double_quad{};
   }
-  for (int32_t k = 0; k < 4; ++k) {
-    if (lows[k] < low) low = lows[k];
-    if (lows_free[k] < low_free) low_free = lows_free[k];
+}
+
+// The pairs of every row that the filter keeps, in scan order, with
+// thresholds from the smallest upper bound U of an admissible pair met so
+// far: the final best is at most the delta of that pair, which rounds from
+// at most U, so a delta at or above the next float above float(U) can be
+// neither the smallest nor a tie with it.  False when more pairs pass than
+// `room` (a plateau of near ties): then no filter helps.
+template <int32_t W>
+[[gnu::always_inline]] inline bool keep_candidates(int32_t m, const int32_t* v, float fo,
+                                                   int32_t penalty_weight, std::size_t room,
+                                                   fast_scan* scan) {
+  const swap_estimate& s = scan->estimate;
+  const vector_evaluation& e = scan->current;
+  scan->candidates.clear();
+  filter_state f;
+  std::size_t next = 0;
+  for (int32_t i = 1; i <= m - 3; ++i) {
+    const row_estimate row = estimate_row(s, e, i, fo);
+    const pair_range tabu_pairs = row_pairs(*scan, &next, i);
+    set_marks(scan, tabu_pairs, -1);
+    filter_row<W>(scan, v, i, penalty_weight, row, &f);
+    set_marks(scan, tabu_pairs, 0);
+    if (scan->candidates.size() <= room) continue;
+    // Keep only what the latest threshold still lets through.
+    std::size_t kept = 0;
+    for (const scan_candidate& c : scan->candidates)
+      if (c.estimate - estimate_row(s, e, c.i, fo).allowance < f.threshold)
+        scan->candidates[kept++] = c;
+    scan->candidates.resize(kept);
+    if (kept > room / 2) return false;
   }
-  *least = low;
-  *least_free = low_free;
+  return true;
 }
 
 // The legs' size the swap (i, j) moves in and out (M of the bound).
@@ -215,100 +277,83 @@ float summed_delta(const fast_scan& scan, int32_t i, int32_t j, int32_t penalty,
   return delta_from(penalty, s, fo);
 }
 
-// The reference's rule over the few candidates that can matter.  A
-// candidate is skipped when its estimate less its allowance is at least
-// `limit`, a single-precision value: its delta is then at least limit
+// The reference's rule over the kept pairs, in scan order.  A pair is
+// skipped when its estimate less its allowance is at least `limit`, a
+// single-precision value: its delta is then at least limit
 // (model/swap_estimate.h).  limit is the best delta taken so far, or less:
-// before any is taken, the next float above the delta of an admissible pair
-// (the final best is at most that delta, so a delta at or above the next
-// float can be neither the smallest nor a tie with it), or
-// no_admissible_move, which no delta at or above is ever taken against.
+// before any is taken, the next float above the delta of one admissible
+// kept pair (the final best is at most that delta), or no_admissible_move,
+// which no delta at or above is ever taken against.
 template <int32_t W>
-[[gnu::always_inline]] inline void scan_filtered(int32_t* no1, int32_t* no2, float* delta,
-                                                 int32_t m, float fo, int32_t penalty_weight,
-                                                 float fomin, fast_scan* scan) {
-  const swap_estimate& s = scan->estimate;
-  const vector_evaluation& e = scan->current;
-  const int32_t* marker = e.routes.marker.data();
-  const int32_t* mark = scan->tabu_mark.data();
-  const double* estimate = scan->estimates.data();
-  const int32_t* penalty = scan->row.penalty.data();
-  // First pass: the smallest estimates of every row.
-  std::size_t next = 0;
-  int32_t likely = 0;  // the row with the smallest estimate of a non-tabu pair
-  for (int32_t i = 1; i <= m - 3; ++i) {
-    const pair_range tabu_pairs = row_pairs(*scan, &next, i);
-    set_marks(scan, tabu_pairs, -1);
-    estimate_lanes<W>(scan, i, penalty_weight, estimate_row(s, e, i, fo).base, &scan->least[at(i)],
-                      &scan->least_free[at(i)]);
-    set_marks(scan, tabu_pairs, 0);
-    if (likely == 0 || scan->least_free[at(i)] < scan->least_free[at(likely)]) likely = i;
-  }
-  // The delta of the likeliest admissible pair bounds the best from above:
-  // a delta at or above the next float above it can be neither the
-  // smallest nor a tie with it.
+[[gnu::always_inline]] inline bool scan_filtered(int32_t* no1, int32_t* no2, float* delta,
+                                                 int32_t m, const int32_t* v, float fo,
+                                                 int32_t penalty_weight, float fomin,
+                                                 fast_scan* scan) {
+  // Penalties below 0 (a weight below 0) would break the first pass's test.
+  if (penalty_weight < 0) return false;
+  const std::size_t room = 16 * static_cast<std::size_t>(m) + 1024;
+  if (!keep_candidates<W>(m, v, fo, penalty_weight, room, scan)) return false;
+  const std::vector<scan_candidate>& kept = scan->candidates;
+  scan->kept += static_cast<int64_t>(kept.size());
+  // The kept admissible pair of the smallest estimate: the likeliest best.
+  std::size_t likely = kept.size();
+  for (std::size_t k = 0; k < kept.size(); ++k)
+    if (kept[k].tabu == 0 && (likely == kept.size() || kept[k].estimate < kept[likely].estimate))
+      likely = k;
   float limit = no_admissible_move;
-  if (likely != 0 && scan->least_free[at(likely)] < INFINITY) {
-    next = 0;
-    const pair_range tabu_pairs = row_pairs(*scan, &next, likely);
-    set_marks(scan, tabu_pairs, -1);
-    double ignored, lowest;
-    estimate_lanes<W>(scan, likely, penalty_weight, estimate_row(s, e, likely, fo).base, &ignored,
-                      &lowest);
-    int32_t j = likely + 1;
-    while (j < m - 2 && !(estimate[j] == lowest && mark[j] == 0 && !(marker[likely] != 0 && marker[j] != 0)))
-      ++j;
-    const float known = summed_delta(*scan, likely, j, penalty[j], fo);
+  float known = 0.0f;
+  if (likely < kept.size()) {
+    const scan_candidate& c = kept[likely];
+    known = summed_delta(*scan, c.i, c.j, c.penalty, fo);
     ++scan->summed;
-    set_marks(scan, tabu_pairs, 0);
     if (known < no_admissible_move) limit = std::nextafter(known, INFINITY);
   }
-  // Second pass, in scan order: the rows and pairs that can still be taken.
+  const swap_estimate& s = scan->estimate;
   const double fo_wide = static_cast<double>(fo);
   const double fomin_wide = static_cast<double>(fomin);
   float best = no_admissible_move;
-  next = 0;
-  for (int32_t i = 1; i <= m - 3; ++i) {
-    const row_estimate row = estimate_row(s, e, i, fo);
-    if (!(scan->least[at(i)] - row.allowance < static_cast<double>(limit))) continue;
-    const pair_range tabu_pairs = row_pairs(*scan, &next, i);
-    set_marks(scan, tabu_pairs, -1);
-    double least, least_free;
-    estimate_lanes<W>(scan, i, penalty_weight, row.base, &least, &least_free);
-    for (int32_t j = i + 1; j <= m - 2; ++j) {
-      if (!(estimate[j] - row.allowance < static_cast<double>(limit))) continue;
-      if (marker[i] != 0 && marker[j] != 0) continue;
-      const double tight = (row.fixed + row.per_moved * moved_size(*scan, i, j)) * (1.0 + 0x1p-40);
-      if (!(estimate[j] - tight < static_cast<double>(limit))) continue;
-      const float d = summed_delta(*scan, i, j, penalty[j], fo);
-      ++scan->summed;
-      // Aspiration: fo + delta unrounded, strictly below the best.
-      if (mark[j] != 0 && !(fo_wide + static_cast<double>(d) < fomin_wide)) continue;
-      if (!(d < best)) continue;
-      *no1 = i;
-      *no2 = j;
-      best = d;
-      if (best < limit) limit = best;
+  row_estimate row{};
+  int32_t row_of = 0;
+  for (std::size_t k = 0; k < kept.size(); ++k) {
+    const scan_candidate& c = kept[k];
+    if (c.i != row_of) {
+      row = estimate_row(s, scan->current, c.i, fo);
+      row_of = c.i;
     }
-    set_marks(scan, tabu_pairs, 0);
+    if (!(c.estimate - row.allowance < static_cast<double>(limit))) continue;
+    const double tight =
+        (row.fixed + row.per_moved * moved_size(*scan, c.i, c.j)) * (1.0 + 0x1p-40);
+    if (!(c.estimate - tight < static_cast<double>(limit))) continue;
+    float d = known;
+    if (k != likely) {
+      d = summed_delta(*scan, c.i, c.j, c.penalty, fo);
+      ++scan->summed;
+    }
+    // Aspiration: fo + delta unrounded, strictly below the best.
+    if (c.tabu != 0 && !(fo_wide + static_cast<double>(d) < fomin_wide)) continue;
+    if (!(d < best)) continue;
+    *no1 = c.i;
+    *no2 = c.j;
+    best = d;
+    if (best < limit) limit = best;
   }
   *delta = best;
+  return true;
 }
 
 __attribute__((target("avx2"))) void scan_avx2(int32_t* no1, int32_t* no2, float* delta,
-                                                int32_t m, float fo, int32_t penalty_weight,
-                                                float fomin, fast_scan* scan) {
-  if (scan->method == scan_method::filtered)
-    scan_filtered<8>(no1, no2, delta, m, fo, penalty_weight, fomin, scan);
-  else
+                                                int32_t m, const int32_t* v, float fo,
+                                                int32_t penalty_weight, float fomin,
+                                                fast_scan* scan) {
+  if (scan->method != scan_method::filtered ||
+      !scan_filtered<8>(no1, no2, delta, m, v, fo, penalty_weight, fomin, scan))
     scan_rows<8>(no1, no2, delta, m, fo, penalty_weight, fomin, scan);
 }
 
-void scan_baseline(int32_t* no1, int32_t* no2, float* delta, int32_t m, float fo,
-                   int32_t penalty_weight, float fomin, fast_scan* scan) {
-  if (scan->method == scan_method::filtered)
-    scan_filtered<4>(no1, no2, delta, m, fo, penalty_weight, fomin, scan);
-  else
+void scan_baseline(int32_t* no1, int32_t* no2, float* delta, int32_t m, const int32_t* v,
+                   float fo, int32_t penalty_weight, float fomin, fast_scan* scan) {
+  if (scan->method != scan_method::filtered ||
+      !scan_filtered<4>(no1, no2, delta, m, v, fo, penalty_weight, fomin, scan))
     scan_rows<4>(no1, no2, delta, m, fo, penalty_weight, fomin, scan);
 }
 
@@ -324,9 +369,8 @@ bool start_fast_scan(int32_t m, const int32_t* v, float* const* dist, const int3
     start_swap_estimate(m, &scan->estimate);
     const std::size_t padded = at(m + row_kernels::padding);
     scan->tabu_mark.assign(padded, 0);
-    scan->estimates.assign(padded, 0.0);
-    scan->least.assign(at(m), 0.0);
-    scan->least_free.assign(at(m), 0.0);
+    scan->candidates.reserve(16 * at(m) + 1024 + at(m));
+    scan->symmetric = scan->distances.by_row == scan->distances.by_column;
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -345,8 +389,8 @@ void fast_best_swap_move(int32_t* no1, int32_t* no2, float* delta, int32_t m,
     if (!scan->estimate.bounded) scan->method = scan_method::rows;  // no estimate holds
   }
   if (scan->row.baseline || !avx2_available())
-    scan_baseline(no1, no2, delta, m, fo, penalty_weight, fomin, scan);
+    scan_baseline(no1, no2, delta, m, current, fo, penalty_weight, fomin, scan);
   else
-    scan_avx2(no1, no2, delta, m, fo, penalty_weight, fomin, scan);
+    scan_avx2(no1, no2, delta, m, current, fo, penalty_weight, fomin, scan);
   scan->method = chosen;
 }

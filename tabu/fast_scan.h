@@ -19,6 +19,15 @@
 
 enum class scan_method { filtered, rows };
 
+// A pair the filter keeps for the full sum: its estimate less its row's
+// allowance was below the threshold when it was met.
+struct scan_candidate {
+  int32_t i, j;
+  int32_t penalty;  // capacity_excess x penalty_weight of the swapped vector
+  int32_t tabu;     // nonzero when the list holds the pair
+  double estimate;
+};
+
 // Everything the fast scan needs, allocated once per search.
 struct fast_scan {
   distance_copy distances;      // the instance's distances, contiguous
@@ -28,10 +37,11 @@ struct fast_scan {
   swap_estimate estimate;       // the estimates' tables for the current vector
   std::vector<int32_t> tabu_mark;    // per j: -1 when (i, j) is tabu in the row being scanned
   std::vector<tabu_pair> by_row;     // the index's pairs by their smaller position
-  std::vector<double> estimates;     // per j: the estimate of (i, j) in the row at hand
-  std::vector<double> least, least_free;  // per row: the smallest estimate, and of non-tabu pairs
+  std::vector<scan_candidate> candidates;  // the pairs the filter kept, in scan order
+  bool symmetric = false;       // dist[a][b] == dist[b][a] throughout: the estimates read one table
   scan_method method = scan_method::filtered;
   int64_t summed = 0;           // candidates summed in full by the filtered method
+  int64_t kept = 0;             // candidates the filter kept
 };
 
 // Prepares `scan` for vectors of length m like v over dist, demand and
