@@ -16,8 +16,11 @@ void start_swap_estimate(int32_t m, swap_estimate* s) {
   for (std::vector<double>* t : {&s->rest, &s->partial_size, &s->pair_out, &s->pair_size})
     t->assign(at(m + 72), 0.0);
   // Past the last pair, an estimate of +infinity: lanes beyond the row count for nothing.
-  for (std::size_t j = at(m > 1 ? m - 1 : 0); j < s->pair_out.size(); ++j)
+  s->pair_out_single.assign(at(m + 72), 0.0f);
+  for (std::size_t j = at(m > 1 ? m - 1 : 0); j < s->pair_out.size(); ++j) {
     s->pair_out[j] = -INFINITY;
+    s->pair_out_single[j] = -INFINITY;
+  }
 }
 
 void fill_swap_estimate(const vector_evaluation& e, double largest_leg, swap_estimate* s) {
@@ -45,6 +48,7 @@ void fill_swap_estimate(const vector_evaluation& e, double largest_leg, swap_est
   for (int32_t k = 1; k <= m - 1; ++k) s->partial_size[at(k)] *= up;
   for (int32_t j = 1; j + 1 <= m - 1; ++j) {
     s->pair_out[at(j)] = static_cast<double>(leg[j]) + static_cast<double>(leg[j + 1]);
+    s->pair_out_single[at(j)] = leg[j] + leg[j + 1];
     s->pair_size[at(j)] =
         std::fabs(static_cast<double>(leg[j])) + std::fabs(static_cast<double>(leg[j + 1]));
   }

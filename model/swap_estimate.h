@@ -61,6 +61,7 @@ struct swap_estimate {
   std::vector<double> rest;          // rest[i] = prefix[i - 1] + l_i + ... + l_{m-1}
   std::vector<double> partial_size;  // at least T_i = |prefix[i]| + ... + |prefix[m - 1]|
   std::vector<double> pair_out;      // pair_out[j] = l_j + l_{j+1}; -infinity from m - 1 on
+  std::vector<float> pair_out_single;  // the same rounded to single precision, for a first sieve
   std::vector<double> pair_size;     // pair_size[j] = |l_j| + |l_{j+1}|
   double largest_partial = 0.0;      // B: the largest |prefix[k]|
   double growth = 0.0;               // G

@@ -109,30 +109,43 @@ template <int32_t W>
 
 // True when some lane of a comparison's result is set: a fold of the
 // lanes in registers (a copy through memory would stall on the store).
-[[gnu::always_inline]] inline bool any_of(const long_quad& mask) {
-  const long_quad half = mask | __builtin_shufflevector(mask, mask, 2, 3, 2, 3);
-  return (half[0] | half[1]) != 0;
+template <int32_t W>
+[[gnu::always_inline]] inline bool any_of(const typename lanes_of<W>::ints& mask) {
+  if constexpr (W == 8) {
+    const long_quad words = __builtin_bit_cast(long_quad, mask);
+    const long_quad half = words | __builtin_shufflevector(words, words, 2, 3, 2, 3);
+    return (half[0] | half[1]) != 0;
+  } else {
+    typedef int64_t long_pair __attribute__((vector_size(16)));
+    const long_pair words = __builtin_bit_cast(long_pair, mask);
+    return (words[0] | words[1]) != 0;
+  }
 }
 
-typedef float loose_float_quad __attribute__((vector_size(16), aligned(4), may_alias));
-typedef double loose_double_quad __attribute__((vector_size(32), aligned(8), may_alias));
+template <int32_t W>
+struct loose_lanes {  // W floats at any address of a float
+  typedef float floats __attribute__((vector_size(W * sizeof(float)), aligned(4), may_alias));
+};
 
-// The estimates without penalty of lanes j to j + 3 of row i, from the
-// new legs read in the rows of the table and the legs they replace.
-[[gnu::always_inline]] inline void row_lanes(const float* from_before_i, const float* to_after_i,
-                                             const float* to_i, const float* from_i,
-                                             const double* out, const double_quad& base,
-                                             int32_t j, double_quad& r) {
-  // Loads of unaligned lanes straight into registers.
-  const float_quad a = *reinterpret_cast<const loose_float_quad*>(from_before_i + j);  // v[i-1] -> v[j]
-  const float_quad b = *reinterpret_cast<const loose_float_quad*>(to_after_i + j);     // v[j] -> v[i+1]
-  const float_quad c = *reinterpret_cast<const loose_float_quad*>(to_i + j - 1);       // v[j-1] -> v[i]
-  const float_quad d = *reinterpret_cast<const loose_float_quad*>(from_i + j + 1);     // v[i] -> v[j+1]
-  const double_quad legs_out = *reinterpret_cast<const loose_double_quad*>(out + j);
-  const double_quad legs_in =
-      (__builtin_convertvector(a, double_quad) + __builtin_convertvector(b, double_quad)) +
-      (__builtin_convertvector(c, double_quad) + __builtin_convertvector(d, double_quad));
-  r = base + (legs_in - legs_out);
+// The first sieve, in single precision, of the estimates without penalty
+// of lanes j to j + W - 1 of row i: the new legs read in the rows of the
+// table, less the legs they replace, plus the row's base.  Its result y
+// lies within 8 u (|base| + 8 L) of the estimate in exact arithmetic, z:
+// seven roundings (the base's, pair_out_single's and five operations),
+// each at most u times a value below |base| + 8 L.
+template <int32_t W>
+[[gnu::always_inline]] inline void sieve_lanes(const float* from_before_i,
+                                               const float* to_after_i, const float* to_i,
+                                               const float* from_i, const float* out,
+                                               const typename lanes_of<W>::floats& base,
+                                               int32_t j, typename lanes_of<W>::floats& r) {
+  typedef typename loose_lanes<W>::floats loose;
+  const typename lanes_of<W>::floats in =
+      (*reinterpret_cast<const loose*>(from_before_i + j) +  // v[i-1] -> v[j]
+       *reinterpret_cast<const loose*>(to_after_i + j)) +    // v[j] -> v[i+1]
+      (*reinterpret_cast<const loose*>(to_i + j - 1) +       // v[j-1] -> v[i]
+       *reinterpret_cast<const loose*>(from_i + j + 1));     // v[i] -> v[j+1]
+  r = base + (in - *reinterpret_cast<const loose*>(out + j));
 }
 
 // What the first pass carries from row to row.
@@ -188,21 +201,36 @@ template <int32_t W>
                     wide(from_i[next + 1]);
   const double adjacent = row.base + (in - wide(e.leg[at(next + 1)]));
   if (adjacent < cut) consider(next, adjacent);
-  const double_quad base = row.base - double_quad{};
-  double_quad cuts = cut - double_quad{};
-  for (int32_t j = i + 2; j <= m - 2; j += 8) {
-    double_quad x, y;
-    row_lanes(from_before_i, to_after_i, to_i, from_i, out, base, j, x);
-    row_lanes(from_before_i, to_after_i, to_i, from_i, out, base, j + 4, y);
-    if (!any_of((x < cuts) | (y < cuts))) continue;
-    // Rare: the eight again one by one, the same operations in the same order.
-    for (int32_t k = j; k < j + 8; ++k) {
+  // The sieve lets through every lane whose z may be below cut: y below
+  // cut plus its own error, rounded up to a float above.
+  typedef typename lanes_of<W>::floats floats;
+  const float* out_single = scan->estimate.pair_out_single.data();
+  const double sieve_error =
+      8.0 * float_unit * (std::fabs(row.base) + 8.0 * scan->estimate.largest_leg) * (1.0 + 0x1p-20);
+  const auto sieve_cut = [&] {
+    return std::nextafter(static_cast<float>(cut + sieve_error), INFINITY);
+  };
+  floats base, cuts;
+  splat(static_cast<float>(row.base), base);
+  splat(sieve_cut(), cuts);
+  // The row that the next row reads first, fetched meanwhile: rows start a
+  // new page each, where the processor's own prefetch stops.
+  const float* next_row = to_after_i + at(t.stride);
+  const float* next_from = scan->symmetric ? next_row : from_i + at(t.stride);
+  for (int32_t j = i + 2; j <= m - 2; j += W) {
+    __builtin_prefetch(next_row + j + 64);
+    __builtin_prefetch(next_from + j + 64);
+    floats y;
+    sieve_lanes<W>(from_before_i, to_after_i, to_i, from_i, out_single, base, j, y);
+    if (!any_of<W>(y < cuts)) continue;
+    // Rare: the lanes one by one, their estimates in double.
+    for (int32_t k = j; k < j + W; ++k) {
       const double legs_in = (wide(from_before_i[k]) + wide(to_after_i[k])) +
                              (wide(to_i[k - 1]) + wide(from_i[k + 1]));
       const double z = row.base + (legs_in - out[k]);
       if (z < cut) consider(k, z);
     }
-    cuts = cut - double_quad{};
+    splat(sieve_cut(), cuts);
   }
 }
 
