@@ -23,7 +23,26 @@ void start_swap_estimate(int32_t m, swap_estimate* s) {
   }
 }
 
-void fill_swap_estimate(const vector_evaluation& e, double largest_leg, swap_estimate* s) {
+double distance_grain(const distance_copy& d) {
+  double grain = INFINITY;
+  for (const float x : d.by_row) {
+    if (!std::isfinite(x)) return 0.0;
+    if (x == 0.0f) continue;
+    // The value of the lowest set bit of x's significand.
+    int exponent = 0;
+    double significand = std::frexp(static_cast<double>(std::fabs(x)), &exponent);
+    while (significand != std::floor(significand)) {
+      significand *= 2.0;
+      --exponent;
+    }
+    const double lowest = std::ldexp(1.0, exponent);
+    if (lowest < grain) grain = lowest;
+  }
+  return std::isfinite(grain) ? grain : 0.0;
+}
+
+void fill_swap_estimate(const vector_evaluation& e, double largest_leg, double grain,
+                        swap_estimate* s) {
   const int32_t m = s->m;
   const float* leg = e.leg.data();
   const float* prefix = e.prefix.data();
@@ -60,6 +79,16 @@ void fill_swap_estimate(const vector_evaluation& e, double largest_leg, swap_est
   s->growth = um * (most + largest) * raise;
   s->rest_error = legs_size * (m + 2) * 0x1p-52 * raise;
   s->bounded = finite && m < (1 << 20) && most + largest_leg < 0x1p127;
+  s->exact = s->bounded && grain > 0.0 && legs_size * raise + moved < 0x1p24 * grain;
+  if (s->exact) s->growth = 0.0;
+  s->grain = grain;
+}
+
+void estimate_against(float fo, swap_estimate* s) {
+  const double g = s->grain < 1.0 ? s->grain : 1.0;
+  const double wide_fo = static_cast<double>(fo);
+  s->exact_deltas = s->exact && g > 0x1p-20 && std::fabs(wide_fo) < 0x1p32 &&
+                    std::fmod(wide_fo, g) == 0.0;
 }
 
 row_estimate estimate_row(const swap_estimate& s, const vector_evaluation& e, int32_t i,
@@ -73,9 +102,10 @@ row_estimate estimate_row(const swap_estimate& s, const vector_evaluation& e, in
                        std::fabs(wide_fo) + s.largest_partial + 8.0 * s.largest_leg + s.growth +
                        std::fabs(r.base);
   const double steps = static_cast<double>(s.m - i);
-  r.fixed = (float_unit * (s.partial_size[at(i)] + steps * s.growth) + s.rest_error +
-             sizes * 0x1p-48) * raise;
-  r.per_moved = float_unit * steps * raise * raise;
+  const double rounding = s.exact ? 0.0 : float_unit * (s.partial_size[at(i)] + steps * s.growth);
+  r.fixed = (rounding + s.rest_error + sizes * 0x1p-48) * raise;
+  r.per_moved = s.exact ? 0.0 : float_unit * steps * raise * raise;
   r.allowance = (r.fixed + r.per_moved * (8.0 * s.largest_leg)) * raise;
+  if (s.exact_deltas) r.fixed = r.per_moved = r.allowance = 0.0;
   return r;
 }

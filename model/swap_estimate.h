@@ -44,6 +44,19 @@
 // >= x (a double) implies delta >= float(x): for x a single-precision value,
 // delta >= x.  That is all a scan needs to skip a candidate.
 //
+// Exact sums.  When every distance is a multiple of one power of two g
+// (the grain: 1 for distances rounded to integers) and the legs' sizes add
+// up to below 2^24 g even with 8 L more, every partial sum of every
+// candidate is a multiple of g below 2^24 g in size, which single
+// precision holds exactly: no addition rounds, D' = X', and the allowance
+// keeps only the rounding in double.
+//
+// More still when fo, the penalties and those sums are all multiples of
+// one power of two g' = min(g, 1) below 2^53 g' in size (penalties are
+// integers below 2^31; fo a multiple of g' below 2^32): then every
+// operation in double above is exact too, the estimate is the delta before
+// its rounding to single precision, and the allowance is 0.
+//
 // The bound assumes no partial sum overflows: it holds when every leg is
 // finite and A + L stays below 2^127, which `bounded` says; otherwise no
 // estimate is used.
@@ -68,6 +81,9 @@ struct swap_estimate {
   double rest_error = 0.0;           // at least the rounding of rest[i]
   double largest_leg = 0.0;          // L: the largest |distance|
   bool bounded = false;              // no partial sum of any swap can overflow
+  bool exact = false;                // no partial sum of any swap rounds
+  double grain = 0.0;                // g
+  bool exact_deltas = false;         // nothing rounds before the delta's own rounding
 };
 
 // What the bound needs of one row i (every j > i shares it).
@@ -81,9 +97,18 @@ struct row_estimate {
 // Sizes `s` for vectors of length m (the only allocation).
 void start_swap_estimate(int32_t m, swap_estimate* s);
 
-// Fills `s` from the evaluation of the current vector.
-void fill_swap_estimate(const vector_evaluation& e, double largest_leg, swap_estimate* s);
+// The grain of a distance table: the largest power of two of which every
+// distance is a multiple (0 when all are 0 or one is not finite).
+double distance_grain(const distance_copy& d);
 
-// The row constants for row i against fo.
+// Fills `s` from the evaluation of the current vector, over distances of
+// the given largest size and grain.
+void fill_swap_estimate(const vector_evaluation& e, double largest_leg, double grain,
+                        swap_estimate* s);
+
+// Readies `s` for the deltas against fo (after fill_swap_estimate).
+void estimate_against(float fo, swap_estimate* s);
+
+// The row constants for row i against fo (as estimate_against was given).
 row_estimate estimate_row(const swap_estimate& s, const vector_evaluation& e, int32_t i,
                           float fo);

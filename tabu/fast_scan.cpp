@@ -306,9 +306,11 @@ float summed_delta(const fast_scan& scan, int32_t i, int32_t j, int32_t penalty,
 }
 
 // The reference's rule over the kept pairs, in scan order.  A pair is
-// skipped when its estimate less its allowance is at least `limit`, a
-// single-precision value: its delta is then at least limit
-// (model/swap_estimate.h).  limit is the best delta taken so far, or less:
+// skipped when its estimate less its allowance, rounded to single
+// precision, is at least `limit`: its delta, rounded from at least that
+// value, is then at least limit too (model/swap_estimate.h).  So a tie with
+// the best, which the rule never takes, costs no full sum when the
+// allowance is below half a unit in the last place of the delta.  limit is the best delta taken so far, or less:
 // before any is taken, the next float above the delta of one admissible
 // kept pair (the final best is at most that delta), or no_admissible_move,
 // which no delta at or above is ever taken against.
@@ -348,10 +350,13 @@ template <int32_t W>
       row = estimate_row(s, scan->current, c.i, fo);
       row_of = c.i;
     }
-    if (!(c.estimate - row.allowance < static_cast<double>(limit))) continue;
+    if (!(static_cast<float>(c.estimate - row.allowance) < limit)) continue;
     const double tight =
         (row.fixed + row.per_moved * moved_size(*scan, c.i, c.j)) * (1.0 + 0x1p-40);
-    if (!(c.estimate - tight < static_cast<double>(limit))) continue;
+    const float least = static_cast<float>(c.estimate - tight);  // the delta is at least this
+    if (!(least < limit)) continue;
+    // A tabu pair that cannot aspire even with its least delta is no candidate.
+    if (c.tabu != 0 && !(fo_wide + static_cast<double>(least) < fomin_wide)) continue;
     float d = known;
     if (k != likely) {
       d = summed_delta(*scan, c.i, c.j, c.penalty, fo);
@@ -399,6 +404,7 @@ bool start_fast_scan(int32_t m, const int32_t* v, float* const* dist, const int3
     scan->tabu_mark.assign(padded, 0);
     scan->candidates.reserve(16 * at(m) + 1024 + at(m));
     scan->symmetric = scan->distances.by_row == scan->distances.by_column;
+    scan->grain = distance_grain(scan->distances);
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -413,7 +419,8 @@ void fast_best_swap_move(int32_t* no1, int32_t* no2, float* delta, int32_t m,
   sort_pairs(scan);
   const scan_method chosen = scan->method;
   if (chosen == scan_method::filtered) {
-    fill_swap_estimate(scan->current, scan->distances.largest, &scan->estimate);
+    fill_swap_estimate(scan->current, scan->distances.largest, scan->grain, &scan->estimate);
+    estimate_against(fo, &scan->estimate);
     if (!scan->estimate.bounded) scan->method = scan_method::rows;  // no estimate holds
   }
   if (scan->row.baseline || !avx2_available())
