@@ -122,6 +122,12 @@ template <int32_t W>
   }
 }
 
+// The same for four lanes of doubles.
+[[gnu::always_inline]] inline bool any_of_quad(const long_quad& mask) {
+  const long_quad half = mask | __builtin_shufflevector(mask, mask, 2, 3, 2, 3);
+  return (half[0] | half[1]) != 0;
+}
+
 template <int32_t W>
 struct loose_lanes {  // W floats at any address of a float
   typedef float floats __attribute__((vector_size(W * sizeof(float)), aligned(4), may_alias));
@@ -146,6 +152,26 @@ template <int32_t W>
       (*reinterpret_cast<const loose*>(to_i + j - 1) +       // v[j-1] -> v[i]
        *reinterpret_cast<const loose*>(from_i + j + 1));     // v[i] -> v[j+1]
   r = base + (in - *reinterpret_cast<const loose*>(out + j));
+}
+
+typedef double loose_double_quad __attribute__((vector_size(32), aligned(8), may_alias));
+
+// The estimates without penalty of lanes j to j + 3 of row i, in double:
+// the same operations in the same order as the scalar form, lane by lane.
+[[gnu::always_inline]] inline void estimate_lanes(const float* from_before_i,
+                                                  const float* to_after_i, const float* to_i,
+                                                  const float* from_i, const double* out,
+                                                  const double_quad& base, int32_t j,
+                                                  double_quad& r) {
+  typedef loose_lanes<4>::floats loose;
+  const float_quad a = *reinterpret_cast<const loose*>(from_before_i + j);
+  const float_quad b = *reinterpret_cast<const loose*>(to_after_i + j);
+  const float_quad c = *reinterpret_cast<const loose*>(to_i + j - 1);
+  const float_quad d = *reinterpret_cast<const loose*>(from_i + j + 1);
+  const double_quad legs_in =
+      (__builtin_convertvector(a, double_quad) + __builtin_convertvector(b, double_quad)) +
+      (__builtin_convertvector(c, double_quad) + __builtin_convertvector(d, double_quad));
+  r = base + (legs_in - *reinterpret_cast<const loose_double_quad*>(out + j));
 }
 
 // What the first pass carries from row to row.
@@ -182,9 +208,8 @@ template <int32_t W>
   const int32_t* mark = scan->tabu_mark.data();
   const auto wide = [](float x) { return static_cast<double>(x); };
   double cut = f->threshold + row.allowance;
-  const auto consider = [&](int32_t j, double without_penalty) {
+  const auto consider = [&](int32_t j, double without_penalty, int32_t penalty) {
     if (marker[i] != 0 && marker[j] != 0) return;  // two depot markers
-    const int32_t penalty = excess_after_swap(e.routes, v, i, j) * penalty_weight;
     const double x = static_cast<double>(penalty) + without_penalty;
     if (!(x < cut)) return;
     scan->candidates.push_back({i, j, penalty, mark[j], x});
@@ -200,7 +225,8 @@ template <int32_t W>
   const double in = (wide(from_before_i[next]) + wide(t.backward[at(i) * at(t.stride) + at(next)])) +
                     wide(from_i[next + 1]);
   const double adjacent = row.base + (in - wide(e.leg[at(next + 1)]));
-  if (adjacent < cut) consider(next, adjacent);
+  if (adjacent < cut && !(marker[i] != 0 && marker[next] != 0))
+    consider(next, adjacent, excess_after_swap(e.routes, v, i, next) * penalty_weight);
   // The sieve lets through every lane whose z may be below cut: y below
   // cut plus its own error, rounded up to a float above.
   typedef typename lanes_of<W>::floats floats;
@@ -212,6 +238,7 @@ template <int32_t W>
   };
   floats base, cuts;
   splat(static_cast<float>(row.base), base);
+  const double_quad wide_base = row.base - double_quad{};
   splat(sieve_cut(), cuts);
   // The row that the next row reads first, fetched meanwhile: rows start a
   // new page each, where the processor's own prefetch stops.
@@ -223,12 +250,20 @@ template <int32_t W>
     floats y;
     sieve_lanes<W>(from_before_i, to_after_i, to_i, from_i, out_single, base, j, y);
     if (!any_of<W>(y < cuts)) continue;
-    // Rare: the lanes one by one, their estimates in double.
-    for (int32_t k = j; k < j + W; ++k) {
-      const double legs_in = (wide(from_before_i[k]) + wide(to_after_i[k])) +
-                             (wide(to_i[k - 1]) + wide(from_i[k + 1]));
-      const double z = row.base + (legs_in - out[k]);
-      if (z < cut) consider(k, z);
+    // Rare: the block's penalties, then its estimates in double, four lanes
+    // at a time, and the lanes below cut one by one.
+    int32_t* penalty = scan->row.penalty.data();
+    row_kernels::block_penalty<W>(e.routes, scan->row, i, j, penalty_weight, penalty);
+    const double_quad cut_lanes = cut - double_quad{};
+#pragma GCC unroll 2
+    for (int32_t q = j; q < j + W; q += 4) {
+      double_quad z;
+      estimate_lanes(from_before_i, to_after_i, to_i, from_i, out, wide_base, q, z);
+      int_quad p;
+      load_lanes(penalty + q, p);
+      const double_quad x = __builtin_convertvector(p, double_quad) + z;
+      if (!any_of_quad(x < cut_lanes)) continue;
+      for (int32_t k = 0; k < 4; ++k) consider(q + k, z[k], penalty[q + k]);
     }
     splat(sieve_cut(), cuts);
   }
