@@ -50,9 +50,9 @@ void simulated_annealing(float time_limit, float initial_temperature, float cool
                          int32_t moves_per_temperature, int32_t m, int32_t* current, float* fo,
                          float** dist, int32_t /*n*/, int32_t penalty_weight, int32_t capacity,
                          const int32_t* demand, float* fomin, int32_t* best, int32_t t0,
-                         search_controls* controls) {
-  search_controls no_controls;
-  search_controls& c = controls != nullptr ? *controls : no_controls;
+                         run_context* ctx) {
+  run_context own_context;
+  run_context& c = ctx != nullptr ? *ctx : own_context;
   if (c.progress != nullptr) c.progress->phase.store(search_phase::annealing);
   // The clock is not read at entry: the first progress line shows 0.00.
   int32_t last_clock = t0;
@@ -65,19 +65,20 @@ void simulated_annealing(float time_limit, float initial_temperature, float cool
   vector_evaluation evaluation;
   const bool fast = !c.reference_evaluation &&
                     start_fast(m, current, dist, demand, capacity, &distances, &evaluation);
-  const move_context context{m,      current,    dist, penalty_weight, capacity,
-                             demand, &distances, &evaluation};
-  reset_file(progress_log);
-  append_progress(progress_log, static_cast<float>(seconds_since(t0, last_clock)), *fo, &moves);
+  const move_context context{m,      current,    dist,        penalty_weight, capacity,
+                             demand, &distances, &evaluation, &c};
+  reset_file(progress_log, &c);
+  append_progress(progress_log, static_cast<float>(seconds_since(t0, last_clock)), *fo, &moves,
+                  &c);
 
   do {
     for (float t = start_temperature(initial_temperature, k); t > final_temperature;
          t = cooled(t, cooling_factor)) {
       for (int32_t move = 0; move < moves_per_temperature; ++move) {
         ++moves;
-        const int32_t p1 = random_below(m - 2) + 1;
-        int32_t p2 = random_below(m - 2) + 1;
-        while (current[p1] == current[p2]) p2 = random_below(m - 2) + 1;
+        const int32_t p1 = random_below(m - 2, c) + 1;
+        int32_t p2 = random_below(m - 2, c) + 1;
+        while (current[p1] == current[p2]) p2 = random_below(m - 2, c) + 1;
 
         const judged_move judged = fast ? judge_fast(context, p1, p2, t, *fo)
                                         : judge_in_full(context, p1, p2, t, *fo);
@@ -86,10 +87,10 @@ void simulated_annealing(float time_limit, float initial_temperature, float cool
         // Only an improving move can make a new best.
         if (judged.delta < 0.0f && *fo < *fomin) {
           *fomin = *fo;
-          console_print("Fomin = %f\n", static_cast<double>(*fomin));
+          console_print(c, "Fomin = %f\n", static_cast<double>(*fomin));
           last_clock = read_clock();
           append_progress(progress_log, static_cast<float>(seconds_since(t0, last_clock)), *fo,
-                          &moves);
+                          &moves, &c);
           copy_interior(m, current, best);
         }
       }
@@ -98,13 +99,14 @@ void simulated_annealing(float time_limit, float initial_temperature, float cool
         c.progress->moves.fetch_add(moves_per_temperature, std::memory_order_relaxed);
         c.progress->fomin.store(*fomin, std::memory_order_relaxed);
       }
+      if (stop_requested(c)) break;
     }
     last_clock = read_clock();
     ++k;  // k - 1 cycles are done
     ++c.cycles_done;
   } while (seconds_since(t0, last_clock) < time_limit &&
-           (c.max_cycles == 0 || k - 1 < c.max_cycles));
+           (c.max_cycles == 0 || k - 1 < c.max_cycles) && !stop_requested(c));
 
-  console_print("Tempo de execucao do Simulated Annealing = %15.7f\n\n",
+  console_print(c, "Tempo de execucao do Simulated Annealing = %15.7f\n\n",
                 seconds_since(t0, read_clock()));
 }

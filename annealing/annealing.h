@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "model/search_controls.h"
+#include "data/run_context.h"
 
 // The stop temperature of every cooling cycle, compared in double precision.
 constexpr double final_temperature = 0.1;
@@ -19,11 +19,14 @@ int32_t levels_in_cycle(float initial_temperature, float cooling_factor, int64_t
 // keeping *fo up to date; every new best goes into *fomin and `best`, onto
 // the console ("Fomin = %f\n") and into fo_SA.out.  time_limit is absolute,
 // in seconds since t0, and is tested only after a whole cooling cycle.
-// `n` is accepted and not used.  `controls`, when given, adds a cycle
-// budget, publishes the progress, counts the moves and cycles, and may
-// choose the reference evaluation (the same run, slower).
+// `n` is accepted and not used.  `ctx` is the run's console, output folder
+// and generator; it may add a cycle budget or a request to stop, publish the
+// progress, and choose the reference evaluation (the same run, slower), and
+// it counts the moves and cycles.  Without one the annealing prints on
+// standard output, writes in the working directory and draws from a
+// generator of its own, unseeded.
 void simulated_annealing(float time_limit, float initial_temperature, float cooling_factor,
                          int32_t moves_per_temperature, int32_t m, int32_t* current, float* fo,
                          float** dist, int32_t n, int32_t penalty_weight, int32_t capacity,
                          const int32_t* demand, float* fomin, int32_t* best, int32_t t0,
-                         search_controls* controls = nullptr);
+                         run_context* ctx = nullptr);

@@ -41,7 +41,7 @@ judged_move judge_in_full(const move_context& c, int32_t p1, int32_t p2, float t
   const float delta =
       move_delta(c.m, c.dist, c.capacity, c.penalty_weight, c.current, c.demand, fo);
   if (delta < 0.0f) return {true, delta};
-  const float u = static_cast<float>(random_between(0.0, 1.0));
+  const float u = static_cast<float>(random_between(0.0, 1.0, *c.ctx));
   if (passes(delta, t, u)) return {true, delta};
   swap_positions(p1, p2, c.current);
   return {false, delta};
@@ -53,7 +53,7 @@ judged_move judge_fast(const move_context& c, int32_t p1, int32_t p2, float t, f
       begin_swap(c.current, *c.distances, c.penalty_weight, p1, p2, fo, e);
   if (bounds.low > 0.0) {
     // delta >= 0 for certain: u is drawn now, as the reference draws it.
-    const float u = static_cast<float>(random_between(0.0, 1.0));
+    const float u = static_cast<float>(random_between(0.0, 1.0, *c.ctx));
     if (certainly_fails(bounds.low, t, u)) return {false, 0.0f};
     const float delta = swap_delta(fo, e);
     if (!passes(delta, t, u)) return {false, delta};
@@ -61,7 +61,7 @@ judged_move judge_fast(const move_context& c, int32_t p1, int32_t p2, float t, f
     return {true, delta};
   }
   const float delta = swap_delta(fo, e);
-  if (delta < 0.0f || passes(delta, t, static_cast<float>(random_between(0.0, 1.0)))) {
+  if (delta < 0.0f || passes(delta, t, static_cast<float>(random_between(0.0, 1.0, *c.ctx)))) {
     keep_swap(c.current, c.demand, e);
     return {true, delta};
   }

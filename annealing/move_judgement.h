@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "data/run_context.h"
 #include "model/fast_evaluation.h"
 
 // What the judgement works on.  `distances` and `evaluation` are the fast
@@ -18,6 +19,7 @@ struct move_context {
   const int32_t* demand;
   const distance_copy* distances;
   vector_evaluation* evaluation;
+  run_context* ctx;  // the generator of the acceptance draws
 };
 
 // The outcome: on acceptance the swap stands in `current` and `delta` is the

@@ -9,8 +9,6 @@
 #include "annealing/annealing.h"
 #include "bench_state.h"
 #include "data/clock.h"
-#include "data/console.h"
-#include "data/output_files.h"
 #include "model/random_draws.h"
 
 namespace {
@@ -19,28 +17,27 @@ void anneal(benchmark::State& state, bool reference, int64_t cycles) {
   bench_state s = load_bench_state();
   const std::vector<int32_t> placement = s.current;
   const float start_fo = s.fo;
-  set_console(nullptr);
-  set_output_folder(bench_scratch_folder());
+  const std::string folder = bench_scratch_folder();
   int64_t moves = 0;
   for (auto _ : state) {
     state.PauseTiming();
     s.current = s.best = placement;
     s.fo = s.fomin = start_fo;
-    seed_generator(6000);
-    search_controls controls;
-    controls.max_cycles = cycles;
-    controls.reference_evaluation = reference;
+    run_context ctx;
+    ctx.console = nullptr;
+    ctx.folder = folder;
+    seed_generator(6000, ctx);
+    ctx.max_cycles = cycles;
+    ctx.reference_evaluation = reference;
     state.ResumeTiming();
     // No time limit: the cycle budget alone ends it.
     simulated_annealing(1e30f, 10000.0f, 0.7f, 10000, s.m, s.current.data(), &s.fo, s.dist(),
                         s.n, s.penalty_weight, s.capacity, s.demand.data(), &s.fomin,
-                        s.best.data(), read_clock(), &controls);
-    moves += controls.moves_done;
+                        s.best.data(), read_clock(), &ctx);
+    moves += ctx.moves_done;
     benchmark::DoNotOptimize(s.fomin);
   }
   state.counters["moves/s"] = benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate);
-  set_console(stdout);
-  set_output_folder("");
 }
 
 void annealing(benchmark::State& state, bool reference) { anneal(state, reference, 50); }

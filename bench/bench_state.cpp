@@ -22,8 +22,9 @@ bench_state load_bench_state(uint32_t seed) {
   s.m = s.n + min_trucks(s.demand.data(), s.n + 1, s.capacity) + 1;
   s.current.assign(static_cast<size_t>(s.m), 0);
   s.best.assign(static_cast<size_t>(s.m), 0);
-  seed_generator(seed);
-  build_initial_solution(s.m, s.current.data(), s.n, s.best.data());
+  run_context ctx;
+  seed_generator(seed, ctx);
+  build_initial_solution(s.m, s.current.data(), s.n, s.best.data(), ctx);
   s.fo = s.fomin = objective(s.m, s.dist(), s.capacity, s.penalty_weight, s.current.data(),
                              s.demand.data());
   return s;

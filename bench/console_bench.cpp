@@ -11,7 +11,6 @@
 #include "bench_state.h"
 #include "data/clock.h"
 #include "data/console.h"
-#include "data/output_files.h"
 #include "model/random_draws.h"
 #include "tabu/progress_lines.h"
 #include "tabu/tabu_search.h"
@@ -22,24 +21,23 @@ void console(benchmark::State& state, bool to_file) {
   bench_state s = load_bench_state();
   const std::vector<int32_t> placement = s.current;
   const float start_fo = s.fo;
-  set_output_folder(bench_scratch_folder());
+  const std::string folder = bench_scratch_folder();
   std::FILE* file = std::tmpfile();
-  set_console(to_file ? file : nullptr);
   for (auto _ : state) {
     state.PauseTiming();
     s.current = s.best = placement;
     s.fo = s.fomin = start_fo;
-    seed_generator(6000);
-    search_controls controls;
-    controls.max_restarts = 1;
+    run_context ctx;
+    ctx.console = to_file ? file : nullptr;
+    ctx.folder = folder;
+    seed_generator(6000, ctx);
+    ctx.max_restarts = 1;
     state.ResumeTiming();
     tabu_search(0.0f, 2000, 40, s.m, s.current.data(), &s.fo, s.dist(), s.n, s.penalty_weight,
                 s.capacity, s.demand.data(), &s.fomin, s.best.data(), read_clock(), 5, 10,
-                &controls);
+                &ctx);
     std::rewind(file);  // keeps the file small; the lines were written
   }
-  set_console(stdout);
-  set_output_folder("");
   std::fclose(file);
 }
 
@@ -47,23 +45,23 @@ void console(benchmark::State& state, bool to_file) {
 // noise, positions and counts of every width.
 void lines(benchmark::State& state, bool by_printf) {
   std::FILE* file = std::tmpfile();
-  set_console(file);
+  run_context ctx;
+  ctx.console = file;
   int32_t k = 0;
   for (auto _ : state) {
     const float delta = static_cast<float>(k % 977) * 0.37f - 150.0f;
     const float fo = 524.61f + static_cast<float>(k % 1999) * 0.013f;
     const int32_t no1 = 1 + k % 53, no2 = 2 + k % 53, without = k % 2001;
     if (by_printf) {
-      console_print("melhor delta = %4f\n", static_cast<double>(delta));
-      console_print("no1 = %2d no2 = %2d \n", no1, no2);
-      console_print("fo = %5f     iteracoes sem melhora = %5d\n", static_cast<double>(fo), without);
+      console_print(ctx, "melhor delta = %4f\n", static_cast<double>(delta));
+      console_print(ctx, "no1 = %2d no2 = %2d \n", no1, no2);
+      console_print(ctx, "fo = %5f     iteracoes sem melhora = %5d\n", static_cast<double>(fo), without);
     } else {
-      print_move_lines(delta, no1, no2);
-      print_fo_line(fo, without);
+      print_move_lines(delta, no1, no2, ctx);
+      print_fo_line(fo, without, ctx);
     }
     if (++k % 4096 == 0) std::rewind(file);
   }
-  set_console(stdout);
   std::fclose(file);
 }
 

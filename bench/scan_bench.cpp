@@ -9,8 +9,6 @@
 #include "annealing/annealing.h"
 #include "bench_state.h"
 #include "data/clock.h"
-#include "data/console.h"
-#include "data/output_files.h"
 #include "tabu/fast_scan.h"
 #include "tabu/tabu_index.h"
 #include "tabu/tabu_search.h"
@@ -27,13 +25,13 @@ struct scan_fixture {
   tabu_ledger list;
 
   scan_fixture() {
-    set_console(nullptr);
-    set_output_folder(bench_scratch_folder());
-    search_controls controls;
-    controls.max_cycles = 1;
+    run_context ctx;
+    ctx.console = nullptr;
+    ctx.folder = bench_scratch_folder();
+    ctx.max_cycles = 1;
     simulated_annealing(0.0f, 10000.0f, 0.7f, 10000, s.m, s.current.data(), &s.fo, s.dist(), s.n,
                         s.penalty_weight, s.capacity, s.demand.data(), &s.fomin, s.best.data(),
-                        read_clock(), &controls);
+                        read_clock(), &ctx);
     s.current = s.best;
     s.fo = s.fomin;
     start_fast_scan(s.m, s.current.data(), s.dist(), s.demand.data(), s.capacity, &scan);
@@ -49,8 +47,6 @@ struct scan_fixture {
   }
   ~scan_fixture() {
     while (list.head != nullptr) ledger_unlink_head(&list);
-    set_console(stdout);
-    set_output_folder("");
   }
 };
 

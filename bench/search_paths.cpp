@@ -13,12 +13,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   const run_settings settings;
-  search_controls controls;
-  controls.reference_evaluation = std::strcmp(argv[1], "reference") == 0;
-  run_options options;
-  options.controls = &controls;
   reset_file(results_file);
-  for (int32_t run = settings.first_run; run <= settings.last_run; ++run)
-    perform_run(settings, run, options);
+  for (int32_t run = settings.first_run; run <= settings.last_run; ++run) {
+    run_context ctx;
+    ctx.reference_evaluation = std::strcmp(argv[1], "reference") == 0;
+    perform_run(settings, run, {}, ctx);
+  }
   return 0;
 }

@@ -1,17 +1,12 @@
-// The console: where a run prints its progress lines and its report.
-//
-// It is standard output unless the thread that performs a run points it
-// elsewhere (a file of its own, or nowhere at all for a quiet run), so that
-// runs on several threads never mix their lines.
+// The console: where a run prints its progress lines and its report, the
+// stream of its context (standard output in the built-in program; a file of
+// its own, or nothing for a quiet run, in a front end), so that runs on
+// several threads never mix their lines.
 #pragma once
 
 #include <cstdio>
 
-// The stream of this thread's console, or nullptr when it is silenced.
-std::FILE* console();
+#include "data/run_context.h"
 
-// Points this thread's console at `stream` (nullptr silences it).
-void set_console(std::FILE* stream);
-
-// printf to this thread's console; nothing when it is silenced.
-[[gnu::format(printf, 1, 2)]] void console_print(const char* format, ...);
+// printf to the run's console; nothing when it has none.
+[[gnu::format(printf, 2, 3)]] void console_print(const run_context& ctx, const char* format, ...);

@@ -1,39 +1,44 @@
 #include "data/fatal.h"
 
-#include <atomic>
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
-std::atomic<std::FILE*> fatal_stream{nullptr};  // nullptr: standard output
-std::atomic<fatal_handler> handler{nullptr};     // nullptr: exit at once
 
-std::FILE* stream() {
-  std::FILE* chosen = fatal_stream.load();
-  return chosen != nullptr ? chosen : stdout;
+std::string located(const std::string& file, int64_t line, const std::string& problem) {
+  if (file.empty()) return problem;
+  if (line == 0) return file + ": " + problem;
+  return file + ":" + std::to_string(line) + ": " + problem;
 }
 
-[[noreturn]] void end_process() {
-  const fatal_handler chosen = handler.load();
-  if (chosen != nullptr) chosen();
+[[noreturn]] void fail(const run_context* ctx, const std::string& message) {
+  if (ctx != nullptr && ctx->failures == failure_mode::raise) throw run_failure(message);
+  std::fputs(message.c_str(), stdout);
   std::exit(1);
 }
+
 }  // namespace
 
-void set_fatal_stream(std::FILE* chosen) { fatal_stream.store(chosen); }
+run_failure::run_failure(std::string file, int64_t line, std::string problem)
+    : std::runtime_error(located(file, line, problem)),
+      file_(std::move(file)),
+      line_(line),
+      problem_(std::move(problem)) {}
 
-void set_fatal_handler(fatal_handler chosen) { handler.store(chosen); }
-
-void fatal_error(const char* message) {
-  std::fprintf(stream(), "\n ****** %s ******\n", message);
-  std::fprintf(stream(), "... Saindo do sistema ...\n");
-  end_process();
+void fatal_error(const char* message, const run_context* ctx) {
+  fail(ctx, std::string("\n ****** ") + message + " ******\n... Saindo do sistema ...\n");
 }
 
-void fatal_exit(const char* format, ...) {
+void fatal_exit(const run_context* ctx, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::vfprintf(stream(), format, args);
+  va_list again;
+  va_copy(again, args);
+  const int length = std::vsnprintf(nullptr, 0, format, args);
   va_end(args);
-  end_process();
+  std::string message(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+  std::vsnprintf(message.data(), message.size() + 1, format, again);
+  va_end(again);
+  fail(ctx, message);
 }

@@ -1,27 +1,38 @@
-// The fatal exits.  A failure is never returned: it prints its message and
-// ends the process at once with exit status 1, through the normal exit path,
-// so that everything already printed and written stays.  Nothing is freed.
+// The fatal exits.  In the built-in program a failure is never returned: it
+// prints its message on standard output and ends the process at once with
+// exit status 1, through the normal exit path, so that everything already
+// printed and written stays.  Nothing is freed.  A run whose context asks
+// for it raises a run_failure with the same message instead.
 #pragma once
 
-#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+#include "data/run_context.h"
+
+// A failure of a run, or of the front end: the file it concerns ("" when
+// none), the line in that file (0 when none) and the problem.  what() is
+// "file:line: problem", "file: problem" or the problem alone.
+class run_failure : public std::runtime_error {
+ public:
+  run_failure(std::string file, int64_t line, std::string problem);
+  explicit run_failure(std::string problem) : run_failure("", 0, std::move(problem)) {}
+  const std::string& file() const { return file_; }
+  int64_t line() const { return line_; }
+  const std::string& problem() const { return problem_; }
+
+ private:
+  std::string file_;
+  int64_t line_;
+  std::string problem_;
+};
 
 // Prints "\n ****** <message> ******\n" and "... Saindo do sistema ...\n",
-// then ends the process with exit status 1.
-[[noreturn]] void fatal_error(const char* message);
+// then ends the process with exit status 1 (or raises the message).
+[[noreturn]] void fatal_error(const char* message, const run_context* ctx = nullptr);
 
 // Prints the formatted message as it stands and ends the process with exit
-// status 1.  Used for every other fatal failure.
-[[noreturn, gnu::format(printf, 1, 2)]] void fatal_exit(const char* format, ...);
-
-// Where fatal messages go: standard output unless a front end chooses
-// otherwise (one that keeps standard output for results sends them to
-// standard error).  Process-wide.
-void set_fatal_stream(std::FILE* stream);
-
-// What a fatal failure does once its message is printed.  Without one (the
-// default, and what every program keeps) the process ends with exit status
-// 1.  A fuzz target installs one that throws, to take the next input in the
-// same process; a handler that returns is followed by the exit.
-// Process-wide.
-using fatal_handler = void (*)();
-void set_fatal_handler(fatal_handler handler);
+// status 1, or raises it as a run_failure when `ctx` asks for that (nullptr:
+// the built-in program's way).  Used for every other fatal failure.
+[[noreturn, gnu::format(printf, 2, 3)]] void fatal_exit(const run_context* ctx, const char* format,
+                                                         ...);

@@ -1,6 +1,7 @@
 #include "data/instance_files.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "data/fatal.h"
@@ -8,10 +9,15 @@
 
 namespace {
 
-std::FILE* open_instance_file(const char* name) {
+struct file_closer {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using open_file = std::unique_ptr<std::FILE, file_closer>;
+
+open_file open_instance_file(const char* name, const run_context* ctx) {
   std::FILE* file = std::fopen(name, "r");
-  if (file == nullptr) fatal_exit("O Arquivo %s nao pode ser aberto.\n", name);
-  return file;
+  if (file == nullptr) fatal_exit(ctx, "O Arquivo %s nao pode ser aberto.\n", name);
+  return open_file(file);
 }
 
 // A node number of a record, checked against the size of the arrays.
@@ -26,8 +32,9 @@ int32_t scan_node(record_scanner& s, int32_t n) {
 
 }  // namespace
 
-void read_distances_from(std::FILE* file, const char* name, float** dist, int32_t n) {
-  record_scanner s{file, name};
+void read_distances_from(std::FILE* file, const char* name, float** dist, int32_t n,
+                         const run_context* ctx) {
+  record_scanner s{file, name, ctx};
   while (!scan_at_end(s)) {
     const int32_t from = scan_node(s, n);
     scan_separator(s);
@@ -39,8 +46,9 @@ void read_distances_from(std::FILE* file, const char* name, float** dist, int32_
   }
 }
 
-void read_demands_from(std::FILE* file, const char* name, int32_t* demand, int32_t n) {
-  record_scanner s{file, name};
+void read_demands_from(std::FILE* file, const char* name, int32_t* demand, int32_t n,
+                       const run_context* ctx) {
+  record_scanner s{file, name, ctx};
   while (!scan_at_end(s)) {
     const int32_t node = scan_node(s, n);
     scan_separator(s);
@@ -50,14 +58,12 @@ void read_demands_from(std::FILE* file, const char* name, int32_t* demand, int32
   }
 }
 
-void read_distances(const char* name, float** dist, int32_t n) {
-  std::FILE* file = open_instance_file(name);
-  read_distances_from(file, name, dist, n);
-  std::fclose(file);
+void read_distances(const char* name, float** dist, int32_t n, const run_context* ctx) {
+  const open_file file = open_instance_file(name, ctx);
+  read_distances_from(file.get(), name, dist, n, ctx);
 }
 
-void read_demands(const char* name, int32_t* demand, int32_t n) {
-  std::FILE* file = open_instance_file(name);
-  read_demands_from(file, name, demand, n);
-  std::fclose(file);
+void read_demands(const char* name, int32_t* demand, int32_t n, const run_context* ctx) {
+  const open_file file = open_instance_file(name, ctx);
+  read_demands_from(file.get(), name, demand, n, ctx);
 }

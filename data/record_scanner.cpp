@@ -87,7 +87,7 @@ void take_sign(record_scanner& s, number_text& text) {
 }  // namespace
 
 void scan_failure(const record_scanner& s, const char* what) {
-  fatal_exit("Erro no arquivo %s, linha %lld: %s\n", s.name, static_cast<long long>(s.line), what);
+  fatal_exit(s.ctx, "Erro no arquivo %s, linha %lld: %s\n", s.name, static_cast<long long>(s.line), what);
 }
 
 bool scan_at_end(record_scanner& s) {

@@ -4,9 +4,9 @@
 
 #include "data/fatal.h"
 
-int32_t* alloc_vector(int32_t count) {
+int32_t* alloc_vector(int32_t count, const run_context* ctx) {
   int32_t* v = count < 0 ? nullptr : new (std::nothrow) int32_t[static_cast<std::size_t>(count)];
-  if (v == nullptr) fatal_error("Falta memoria para alocar o vetor de ponteiros");
+  if (v == nullptr) fatal_error("Falta memoria para alocar o vetor de ponteiros", ctx);
   return v;
 }
 
@@ -16,12 +16,12 @@ void zero_vector(int32_t* v, int32_t count) {
 
 void free_vector(int32_t* v) { delete[] v; }
 
-float** alloc_matrix(int32_t rows, int32_t cols) {
+float** alloc_matrix(int32_t rows, int32_t cols, const run_context* ctx) {
   float** t = rows < 0 ? nullptr : new (std::nothrow) float*[static_cast<std::size_t>(rows)];
-  if (t == nullptr) fatal_error("Falta memoria para alocar a matriz de ponteiros");
+  if (t == nullptr) fatal_error("Falta memoria para alocar a matriz de ponteiros", ctx);
   for (int32_t r = 0; r < rows; ++r) {
     t[r] = cols < 0 ? nullptr : new (std::nothrow) float[static_cast<std::size_t>(cols)];
-    if (t[r] == nullptr) fatal_exit("Falta memoria para alocar a matriz de ponteiros.\n");
+    if (t[r] == nullptr) fatal_exit(ctx, "Falta memoria para alocar a matriz de ponteiros.\n");
   }
   return t;
 }

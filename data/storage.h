@@ -5,9 +5,11 @@
 
 #include <cstdint>
 
+#include "data/run_context.h"
+
 // Storage for `count` signed 32-bit cells, not cleared.  Ends the process
 // through fatal_error when the memory cannot be had.
-int32_t* alloc_vector(int32_t count);
+int32_t* alloc_vector(int32_t count, const run_context* ctx = nullptr);
 // Sets cells 0 to count - 1 to 0.
 void zero_vector(int32_t* v, int32_t count);
 void free_vector(int32_t* v);
@@ -15,7 +17,7 @@ void free_vector(int32_t* v);
 // A table of `rows` row pointers, each row `cols` single-precision cells,
 // not cleared; row 0 is allocated first.  Ends the process when the table
 // or a row cannot be had.
-float** alloc_matrix(int32_t rows, int32_t cols);
+float** alloc_matrix(int32_t rows, int32_t cols, const run_context* ctx = nullptr);
 // Sets every cell to 0.0, row by row.
 void zero_matrix(float** t, int32_t rows, int32_t cols);
 // Releases the rows from the last down to row 0, then the table.

@@ -6,14 +6,15 @@
 #include <vector>
 
 #include "driver/settings.h"
-#include "model/search_controls.h"
+#include "data/run_context.h"
 
 // The results file, one line per completed run.
 constexpr const char* results_file = "resultados.dat";
 
 // The whole program: empties resultados.dat, performs the runs first_run to
-// last_run and returns the exit status, 0.  Every failure ends the process
-// with exit status 1 where it happens.
+// last_run, each with a context of its own (standard output, the working
+// directory, its seed), and returns the exit status, 0.  Every failure ends
+// the process with exit status 1 where it happens.
 int run_program(const run_settings& settings);
 
 // An instance already in memory (a front end's reader made it): distances
@@ -31,7 +32,6 @@ struct run_options {
   // the instance in place, so that runs on several threads share one copy.
   const run_instance* instance = nullptr;
   std::optional<uint32_t> seed;            // none: run_seed(run)
-  search_controls* controls = nullptr;     // handed to both methods
   bool append_results = true;              // the run's line in resultados.dat
   // Routes in the vector, at least K (the front end checks it); none: K.
   // The console line and the report still give K as the minimum.
@@ -53,20 +53,24 @@ struct run_outcome {
   std::vector<int32_t> best;    // the best vector, m entries
 };
 
-// One run: reads the instance (distancia.dat and demanda.dat unless
-// `options` hands one in), places the customers at random (or starts from
-// options.initial), runs the method, reports, and appends the results line.
-run_outcome perform_run(const run_settings& settings, int32_t run, const run_options& options = {});
+// One run: seeds the generator of `ctx`, reads the instance (distancia.dat
+// and demanda.dat unless `options` hands one in), places the customers at
+// random (or starts from options.initial), runs the method, reports, and
+// appends the results line, every line and file where `ctx` says.
+run_outcome perform_run(const run_settings& settings, int32_t run, const run_options& options,
+                        run_context& ctx);
 
 // Appends "%d\t  %f\t  %15.7f\n" (run, fomin, elapsed seconds) to the
 // results file, or ends the process when it cannot be opened.
-void append_results_line(int32_t run, float fomin, double seconds);
+void append_results_line(int32_t run, float fomin, double seconds,
+                         const run_context* ctx = nullptr);
 
 // Ends the process, before any placement, for demands that leave nothing to
 // place (a total of 0 or less) or that could overflow the 32-bit sums.
-void check_demands(const int32_t* demand, int32_t n, int32_t capacity, int32_t penalty_weight);
+void check_demands(const int32_t* demand, int32_t n, int32_t capacity, int32_t penalty_weight,
+                   const run_context* ctx = nullptr);
 
 // Runs the method that `method` names on the run's vectors (the dispatch).
 void run_method(const run_settings& s, int32_t m, int32_t* current, float* fo, float** dist,
                 const int32_t* demand, float* fomin, int32_t* best, int32_t t0,
-                search_controls* controls = nullptr);
+                run_context& ctx);

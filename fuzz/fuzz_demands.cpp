@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<int32_t> demand(n + 1, 0);
   std::FILE* file = open_input(data, size);
   std::string message;
-  const bool read = completes([&] { read_demands_from(file, "demanda.dat", demand.data(), n); }, message);
+  const bool read = completes([&](const run_context* ctx) { read_demands_from(file, "demanda.dat", demand.data(), n, ctx); }, message);
   std::fclose(file);
   if (!read) {
     require_record_message(message, "demanda.dat", data, size);
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   require(message.empty(), "no message on success", message);
   require_as_scanf_reads(data, size, demand);
-  if (completes([&] { check_demands(demand.data(), n, capacity, penalty_weight); }, message)) {
+  if (completes([&](const run_context* ctx) { check_demands(demand.data(), n, capacity, penalty_weight, ctx); }, message)) {
     const int32_t k = min_trucks(demand.data(), n + 1, capacity);
     require(k >= 1, "a positive total needs a truck");
     evaluate_worst_vector(demand.data(), k);

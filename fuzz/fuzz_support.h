@@ -1,4 +1,4 @@
-// What the fuzz targets share: the fatal exits turned into an exception, so
+// What the fuzz targets share: the fatal exits raised as run_failures, so
 // that a rejected input ends one test input instead of the process, with the
 // message kept for the target to check.
 #pragma once
@@ -11,30 +11,20 @@
 
 #include "data/fatal.h"
 
-// Thrown by the fatal handler once the message is printed.
-struct fatal_failure {};
-
-[[noreturn]] inline void throw_fatal_failure() { throw fatal_failure{}; }
-
-// Runs `read` with the fatal exits caught; returns true when it completed
-// and otherwise leaves the printed message in `message`.
+// Runs `read` with a context that raises the fatal failures, so that a
+// rejected input ends one test input instead of the process; returns true
+// when it completed and otherwise leaves the message in `message`.
 template <typename Read>
 bool completes(Read read, std::string& message) {
-  static char text[4096];
-  set_fatal_handler(throw_fatal_failure);
-  std::FILE* stream = fmemopen(text, sizeof text - 1, "w");
-  set_fatal_stream(stream);
-  bool done = true;
+  run_context raising;
+  raising.failures = failure_mode::raise;
   try {
-    read();
-  } catch (const fatal_failure&) {
-    done = false;
+    read(&raising);
+  } catch (const run_failure& e) {
+    message = e.what();
+    return false;
   }
-  std::fflush(stream);
-  message.assign(text, static_cast<size_t>(std::ftell(stream)));
-  set_fatal_stream(nullptr);
-  std::fclose(stream);
-  return done;
+  return true;
 }
 
 // The input as a file open for reading.

@@ -1,25 +1,23 @@
 #include "model/random_draws.h"
 
-#include <random>
-
 namespace {
-thread_local std::mt19937 generator;
 
-int32_t top_31_bits() { return static_cast<int32_t>(generator() >> 1); }
+int32_t top_31_bits(run_context& ctx) { return static_cast<int32_t>(ctx.generator() >> 1); }
+
 }  // namespace
 
-void seed_generator(uint32_t seed) { generator.seed(seed); }
+void seed_generator(uint32_t seed, run_context& ctx) { ctx.generator.seed(seed); }
 
-int32_t long_draw() { return top_31_bits(); }
-int32_t short_draw() { return top_31_bits(); }
+int32_t long_draw(run_context& ctx) { return top_31_bits(ctx); }
+int32_t short_draw(run_context& ctx) { return top_31_bits(ctx); }
 
-int32_t random_below(int32_t k) {
+int32_t random_below(int32_t k, run_context& ctx) {
   if (k == 0) return 0;
-  return long_draw() % k;
+  return long_draw(ctx) % k;
 }
 
-double random_between(double a, double b) {
+double random_between(double a, double b, run_context& ctx) {
   if (a == b) return a;
-  const int32_t r = short_draw() % 10000;
+  const int32_t r = short_draw(ctx) % 10000;
   return r * 0.0001 * (b - a) + a;
 }

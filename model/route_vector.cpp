@@ -29,10 +29,11 @@ int32_t min_trucks(const int32_t* demand, int32_t count, int32_t capacity) {
   return total % capacity == 0 ? q : q + 1;
 }
 
-void build_initial_solution(int32_t m, int32_t* current, int32_t n, int32_t* best) {
+void build_initial_solution(int32_t m, int32_t* current, int32_t n, int32_t* best,
+                            run_context& ctx) {
   for (int32_t c = 1; c <= n; ++c) {
-    int32_t p = random_below(m - 2) + 1;
-    while (current[p] != depot) p = random_below(m - 2) + 1;
+    int32_t p = random_below(m - 2, ctx) + 1;
+    while (current[p] != depot) p = random_below(m - 2, ctx) + 1;
     current[p] = c;
     best[p] = c;
   }

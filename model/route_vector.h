@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "data/run_context.h"
+
 constexpr int32_t depot = 0;
 
 // Exchanges v[i] and v[j].
@@ -23,7 +25,8 @@ int32_t min_trucks(const int32_t* demand, int32_t count, int32_t capacity);
 // Places customers 1..n in turn at random free interior positions of
 // `current` (both vectors all zeros on entry) and at the same position of
 // `best`.  One long draw per attempt.
-void build_initial_solution(int32_t m, int32_t* current, int32_t n, int32_t* best);
+void build_initial_solution(int32_t m, int32_t* current, int32_t n, int32_t* best,
+                            run_context& ctx);
 
 // True when v is a route vector of n customers and k routes: zeros at both
 // ends, k + 1 zeros in all, each customer 1..n exactly once.

@@ -16,8 +16,8 @@ void asterisks(std::FILE* stream, int count) {
 }
 
 // A rule of asterisks on the console, then `newlines` line ends.
-void console_rule(int count, int newlines) {
-  std::FILE* stream = console();
+void console_rule(const run_context& ctx, int count, int newlines) {
+  std::FILE* stream = ctx.console;
   if (stream == nullptr) return;
   asterisks(stream, count);
   for (int i = 0; i < newlines; ++i) std::fputc('\n', stream);
@@ -31,64 +31,66 @@ void file_rule(std::FILE* file, int count, int newlines) {
 }  // namespace
 
 void write_final_report(float fomin, const int32_t* demand, int32_t n, int32_t capacity,
-                        const int32_t* best, float** dist, int32_t m) {
+                        const int32_t* best, float** dist, int32_t m, const run_context* ctx) {
+  const run_context process;  // standard output and the working directory
+  const run_context& c = ctx != nullptr ? *ctx : process;
   int32_t routes_left = count_used_trucks(m, best);
   int32_t load = 0;
   int32_t truck = 1;
 
-  reset_file(report_file);
-  std::FILE* file = open_output_or_exit(report_file, "a+");
+  reset_file(report_file, ctx);
+  std::FILE* file = open_output_or_exit(report_file, "a+", ctx);
 
   const int32_t minimum = min_trucks(demand, n + 1, capacity);
   const double distance = total_distance(m, dist, best);
 
-  console_rule(80, 1);
-  console_rule(24, 0);
-  console_print(" RELATORIO FINAL ");
-  console_rule(39, 1);
+  console_rule(c, 80, 1);
+  console_rule(c, 24, 0);
+  console_print(c, " RELATORIO FINAL ");
+  console_rule(c, 39, 1);
   file_rule(file, 35, 0);
   std::fprintf(file, " RELATORIO FINAL ");
   file_rule(file, 56, 1);
 
-  console_print("Valor da funcao objetivo = %f\n", static_cast<double>(fomin));
+  console_print(c, "Valor da funcao objetivo = %f\n", static_cast<double>(fomin));
   std::fprintf(file, "Valor da fun\xE7\xE3o objetivo = %f\n", static_cast<double>(fomin));
-  console_print("Numero minimo de caminhoes necessarios = %d\n", minimum);
+  console_print(c, "Numero minimo de caminhoes necessarios = %d\n", minimum);
   std::fprintf(file, "N\xFAmero m\xEDnimo de caminh\xF5" "es necess\xE1rios = %d\n", minimum);
-  console_print("Numero de caminhoes utilizados         = %d\n", routes_left);
+  console_print(c, "Numero de caminhoes utilizados         = %d\n", routes_left);
   std::fprintf(file, "N\xFAmero de caminh\xF5" "es utilizados         = %d\n\n", routes_left);
-  console_print("Distancia total percorrida = %f\n", distance);
+  console_print(c, "Distancia total percorrida = %f\n", distance);
   std::fprintf(file, "Dist\xE2ncia total percorrida = %f Kilometros\n", distance);
-  console_rule(80, 1);
+  console_rule(c, 80, 1);
   file_rule(file, 117, 4);
 
-  console_print("Tecle enter para continuar");
-  console_rule(25, 0);
-  console_print(" ROTEIRO ");
-  console_rule(46, 1);
+  console_print(c, "Tecle enter para continuar");
+  console_rule(c, 25, 0);
+  console_print(c, " ROTEIRO ");
+  console_rule(c, 46, 1);
   file_rule(file, 34, 0);
   std::fprintf(file, " ROTEIRO DE CADA CAMINH\xC3O ");
   file_rule(file, 67, 4);
 
-  console_print("Caminhao[1] - Deposito --> ");
+  console_print(c, "Caminhao[1] - Deposito --> ");
   std::fprintf(file, "Caminhao[1] - Deposito --> ");
   for (int32_t i = 1; i <= m - 1; ++i) {
     const int32_t node = best[i];
     if (node != depot) {
       load += demand[node];
-      console_print("%d --> ", node);
+      console_print(c, "%d --> ", node);
       std::fprintf(file, "%d --> ", node);
     } else if (best[i - 1] != depot) {
       --routes_left;
       const int32_t finished = truck++;
-      console_print("Deposito\n");
+      console_print(c, "Deposito\n");
       std::fprintf(file, "Deposito\n");
-      console_print("Carga[%d] = %d\n", finished, load);
+      console_print(c, "Carga[%d] = %d\n", finished, load);
       std::fprintf(file, "Carga[%d] = %d\n", finished, load);
       load = 0;
-      console_rule(80, 2);
+      console_rule(c, 80, 2);
       file_rule(file, 96, 3);
       if (routes_left > 0) {
-        console_print("Caminhao[%d] - Deposito --> ", truck);
+        console_print(c, "Caminhao[%d] - Deposito --> ", truck);
         std::fprintf(file, "Caminhao[%d] - Deposito --> ", truck);
       }
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include "data/fatal.h"
@@ -19,13 +20,14 @@ void point_rows(solve_instance& inst) {
 
 // The highest node number of demanda.dat's records, read with the records'
 // own scanner so that a broken record fails as the reader would fail.
-int64_t highest_demand_node(const std::string& name) {
+int64_t highest_demand_node(const std::string& name, const run_context& raising) {
   std::FILE* file = std::fopen(name.c_str(), "r");
   if (file == nullptr) {
     int32_t unused = 0;
-    read_demands(name.c_str(), &unused, 0);  // fails, with the reader's own message
+    read_demands(name.c_str(), &unused, 0, &raising);  // fails, with the reader's own message
   }
-  record_scanner s{file, name.c_str()};
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
+  record_scanner s{file, name.c_str(), &raising};
   int64_t highest = 0;
   while (!scan_at_end(s)) {
     const int32_t node = scan_integer(s);
@@ -34,7 +36,6 @@ int64_t highest_demand_node(const std::string& name) {
     scan_record_end(s);
     if (node > highest) highest = node;
   }
-  std::fclose(file);
   return highest;
 }
 
@@ -48,19 +49,22 @@ solve_instance load_folder(const solve_options& options) {
   const std::string distances = (fs::path(options.instance) / "distancia.dat").string();
   const std::string demands = (fs::path(options.instance) / "demanda.dat").string();
 
-  const int64_t n = options.n ? *options.n : highest_demand_node(demands);
-  if (n < 1) fatal_exit("%s: no customer (no node number above 0)\n", demands.c_str());
+  run_context raising;  // the readers' failures become run_failures
+  raising.failures = failure_mode::raise;
+  const int64_t n = options.n ? *options.n : highest_demand_node(demands, raising);
+  if (n < 1) throw run_failure(demands, 0, "no customer (no node number above 0)");
   if (n > largest_dimension - 1)
-    fatal_exit("%s: %lld customers are more than the largest instance accepted, %d\n", demands.c_str(),
-               static_cast<long long>(n), largest_dimension - 1);
+    throw run_failure(demands, 0,
+                      std::to_string(n) + " customers are more than the largest instance accepted, " +
+                          std::to_string(largest_dimension - 1));
   inst.n = static_cast<int32_t>(n);
   inst.capacity = *options.capacity;
   inst.distance_rule = "distancia.dat as given";
   inst.dist.assign(static_cast<size_t>(n + 1) * static_cast<size_t>(n + 1), 0.0f);
   point_rows(inst);
   inst.demand.assign(static_cast<size_t>(n + 1), 0);
-  read_distances(distances.c_str(), inst.rows.data(), inst.n);
-  read_demands(demands.c_str(), inst.demand.data(), inst.n);
+  read_distances(distances.c_str(), inst.rows.data(), inst.n, &raising);
+  read_demands(demands.c_str(), inst.demand.data(), inst.n, &raising);
   inst.integral_distances = true;
   for (const float d : inst.dist)
     if (d != std::floor(d)) inst.integral_distances = false;
@@ -73,8 +77,7 @@ solve_instance load_vrplib(const solve_options& options) {
   const auto error = read_vrplib_file(options.instance, options.rounding, file, warnings);
   for (const vrplib_message& w : warnings)
     std::fprintf(stderr, "%s:%d: warning: %s\n", options.instance.c_str(), w.line, w.text.c_str());
-  if (error && error->line == 0) fatal_exit("%s: %s\n", options.instance.c_str(), error->text.c_str());
-  if (error) fatal_exit("%s:%d: %s\n", options.instance.c_str(), error->line, error->text.c_str());
+  if (error) throw run_failure(options.instance, error->line, error->text);
 
   solve_instance inst;
   inst.path = options.instance;

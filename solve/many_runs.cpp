@@ -4,91 +4,110 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <memory>
 #include <new>
+#include <optional>
 #include <system_error>
 #include <thread>
 
-#include "data/console.h"
 #include "data/fatal.h"
 #include "data/output_files.h"
 
 namespace {
 
-// The run that this thread performs, for the message of a failure.
-thread_local int32_t run_in_hand = -1;
-
-// A failure ends the process from the thread of the run that met it while
-// other runs go on.  exit() would destroy the statics under their feet, and
-// two runs failing at once (a full disk) would call it twice; so the
-// streams are flushed and the process ends at once.  Every output file but
-// the consoles is closed after each line, and the consoles are flushed here.
-[[noreturn]] void end_at_once() {
-  if (run_in_hand >= 0) std::fprintf(stderr, "\ncvrp-solve: run %d failed\n", run_in_hand);
-  std::fflush(nullptr);
-  std::_Exit(1);
-}
-
-// The runs' results as they come in, and how many lines of the output
-// folder's resultados.dat are written.
+// The runs' results as they come in, how many lines of the output folder's
+// resultados.dat are written, and the first failure.  Once a run fails the
+// others are asked to stop (they end as if their budget were spent and
+// write their files) and no further run starts.
 struct run_board {
   std::mutex mutex;
   std::vector<solve_run_result> results;
   std::vector<bool> finished;
   size_t written = 0;
+  std::atomic<bool> stop{false};
+  std::optional<std::string> failure;  // the message, "cvrp-solve: run N failed" last
 };
+
+void record_failure(run_board& board, int32_t run, std::string message) {
+  std::lock_guard<std::mutex> lock(board.mutex);
+  board.stop.store(true);
+  if (board.failure) return;
+  if (message.empty() || message.back() != '\n') message += '\n';
+  board.failure = message + "cvrp-solve: run " + std::to_string(run) + " failed";
+}
 
 // Takes in the result of run `index` and writes every line that is now in
 // run order, before this thread goes on to another run, so that a later
 // failure loses none of them.
-void post_result(const runs_request& request, int32_t index, solve_run_result result, run_board& board) {
+void post_result(const runs_request& request, int32_t index, solve_run_result result,
+                 run_board& board) {
   std::lock_guard<std::mutex> lock(board.mutex);
   board.results[static_cast<size_t>(index)] = std::move(result);
   board.finished[static_cast<size_t>(index)] = true;
-  set_output_folder(request.out_folder);
-  for (; board.written < board.finished.size() && board.finished[board.written]; ++board.written) {
+  run_context out;
+  out.folder = request.out_folder;
+  out.failures = failure_mode::raise;
+  for (; board.written < board.finished.size() && board.finished[board.written];
+       ++board.written) {
     const run_outcome& o = board.results[board.written].outcome;
-    append_results_line(request.runs.first + static_cast<int32_t>(board.written), o.fomin, o.seconds);
+    append_results_line(request.runs.first + static_cast<int32_t>(board.written), o.fomin,
+                        o.seconds, &out);
   }
-  set_output_folder("");
 }
 
-void perform_one(const solve_instance& instance, const runs_request& request, int32_t index,
-                 runs_progress* progress, run_board& board) {
+struct file_closer {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+solve_run_result perform_one(const solve_instance& instance, const runs_request& request,
+                             int32_t index, runs_progress* progress, const run_board& board) {
   solve_run_request r = request.base;
   r.run = request.runs.first + index;
   r.seed.reset();
   r.folder = run_folder(request.out_folder, r.run);
   r.quiet = request.quiet;
   r.progress = progress != nullptr ? &progress->runs[index] : nullptr;
-  run_in_hand = r.run;
+  r.stop = &board.stop;
 
-  std::FILE* lines = nullptr;
+  std::unique_ptr<std::FILE, file_closer> lines;
   if (!request.quiet) {
     const std::string path = r.folder + "/" + console_file;
-    lines = std::fopen(path.c_str(), "w");
-    if (lines == nullptr) fatal_exit("%s: cannot be written: %s\n", path.c_str(), std::strerror(errno));
+    lines.reset(std::fopen(path.c_str(), "w"));
+    if (!lines) throw run_failure(path, 0, std::string("cannot be written: ") + std::strerror(errno));
+    r.console = lines.get();
   }
-  set_console(lines);
   if (progress != nullptr) progress->started.fetch_add(1, std::memory_order_relaxed);
   solve_run_result result;
   try {
     result = perform_solve_run(instance, r);
   } catch (const std::bad_alloc&) {
-    fatal_exit("cvrp-solve: not enough memory for run %d\n", r.run);
+    throw run_failure("cvrp-solve: not enough memory for run " + std::to_string(r.run));
   }
-  if (lines != nullptr && std::fclose(lines) != 0)
-    fatal_exit("%s/%s: cannot be written: %s\n", r.folder.c_str(), console_file, std::strerror(errno));
-  set_console(nullptr);
+  if (lines != nullptr && std::fclose(lines.release()) != 0)
+    throw run_failure(r.folder + "/" + console_file, 0,
+                      std::string("cannot be written: ") + std::strerror(errno));
   if (progress != nullptr) {
     progress->runs[index].fomin.store(result.outcome.fomin, std::memory_order_relaxed);
     progress->done.fetch_add(1, std::memory_order_relaxed);
   }
-  post_result(request, index, std::move(result), board);
-  run_in_hand = -1;
+  return result;
+}
+
+// Takes runs from `next` until none is left or a run has failed.
+void work_through(const solve_instance& instance, const runs_request& request,
+                  runs_progress* progress, std::atomic<int32_t>& next, int32_t count,
+                  run_board& board) {
+  for (int32_t i = next.fetch_add(1); i < count && !board.stop.load(); i = next.fetch_add(1)) {
+    const int32_t run = request.runs.first + i;
+    try {
+      post_result(request, i, perform_one(instance, request, i, progress, board), board);
+    } catch (const std::exception& e) {  // a run_failure, or memory for the results
+      record_failure(board, run, e.what());
+    }
+  }
 }
 
 }  // namespace
@@ -104,45 +123,46 @@ void make_output_folder(const std::string& folder) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error || !std::filesystem::is_directory(folder))
-    fatal_exit("%s: the output folder cannot be made: %s\n", folder.c_str(),
-               error ? error.message().c_str() : "not a folder");
+    throw run_failure(folder, 0,
+                      "the output folder cannot be made: " +
+                          (error ? error.message() : std::string("not a folder")));
 }
 
 void prepare_run_folders(const runs_request& request) {
   make_output_folder(request.out_folder);
+  run_context out;
+  out.failures = failure_mode::raise;
   for (int32_t run = request.runs.first; run <= request.runs.last; ++run) {
-    const std::string folder = run_folder(request.out_folder, run);
-    make_output_folder(folder);
-    set_output_folder(folder);
-    reset_file(results_file);
+    out.folder = run_folder(request.out_folder, run);
+    make_output_folder(out.folder);
+    reset_file(results_file, &out);
   }
-  set_output_folder(request.out_folder);
-  reset_file(results_file);
-  set_output_folder("");
+  out.folder = request.out_folder;
+  reset_file(results_file, &out);
 }
 
 std::vector<solve_run_result> perform_solve_runs(const solve_instance& instance,
-                                                 const runs_request& request, runs_progress* progress) {
+                                                 const runs_request& request,
+                                                 runs_progress* progress) {
   const int32_t count = request.runs.last - request.runs.first + 1;
   run_board board;
   board.results.resize(static_cast<size_t>(count));
   board.finished.assign(static_cast<size_t>(count), false);
 
-  set_fatal_handler(end_at_once);
   std::atomic<int32_t> next{0};
-  std::vector<std::thread> workers;
+  std::vector<std::jthread> workers;
   const int32_t jobs = std::min(request.jobs, count);
   try {
     for (int32_t j = 0; j < jobs; ++j)
-      workers.emplace_back([&] {
-        for (int32_t i = next.fetch_add(1); i < count; i = next.fetch_add(1))
-          perform_one(instance, request, i, progress, board);
-      });
+      workers.emplace_back(
+          [&] { work_through(instance, request, progress, next, count, board); });
   } catch (const std::system_error& e) {
-    fatal_exit("cvrp-solve: a thread for the runs cannot be started: %s\n", e.what());
+    board.stop.store(true);
+    workers.clear();  // joins the runs already started
+    throw run_failure(std::string("cvrp-solve: a thread for the runs cannot be started: ") +
+                      e.what());
   }
-
-  for (std::thread& w : workers) w.join();
-  set_fatal_handler(nullptr);
+  workers.clear();
+  if (board.failure) throw run_failure(*board.failure);
   return std::move(board.results);
 }

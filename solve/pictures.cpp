@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "data/fatal.h"
+
 #include "solve/progress_log.h"
 #include "solve/progress_svg.h"
 #include "solve/route_map_svg.h"
@@ -25,7 +27,6 @@ std::string progress_path(const std::string& prefix) { return prefix + "-progres
 bool write_pictures(const std::string& prefix, const solve_instance& instance, int32_t method,
                     const std::vector<pictured_run>& runs, size_t best, std::optional<double> best_known) {
   bool written = true;
-  std::string error;
   if (instance.x.empty()) {
     std::fprintf(stderr, "cvrp-solve: %s has no coordinates: no route map, only %s\n", instance.name.c_str(),
                  progress_path(prefix).c_str());
@@ -42,24 +43,29 @@ bool write_pictures(const std::string& prefix, const solve_instance& instance, i
     map.trucks_used = o.trucks_used;
     map.min_trucks = o.min_trucks;
     map.seed = o.seed;
-    if (!write_route_map_svg(route_map_path(prefix), map, &error)) written = report_failure(error);
+    try {
+      write_route_map_svg(route_map_path(prefix), map);
+    } catch (const run_failure& e) {
+      written = report_failure(e.what());
+    }
   }
 
   // A method that did not run leaves its log untouched, perhaps from an
   // earlier run: only the logs of the methods that ran are read.
   const bool anneals = method != 2, searches = method == 2 || method == 3;
-  std::vector<progress_run> lines;
-  for (const pictured_run& r : runs) {
-    progress_run line;
-    line.label = r.label;
-    line.end_seconds = r.result->outcome.seconds;
-    if (anneals && !read_progress_log(log_path(r.folder, "fo_SA.out"), &line.annealing, &error))
-      return report_failure(error);
-    if (searches && !read_progress_log(log_path(r.folder, "fo_BT.out"), &line.tabu, &error))
-      return report_failure(error);
-    lines.push_back(std::move(line));
+  try {
+    std::vector<progress_run> lines;
+    for (const pictured_run& r : runs) {
+      progress_run line;
+      line.label = r.label;
+      line.end_seconds = r.result->outcome.seconds;
+      if (anneals) line.annealing = read_progress_log(log_path(r.folder, "fo_SA.out"));
+      if (searches) line.tabu = read_progress_log(log_path(r.folder, "fo_BT.out"));
+      lines.push_back(std::move(line));
+    }
+    write_progress_svg(progress_path(prefix), lines, {instance.name, best_known});
+  } catch (const run_failure& e) {
+    written = report_failure(e.what());
   }
-  progress_title title{instance.name, best_known};
-  if (!write_progress_svg(progress_path(prefix), lines, title, &error)) written = report_failure(error);
   return written;
 }

@@ -10,6 +10,7 @@
 
 #include "data/fatal.h"
 #include "data/output_files.h"
+#include "solve/text_file.h"
 #include "solve/instance.h"
 #include "solve/pictures.h"
 #include "solve/progress_display.h"
@@ -27,7 +28,7 @@ void check_writable_folder(const std::string& path, const char* what) {
   const std::filesystem::path parent = std::filesystem::path(path).parent_path();
   const std::string folder = parent.empty() ? "." : parent.string();
   if (::access(folder.c_str(), W_OK) != 0)
-    fatal_exit("%s: cannot be written: %s: %s\n", what, folder.c_str(), std::strerror(errno));
+    throw run_failure(what, 0, "cannot be written: " + folder + ": " + std::strerror(errno));
 }
 
 std::string run_label(const solve_run_request& request, const run_outcome& o) {
@@ -39,9 +40,10 @@ std::string run_label(const solve_run_request& request, const run_outcome& o) {
 bool shows_progress(const solve_options& options) { return options.quiet && ::isatty(STDERR_FILENO); }
 
 int one_run(const solve_options& options, const solve_instance& instance, solve_run_request request) {
-  set_output_folder(options.out_folder);
-  reset_file(results_file);
-  set_output_folder("");
+  run_context out;
+  out.folder = options.out_folder;
+  out.failures = failure_mode::raise;
+  reset_file(results_file, &out);
 
   search_progress progress;
   std::unique_ptr<progress_display> display;
@@ -97,7 +99,6 @@ int several_runs(const solve_options& options, const solve_instance& instance, c
 }  // namespace
 
 int solve_program(const solve_options& options) {
-  set_fatal_stream(stderr);  // standard output stays that of cvrp, or the summary
   const solve_instance instance = load_instance(options);
   const solve_run_request request = request_from(options, instance);
   make_output_folder(options.out_folder);  // first: --sol or --svg may name a file in it

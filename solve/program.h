@@ -6,7 +6,7 @@
 
 // Returns the exit status: 0, or 1 when a picture of --svg could not be
 // made (said on standard error, after every other file is written).  Every
-// other failure prints one line on standard error and ends the process with
-// exit status 1; the instance and a starting solution are read before any
-// output file is touched, so a bad one leaves nothing written.
+// other failure is thrown as a run_failure; the instance and a starting
+// solution are read before any output file is touched, so a bad one leaves
+// nothing written.
 int solve_program(const solve_options& options);

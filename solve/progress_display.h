@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "model/search_controls.h"
+#include "data/run_context.h"
 
 // What several runs publish for the display: each run's own progress, in
 // run order, and how many have started and ended.

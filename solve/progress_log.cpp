@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "data/fatal.h"
+
 namespace {
 
 void skip_blanks(const char*& at, const char* end) {
@@ -30,9 +32,8 @@ bool parse_integer(const char*& at, const char* end, int64_t* value) {
 
 }  // namespace
 
-bool parse_progress_log(std::string_view text, const std::string& name,
-                        std::vector<progress_point>* points, std::string* error) {
-  points->clear();
+std::vector<progress_point> parse_progress_log(std::string_view text, const std::string& name) {
+  std::vector<progress_point> points;
   int line_number = 0;
   for (size_t start = 0; start < text.size();) {
     size_t stop = text.find('\n', start);
@@ -47,28 +48,20 @@ bool parse_progress_log(std::string_view text, const std::string& name,
     const bool read = parse_number(at, end, &p.seconds) && parse_number(at, end, &p.objective) &&
                       parse_integer(at, end, &p.counter);
     if (read) skip_blanks(at, end);
-    if (!read || at != end) {
-      *error = name + ":" + std::to_string(line_number) +
-               ": expected seconds, objective and counter, found \"" + std::string(line) + "\"";
-      return false;
-    }
-    points->push_back(p);
+    if (!read || at != end)
+      throw run_failure(name, line_number,
+                        "expected seconds, objective and counter, found \"" + std::string(line) +
+                            "\"");
+    points.push_back(p);
   }
-  return true;
+  return points;
 }
 
-bool read_progress_log(const std::string& path, std::vector<progress_point>* points,
-                       std::string* error) {
+std::vector<progress_point> read_progress_log(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    *error = "cannot read " + path;
-    return false;
-  }
+  if (!in) throw run_failure("cannot read " + path);
   std::ostringstream text;
   text << in.rdbuf();
-  if (in.bad()) {
-    *error = "cannot read " + path;
-    return false;
-  }
-  return parse_progress_log(text.str(), path, points, error);
+  if (in.bad()) throw run_failure("cannot read " + path);
+  return parse_progress_log(text.str(), path);
 }

@@ -15,11 +15,9 @@ struct progress_point {
 };
 
 // The lines of a progress log's text; `name` is the file named in errors.
-// False, with "name:line: ..." in `error`, for a line that does not hold
+// Throws a run_failure "name:line: ..." for a line that does not hold
 // seconds, objective and counter.  Blank lines are skipped.
-bool parse_progress_log(std::string_view text, const std::string& name,
-                        std::vector<progress_point>* points, std::string* error);
+std::vector<progress_point> parse_progress_log(std::string_view text, const std::string& name);
 
 // Reads and parses the progress log at `path`; a missing file is an error.
-bool read_progress_log(const std::string& path, std::vector<progress_point>* points,
-                       std::string* error);
+std::vector<progress_point> read_progress_log(const std::string& path);

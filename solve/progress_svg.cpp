@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/fatal.h"
 #include "solve/svg_plot.h"
+#include "solve/text_file.h"
 
 namespace {
 
@@ -173,15 +175,11 @@ std::vector<svg_point> progress_steps(std::span<const progress_point> points, do
   return steps;
 }
 
-bool progress_svg(std::span<const progress_run> runs, const progress_title& title,
-                  std::string* svg, std::string* error) {
+std::string progress_svg(std::span<const progress_run> runs, const progress_title& title) {
   std::vector<const progress_run*> drawn;
   for (const progress_run& run : runs)
     if (!run.annealing.empty() || !run.tabu.empty()) drawn.push_back(&run);
-  if (drawn.empty()) {
-    *error = "progress picture: no progress lines to draw";
-    return false;
-  }
+  if (drawn.empty()) throw run_failure("progress picture: no progress lines to draw");
 
   // The y range: from a little below the best (or the best known) to the
   // best at an early point, at least 5% and at most 25% above the best, so
@@ -243,12 +241,10 @@ bool progress_svg(std::span<const progress_run> runs, const progress_title& titl
     draw_panel(doc, drawn, title.bks, {"start-", start_end, y_lo, y_hi, top, start_h});
   }
   draw_legend(doc, drawn, title.bks);
-  *svg = svg_end(doc);
-  return true;
+  return svg_end(doc);
 }
 
-bool write_progress_svg(const std::string& path, std::span<const progress_run> runs,
-                        const progress_title& title, std::string* error) {
-  std::string svg;
-  return progress_svg(runs, title, &svg, error) && write_text_file(path, svg, error);
+void write_progress_svg(const std::string& path, std::span<const progress_run> runs,
+                        const progress_title& title) {
+  write_text_file(path, progress_svg(runs, title));
 }

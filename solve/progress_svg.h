@@ -30,12 +30,11 @@ struct progress_title {
 // level runs on to `end_seconds` when that is later.
 std::vector<svg_point> progress_steps(std::span<const progress_point> points, double end_seconds);
 
-// The progress picture of `runs` as SVG text.  False, with the reason in
-// `error`, when no run holds a line.
-bool progress_svg(std::span<const progress_run> runs, const progress_title& title,
-                  std::string* svg, std::string* error);
+// The progress picture of `runs` as SVG text.  Throws a run_failure when no
+// run holds a line.
+std::string progress_svg(std::span<const progress_run> runs, const progress_title& title);
 
-// Writes the progress picture to `path` (see write_text_file); false with a
-// message in `error` when there is nothing to draw or it cannot be written.
-bool write_progress_svg(const std::string& path, std::span<const progress_run> runs,
-                        const progress_title& title, std::string* error);
+// Writes the progress picture to `path` (see write_text_file); throws a
+// run_failure when there is nothing to draw or it cannot be written.
+void write_progress_svg(const std::string& path, std::span<const progress_run> runs,
+                        const progress_title& title);

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/fatal.h"
 #include "model/route_vector.h"
 #include "solve/svg_plot.h"
 #include "solve/svg_writer.h"
+#include "solve/text_file.h"
 
 namespace {
 
@@ -28,23 +30,16 @@ std::string dash_pattern(int k) {
   }
 }
 
-bool check_input(const route_map_input& in, std::string* error) {
+void check_input(const route_map_input& in) {
   const size_t nodes = in.x.size();
-  if (nodes == 0 || in.y.size() != nodes || in.demand.size() != nodes) {
-    *error = "route map: coordinates and demands must all be given for nodes 0..n";
-    return false;
-  }
-  if (in.best.size() < 2 || in.best.front() != depot || in.best.back() != depot) {
-    *error = "route map: the route vector must start and end at the depot";
-    return false;
-  }
+  if (nodes == 0 || in.y.size() != nodes || in.demand.size() != nodes)
+    throw run_failure("route map: coordinates and demands must all be given for nodes 0..n");
+  if (in.best.size() < 2 || in.best.front() != depot || in.best.back() != depot)
+    throw run_failure("route map: the route vector must start and end at the depot");
   for (int32_t node : in.best)
-    if (node < 0 || static_cast<size_t>(node) >= nodes) {
-      *error = "route map: node " + std::to_string(node) + " outside 0.." +
-               std::to_string(nodes - 1);
-      return false;
-    }
-  return true;
+    if (node < 0 || static_cast<size_t>(node) >= nodes)
+      throw run_failure("route map: node " + std::to_string(node) + " outside 0.." +
+                        std::to_string(nodes - 1));
 }
 
 // The arrowheads of a route: a small filled triangle on every leg long
@@ -87,8 +82,8 @@ std::vector<std::vector<int32_t>> split_routes(std::span<const int32_t> best) {
   return routes;
 }
 
-bool route_map_svg(const route_map_input& in, std::string* svg, std::string* error) {
-  if (!check_input(in, error)) return false;
+std::string route_map_svg(const route_map_input& in) {
+  check_input(in);
   const int32_t n = static_cast<int32_t>(in.x.size()) - 1;
   const std::vector<std::vector<int32_t>> routes = split_routes(in.best);
   const int trucks = static_cast<int>(routes.size());
@@ -207,12 +202,9 @@ bool route_map_svg(const route_map_input& in, std::string* svg, std::string* err
       svg_text(doc, "text", {{"x", svg_number(lx + 30)}, {"y", svg_number(ly)}}, legend_texts[k]);
   }
   svg_close(doc);
-  *svg = svg_end(doc);
-  return true;
+  return svg_end(doc);
 }
 
-bool write_route_map_svg(const std::string& path, const route_map_input& input,
-                         std::string* error) {
-  std::string svg;
-  return route_map_svg(input, &svg, error) && write_text_file(path, svg, error);
+void write_route_map_svg(const std::string& path, const route_map_input& input) {
+  write_text_file(path, route_map_svg(input));
 }

@@ -28,13 +28,11 @@ struct route_map_input {
 // numbers them.  The depot markers are left out.
 std::vector<std::vector<int32_t>> split_routes(std::span<const int32_t> best);
 
-// The route map as SVG text.  False, with the reason in `error`, when the
-// input does not fit together (coordinate or demand counts other than
-// n + 1, a node of `best` outside 0..n, a vector not ending in depots).
-bool route_map_svg(const route_map_input& input, std::string* svg, std::string* error);
+// The route map as SVG text.  Throws a run_failure when the input does not
+// fit together (coordinate or demand counts other than n + 1, a node of
+// `best` outside 0..n, a vector not ending in depots).
+std::string route_map_svg(const route_map_input& input);
 
-// Writes the route map to `path` (see write_text_file); false with a
-// message in `error` when the input does not fit or the file cannot be
-// written.
-bool write_route_map_svg(const std::string& path, const route_map_input& input,
-                         std::string* error);
+// Writes the route map to `path` (see write_text_file); throws a run_failure
+// when the input does not fit or the file cannot be written.
+void write_route_map_svg(const std::string& path, const route_map_input& input);

@@ -1,11 +1,9 @@
 #include "solve/run_request.h"
 
-#include "data/console.h"
 #include "data/fatal.h"
-#include "data/output_files.h"
-#include "solve/sol_file.h"
 #include "model/objective.h"
 #include "model/route_vector.h"
+#include "solve/sol_file.h"
 
 solve_run_request request_from(const solve_options& options, const solve_instance& instance) {
   solve_run_request r;
@@ -19,47 +17,53 @@ solve_run_request request_from(const solve_options& options, const solve_instanc
   // A move of the annealing exchanges two positions of different values;
   // one customer in one route leaves none, and the draw would never end.
   if (r.settings.method != 2 && instance.n < 2 && options.vehicles.value_or(1) < 2)
-    fatal_exit("cvrp-solve: %s has one customer and one route: the annealing has no two positions "
-               "to exchange (use --method tabu or --vehicles 2)\n",
-               instance.name.c_str());
+    throw run_failure("cvrp-solve: " + instance.name +
+                      " has one customer and one route: the annealing has no two positions to "
+                      "exchange (use --method tabu or --vehicles 2)");
   if (!options.vehicles && options.initial_file.empty()) return r;
 
-  check_demands(instance.demand.data(), instance.n, instance.capacity, r.settings.penalty_weight);
+  run_context checks;
+  checks.failures = failure_mode::raise;
+  check_demands(instance.demand.data(), instance.n, instance.capacity, r.settings.penalty_weight,
+                &checks);
   const int32_t k = min_trucks(instance.demand.data(), instance.n + 1, instance.capacity);
   if (options.vehicles && *options.vehicles < k)
-    fatal_exit("cvrp-solve: --vehicles %d is below %d, the fewest trucks that the demands of %s need\n",
-               *options.vehicles, k, instance.name.c_str());
+    throw run_failure("cvrp-solve: --vehicles " + std::to_string(*options.vehicles) +
+                      " is below " + std::to_string(k) + ", the fewest trucks that the demands of " +
+                      instance.name + " need");
   r.routes = options.vehicles;
   if (!options.initial_file.empty()) {
-    r.initial = read_initial_solution(options.initial_file, instance.n, options.vehicles.value_or(k));
+    r.initial =
+        read_initial_solution(options.initial_file, instance.n, options.vehicles.value_or(k));
     r.initial_name = options.initial_file;
   }
   return r;
 }
 
-solve_run_result perform_solve_run(const solve_instance& instance, const solve_run_request& request) {
-  solve_run_result result;
-  result.work.max_cycles = request.max_cycles;
-  result.work.max_restarts = request.max_restarts;
-  result.work.progress = request.progress;
+solve_run_result perform_solve_run(const solve_instance& instance,
+                                   const solve_run_request& request) {
+  run_context ctx;
+  ctx.console = request.quiet ? nullptr : request.console;
+  ctx.folder = request.folder;
+  ctx.failures = failure_mode::raise;
+  ctx.max_cycles = request.max_cycles;
+  ctx.max_restarts = request.max_restarts;
+  ctx.progress = request.progress;
+  ctx.stop = request.stop;
 
   const run_instance view = run_view(instance);
   run_options options;
   options.instance = &view;
   options.seed = request.seed;
-  options.controls = &result.work;
   options.append_results = true;
   options.routes = request.routes;
   if (!request.initial.empty()) options.initial = request.initial.data();
 
-  std::FILE* console_before = console();
-  set_console(request.quiet ? nullptr : console_before);
-  set_output_folder(request.folder);
-  result.outcome = perform_run(request.settings, request.run, options);
-  set_output_folder("");
-  set_console(console_before);
-
-  result.excess = capacity_excess(static_cast<int32_t>(result.outcome.best.size()), instance.capacity,
-                                  result.outcome.best.data(), instance.demand.data());
+  solve_run_result result;
+  result.outcome = perform_run(request.settings, request.run, options, ctx);
+  result.work = {ctx.moves_done, ctx.cycles_done, ctx.iterations_done, ctx.restarts_done};
+  result.excess =
+      capacity_excess(static_cast<int32_t>(result.outcome.best.size()), instance.capacity,
+                      result.outcome.best.data(), instance.demand.data());
   return result;
 }

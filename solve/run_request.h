@@ -2,14 +2,16 @@
 // the folder of its output files, performed on an instance in memory.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "data/run_context.h"
 #include "driver/run.h"
 #include "solve/instance.h"
-#include "model/search_controls.h"
 
 struct solve_run_request {
   run_settings settings;
@@ -19,26 +21,36 @@ struct solve_run_request {
   int64_t max_restarts = 0;
   std::string folder;               // of resultados.dat, fo_SA.out, fo_BT.out, solucao.dat; "": working directory
   bool quiet = false;               // the console silenced
+  std::FILE* console = stdout;      // the run's console lines unless quiet
   search_progress* progress = nullptr;  // published for a display; nullptr: none
+  const std::atomic<bool>* stop = nullptr;  // set to end the searches early; nullptr: never
   std::optional<int32_t> routes;    // routes in the vector; none: K
   std::vector<int32_t> initial;     // the starting route vector; empty: the random placement
   std::string initial_name;         // the .sol file `initial` came from
 };
 
+// The counts of the work a run did.
+struct work_done {
+  int64_t moves = 0;                // annealing moves tried
+  int64_t cycles = 0;               // cooling cycles
+  int64_t iterations = 0;           // tabu search iterations
+  int64_t restarts = 0;
+};
+
 struct solve_run_result {
   run_outcome outcome;
-  search_controls work;             // the budgets and the counts of the work done
+  work_done work;
   int32_t excess = 0;               // the best vector's load above capacity, 0 when feasible
 };
 
 // The request built from the command line's options and the instance.
 // With --vehicles or --initial it checks the demands (as a run would) and
-// reads the starting solution, ending the process with exit status 1 and one
-// line on standard error when --vehicles is below K or the file is refused.
+// reads the starting solution; throws a run_failure when --vehicles is below
+// K or the file is refused.
 solve_run_request request_from(const solve_options& options, const solve_instance& instance);
 
-// Performs the run on this thread, its console and output folder set for
-// the run (afterwards the console is put back and the folder is the working
-// directory again), and appends its line to the folder's resultados.dat,
-// which the caller has emptied.  Failures end the process.
+// Performs the run on this thread with a context of its own (the
+// request's console, folder, budgets, progress and stop flag) and appends
+// its line to the folder's resultados.dat, which the caller has emptied.
+// A failure is thrown as a run_failure; what was written stays.
 solve_run_result perform_solve_run(const solve_instance& instance, const solve_run_request& request);

@@ -103,15 +103,16 @@ bool parse_initial_solution(std::string_view text, const std::string& name, int3
 
 std::vector<int32_t> read_initial_solution(const std::string& path, int32_t n, int32_t routes) {
   std::error_code folder_error;
-  if (std::filesystem::is_directory(path, folder_error)) fatal_exit("%s: is a folder, not a .sol file\n", path.c_str());
+  if (std::filesystem::is_directory(path, folder_error))
+    throw run_failure(path, 0, "is a folder, not a .sol file");
   std::ifstream in(path, std::ios::binary);
-  if (!in) fatal_exit("%s: cannot be opened: %s\n", path.c_str(), std::strerror(errno));
+  if (!in) throw run_failure(path, 0, std::string("cannot be opened: ") + std::strerror(errno));
   std::ostringstream text;
   text << in.rdbuf();
   std::vector<int32_t> vector;
   std::string error;
   if (!parse_initial_solution(text.str(), path, n, routes, &vector, &error))
-    fatal_exit("%s\n", error.c_str());
+    throw run_failure(error);
   return vector;
 }
 
@@ -130,16 +131,4 @@ std::string solution_text(const std::vector<int32_t>& best, float distance, bool
   char cost[64];
   std::snprintf(cost, sizeof cost, integral ? "Cost %.0f\n" : "Cost %.2f\n", static_cast<double>(distance));
   return text + cost;
-}
-
-void write_text_file(const std::string& path, const std::string& text) {
-  const std::string partial = path + ".partial";
-  std::FILE* file = std::fopen(partial.c_str(), "w");
-  if (file == nullptr) fatal_exit("%s: cannot be written: %s\n", path.c_str(), std::strerror(errno));
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  if (std::fclose(file) != 0 || !written || std::rename(partial.c_str(), path.c_str()) != 0) {
-    const int error = errno;
-    std::remove(partial.c_str());
-    fatal_exit("%s: cannot be written: %s\n", path.c_str(), std::strerror(error));
-  }
 }

@@ -18,8 +18,7 @@ bool parse_initial_solution(std::string_view text, const std::string& name, int3
                             int32_t routes, std::vector<int32_t>* vector, std::string* error);
 
 // The route vector of the .sol file at `path` (see parse_initial_solution).
-// Ends the process with exit status 1 and one line naming the file when it
-// cannot be read or is refused.
+// Throws a run_failure naming the file when it cannot be read or is refused.
 std::vector<int32_t> read_initial_solution(const std::string& path, int32_t n, int32_t routes);
 
 // The .sol text of a route vector: "Route #k: c c c" for each non-empty
@@ -27,8 +26,3 @@ std::vector<int32_t> read_initial_solution(const std::string& path, int32_t n, i
 // (a VRPLIB file's number minus one when its depot is node 1), then
 // "Cost <distance>", a whole number when `integral`, else with 2 decimals.
 std::string solution_text(const std::vector<int32_t>& best, float distance, bool integral);
-
-// Writes `text` to `path` through a temporary file renamed over it, so that
-// the file is whole or absent.  Ends the process with exit status 1 and a
-// message naming the file when it cannot be written.
-void write_text_file(const std::string& path, const std::string& text);

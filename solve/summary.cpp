@@ -60,7 +60,7 @@ double gap_percent(double value, double best_known) { return (value - best_known
 std::string solve_summary(const solve_instance& instance, const solve_run_request& request,
                           const solve_run_result& result, std::optional<double> best_known) {
   const run_outcome& o = result.outcome;
-  const search_controls& w = result.work;
+  const work_done& w = result.work;
   std::string text;
   instance_lines(text, instance, o.min_trucks, request.settings);
   if (request.seed) add_line(text, "seed", "%u", o.seed);
@@ -71,10 +71,10 @@ std::string solve_summary(const solve_instance& instance, const solve_run_reques
   if (result.excess > 0) add_line(text, "feasible", "no: %d units above capacity", result.excess);
   else add_line(text, "feasible", "yes");
   add_line(text, "trucks", "%d used, minimum %d", o.trucks_used, o.min_trucks);
-  add_line(text, "moves", "%lld in %lld cooling cycles", static_cast<long long>(w.moves_done),
-           static_cast<long long>(w.cycles_done));
-  add_line(text, "iterations", "%lld in %lld restarts", static_cast<long long>(w.iterations_done),
-           static_cast<long long>(w.restarts_done));
+  add_line(text, "moves", "%lld in %lld cooling cycles", static_cast<long long>(w.moves),
+           static_cast<long long>(w.cycles));
+  add_line(text, "iterations", "%lld in %lld restarts", static_cast<long long>(w.iterations),
+           static_cast<long long>(w.restarts));
   add_line(text, "seconds", "%.3f", o.seconds);
   if (best_known)
     add_line(text, "gap", "%.2f%% to the best known %g", gap_percent(o.distance, *best_known), *best_known);

@@ -65,7 +65,3 @@ std::string svg_path_data(std::span<const svg_point> points, int decimals = 2);
 // The points attribute of a polyline: "x,y x,y ...".
 std::string svg_points(std::span<const svg_point> points, int decimals = 2);
 
-// Writes `text` to `path` by way of `path`.tmp renamed into place, so that a
-// failed write leaves an earlier file whole.  False, with a message naming
-// the file in `error`, when it cannot.
-bool write_text_file(const std::string& path, const std::string& text, std::string* error);

@@ -87,7 +87,7 @@ template <int32_t W>
       ints admissible = (lane + j <= m - 2) & ~(zero & marker[i]);
       const ints tabu_lanes = admissible & (tabu != 0);
       if (any_lane(tabu_lanes)) {
-        ints aspires;
+        ints aspires{};
         aspiring<W>(d, fo_wide, fomin_wide, aspires);
         admissible &= ~tabu_lanes | aspires;
       }

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "data/console.h"
 
 namespace {
 
@@ -29,9 +28,8 @@ char* put_digits(char* out, uint64_t x, int32_t digits) {
   return out;
 }
 
-void print(const char* text, const char* end) {
-  std::FILE* stream = console();
-  if (stream != nullptr) std::fwrite(text, 1, static_cast<size_t>(end - text), stream);
+void print(const char* text, const char* end, const run_context& ctx) {
+  if (ctx.console != nullptr) std::fwrite(text, 1, static_cast<size_t>(end - text), ctx.console);
 }
 
 char* put_text(char* out, const char* text) {
@@ -88,7 +86,7 @@ char* put_int(char* out, int64_t x, int32_t width) {
   return put_padded(out, text, static_cast<int32_t>(end - text), width);
 }
 
-void print_move_lines(float delta, int32_t no1, int32_t no2) {
+void print_move_lines(float delta, int32_t no1, int32_t no2, const run_context& ctx) {
   char line[512];
   char* end = put_text(line, "melhor delta = ");
   end = put_fixed(end, static_cast<double>(delta), 4);
@@ -97,25 +95,25 @@ void print_move_lines(float delta, int32_t no1, int32_t no2) {
   end = put_text(end, " no2 = ");
   end = put_int(end, no2, 2);
   end = put_text(end, " \n");
-  print(line, end);
+  print(line, end, ctx);
 }
 
-void print_best_line(int64_t iter, float fomin) {
+void print_best_line(int64_t iter, float fomin, const run_context& ctx) {
   char line[512];
   char* end = put_text(line, "iter = ");
   end = put_int(end, iter, 3);
   end = put_text(end, "  ***   fomin = ");
   end = put_fixed(end, static_cast<double>(fomin), 5);
   end = put_text(end, "\n");
-  print(line, end);
+  print(line, end, ctx);
 }
 
-void print_fo_line(float fo, int64_t without_improvement) {
+void print_fo_line(float fo, int64_t without_improvement, const run_context& ctx) {
   char line[512];
   char* end = put_text(line, "fo = ");
   end = put_fixed(end, static_cast<double>(fo), 5);
   end = put_text(end, "     iteracoes sem melhora = ");
   end = put_int(end, without_improvement, 5);
   end = put_text(end, "\n");
-  print(line, end);
+  print(line, end, ctx);
 }

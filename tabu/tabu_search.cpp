@@ -63,9 +63,9 @@ void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial
                  int32_t m, int32_t* current, float* fo, float** dist, int32_t n,
                  int32_t penalty_weight, int32_t capacity, const int32_t* demand, float* fomin,
                  int32_t* best, int32_t t0, int32_t stall_limit, int32_t tenure_step,
-                 search_controls* controls) {
-  search_controls no_controls;
-  search_controls& c = controls != nullptr ? *controls : no_controls;
+                 run_context* ctx) {
+  run_context own_context;
+  run_context& c = ctx != nullptr ? *ctx : own_context;
   if (c.progress != nullptr) c.progress->phase.store(search_phase::tabu);
   int64_t restarts = 0;
   const int32_t start = read_clock();
@@ -93,8 +93,8 @@ void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial
   int32_t no2 = 0;
   float delta = 0.0f;
 
-  reset_file(progress_log);
-  append_progress(progress_log, static_cast<float>(seconds_since(t0, start)), *fo, &iter);
+  reset_file(progress_log, &c);
+  append_progress(progress_log, static_cast<float>(seconds_since(t0, start)), *fo, &iter, &c);
 
   for (;;) {
     ++iter;
@@ -114,10 +114,13 @@ void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial
       *fo = *fomin;
       break;
     }
-    print_move_lines(delta, no1, no2);
+    print_move_lines(delta, no1, no2, c);
 
     auto* entry = new (std::nothrow) tabu_entry;
-    if (entry == nullptr) fatal_exit("Faltando memoria ...\n");
+    if (entry == nullptr) {
+      release_all(&list);
+      fatal_exit(&c, "Faltando memoria ...\n");
+    }
     entry->no1 = no1;
     entry->no2 = no2;
     ledger_append(entry, &list);
@@ -130,14 +133,14 @@ void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial
 
     if (*fo < *fomin) {
       append_progress(progress_log, static_cast<float>(seconds_since(t0, read_clock())), *fo,
-                      &iter);
+                      &iter, &c);
       *fomin = *fo;
       last_improvement = iter;
       copy_interior(m, current, best);
       tenure = initial_tenure;
-      print_best_line(iter, *fomin);
+      print_best_line(iter, *fomin, c);
     }
-    print_fo_line(*fo, iter - last_improvement);
+    print_fo_line(*fo, iter - last_improvement, c);
     ++c.iterations_done;
     if (c.progress != nullptr) {
       c.progress->iterations.fetch_add(1, std::memory_order_relaxed);
@@ -145,13 +148,19 @@ void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial
     }
 
     if (static_cast<double>(iter - last_improvement) == cut_mark) cut_to_newest(&list);
+    if (stop_requested(c)) {
+      // Asked to stop: end as a restart past the time limit ends.
+      copy_interior(m, best, current);
+      *fo = *fomin;
+      break;
+    }
     if (iter - last_improvement < no_improvement_limit) continue;
 
     // Restart from the best solution with a fresh random tenure.
     last_improvement = iter;
     cut_to_newest(&list);
     const int32_t reading = read_clock();
-    tenure = restart_tenure(restart_span, n);
+    tenure = restart_tenure(restart_span, n, c);
     copy_interior(m, best, current);
     *fo = *fomin;
     ++restarts;
@@ -160,7 +169,7 @@ void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial
     if (c.max_restarts != 0 && restarts >= c.max_restarts) break;
   }
 
-  console_print("Tempo de execucao da busca tabu = %7.2f segundos\n",
+  console_print(c, "Tempo de execucao da busca tabu = %7.2f segundos\n",
                 seconds_since(t0, read_clock()));
   release_all(&list);
 }

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "model/search_controls.h"
+#include "data/run_context.h"
 #include "tabu/tabu_list.h"
 
 struct fast_scan;
@@ -32,11 +32,14 @@ void best_swap_move(int32_t* no1, int32_t* no2, float* delta, int32_t m, int32_t
 // Runs the search from `current` and *fo until its first restart at which
 // the run clock (seconds since t0) is not below time_limit.  Keeps *fomin
 // and `best`, logs each new best in fo_BT.out and prints every iteration.
-// On return `current` equals `best` and *fo equals *fomin.  `controls`,
-// when given, adds a restart budget, publishes the progress, counts the
-// iterations and restarts, and may choose the reference evaluation.
+// On return `current` equals `best` and *fo equals *fomin.  `ctx` is the
+// run's console, output folder and generator; it may add a restart budget
+// or a request to stop, publish the progress, and choose the reference
+// evaluation, and it counts the iterations and restarts.  Without one the
+// search prints on standard output, writes in the working directory and
+// draws from a generator of its own, unseeded.
 void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial_tenure,
                  int32_t m, int32_t* current, float* fo, float** dist, int32_t n,
                  int32_t penalty_weight, int32_t capacity, const int32_t* demand, float* fomin,
                  int32_t* best, int32_t t0, int32_t stall_limit, int32_t tenure_step,
-                 search_controls* controls = nullptr);
+                 run_context* ctx = nullptr);

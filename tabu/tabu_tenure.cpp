@@ -14,6 +14,6 @@ int32_t tenure_after_move(float delta, int32_t tenure, int32_t* zero_streak, int
   return *zero_streak >= stall_limit ? tenure + tenure_step : tenure;
 }
 
-int32_t restart_tenure(int32_t restart_span, int32_t n) {
-  return static_cast<int32_t>(random_below(restart_span) + n * 0.2);
+int32_t restart_tenure(int32_t restart_span, int32_t n, run_context& ctx) {
+  return static_cast<int32_t>(random_below(restart_span, ctx) + n * 0.2);
 }

@@ -26,31 +26,29 @@ TEST(levels_in_cycle, follow_the_built_in_schedule) {
 
 struct annealed {
   loaded_instance s;
-  search_controls controls;
   std::string console, log;
 };
 
 // Anneals `s` with the built-in parameters and a time limit of 0 seconds.
 annealed anneal(loaded_instance s, const std::string& name) {
-  annealed a{std::move(s), {}, {}, {}};
+  annealed a{std::move(s), {}, {}};
   const std::string dir = scratch_dir(name);
-  set_output_folder(dir);
+  a.s.ctx.folder = dir;
   {
-    captured_console console;
+    captured_console console(a.s.ctx);
     simulated_annealing(0.0f, 10000.0f, 0.7f, 10000, a.s.m, a.s.current.data(), &a.s.fo,
                         a.s.dist(), a.s.n, 1000, a.s.capacity, a.s.demand.data(), &a.s.fomin,
-                        a.s.best.data(), read_clock(), &a.controls);
+                        a.s.best.data(), read_clock(), &a.s.ctx);
     a.console = console.text();
   }
-  set_output_folder("");
   a.log = read_file(dir + "/fo_SA.out");
   return a;
 }
 
 TEST(simulated_annealing, a_passed_time_limit_runs_exactly_one_cycle) {
   const annealed a = anneal(load_reference_instance(), "anneal-once");
-  EXPECT_EQ(a.controls.cycles_done, 1);
-  EXPECT_EQ(a.controls.moves_done, 330000);
+  EXPECT_EQ(a.s.ctx.cycles_done, 1);
+  EXPECT_EQ(a.s.ctx.moves_done, 330000);
 
   const auto lines = split_lines(a.log);
   ASSERT_GE(lines.size(), 2u);

@@ -152,22 +152,21 @@ outcome run_with(const loaded_instance& start, bool reference, const char* log, 
   s.table.clear();
   for (auto& row : s.rows) s.table.push_back(row.data());
   const std::string dir = scratch_dir(std::string("fast-search-") + log + (reference ? "-ref" : ""));
-  set_output_folder(dir);
-  search_controls controls;
-  controls.reference_evaluation = reference;
+  run_context ctx;
+  ctx.folder = dir;
+  ctx.reference_evaluation = reference;
   outcome r;
   {
-    captured_console console;
-    run(s, &controls);
+    captured_console console(ctx);
+    run(s, &ctx);
     r.console = without_times(console.text(), false);
   }
-  set_output_folder("");
   r.log = without_times(read_file(dir + "/" + log), true);
   r.current = s.current;
   r.best = s.best;
   r.fo = bits(s.fo);
   r.fomin = bits(s.fomin);
-  r.work = controls.moves_done + controls.iterations_done;
+  r.work = ctx.moves_done + ctx.iterations_done;
   return r;
 }
 
@@ -198,8 +197,8 @@ std::vector<loaded_instance> search_instances() {
 
 TEST(fast_paths, give_one_whole_cooling_cycle_as_the_reference) {
   for (const loaded_instance& start : search_instances()) {
-    const auto anneal = [](loaded_instance& s, search_controls* c) {
-      seed_generator(6000);
+    const auto anneal = [](loaded_instance& s, run_context* c) {
+      seed_generator(6000, *c);
       simulated_annealing(0.0f, 10000.0f, 0.7f, 10000, s.m, s.current.data(), &s.fo, s.dist(),
                           s.n, 1000, s.capacity, s.demand.data(), &s.fomin, s.best.data(),
                           read_clock(), c);
@@ -214,13 +213,13 @@ TEST(fast_paths, give_a_tabu_search_to_its_first_restart_as_the_reference) {
   // The built-in parameters; and on the small instances short limits, so
   // that the 0.8 mark cuts the list, and on the plateau the zero deltas
   // grow the tenure until no move is admissible and the list is cut.
-  const auto built_in = [](loaded_instance& s, search_controls* c) {
-    seed_generator(6000);
+  const auto built_in = [](loaded_instance& s, run_context* c) {
+    seed_generator(6000, *c);
     tabu_search(0.0f, 2000, 40, s.m, s.current.data(), &s.fo, s.dist(), s.n, 1000, s.capacity,
                 s.demand.data(), &s.fomin, s.best.data(), read_clock(), 5, 10, c);
   };
-  const auto short_limits = [](loaded_instance& s, search_controls* c) {
-    seed_generator(6000);
+  const auto short_limits = [](loaded_instance& s, run_context* c) {
+    seed_generator(6000, *c);
     c->max_restarts = 3;
     tabu_search(1e9f, 50, 30, s.m, s.current.data(), &s.fo, s.dist(), s.n, 1000, s.capacity,
                 s.demand.data(), &s.fomin, s.best.data(), read_clock(), 2, 3, c);
@@ -234,14 +233,14 @@ TEST(fast_paths, give_a_tabu_search_to_its_first_restart_as_the_reference) {
 
 TEST(append_progress, prints_a_64_bit_count_as_the_32_bit_one) {
   const std::string dir = scratch_dir("progress-64");
-  set_output_folder(dir);
+  run_context ctx;
+  ctx.folder = dir;
   const int32_t small = 257023;
   const int64_t same = 257023;
   const int64_t large = 3000000000;  // past 2^31, where a 32-bit count would wrap
-  append_progress("a.out", 1.5f, 601.57f, &small);
-  append_progress("b.out", 1.5f, 601.57f, &same);
-  append_progress("b.out", 1.5f, 601.57f, &large);
-  set_output_folder("");
+  append_progress("a.out", 1.5f, 601.57f, &small, &ctx);
+  append_progress("b.out", 1.5f, 601.57f, &same, &ctx);
+  append_progress("b.out", 1.5f, 601.57f, &large, &ctx);
   const auto lines = split_lines(read_file(dir + "/b.out"));
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0] + "\n", read_file(dir + "/a.out"));

@@ -25,11 +25,11 @@ report_result report_of(const vec& best, float fomin, const vec& demand = {0, 10
   std::vector<std::vector<float>> rows(4, std::vector<float>(4, 1.0f));
   std::vector<float*> table;
   for (auto& row : rows) table.push_back(row.data());
-  set_output_folder(dir);
-  captured_console console;
+  run_context ctx;
+  ctx.folder = dir;
+  captured_console console(ctx);
   write_final_report(fomin, demand.data(), 3, 160, best.data(), table.data(),
-                     static_cast<int32_t>(best.size()));
-  set_output_folder("");
+                     static_cast<int32_t>(best.size()), &ctx);
   return {console.text(), read_file(dir + "/solucao.dat")};
 }
 

@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "data/console.h"
+#include "data/output_files.h"
 #include "driver/run.h"
 
 namespace {
@@ -65,6 +65,12 @@ int main(int argc, char** argv) {
   }
   std::FILE* console_stream = fopencookie(nullptr, "w", {nullptr, console_write, nullptr, nullptr});
   setvbuf(console_stream, nullptr, _IONBF, 0);
-  set_console(console_stream);
-  return run_program(settings);
+  // The whole program, as run_program performs it, with this console.
+  reset_file(results_file);
+  for (int32_t run = settings.first_run; run <= settings.last_run; ++run) {
+    run_context ctx;
+    ctx.console = console_stream;
+    perform_run(settings, run, {}, ctx);
+  }
+  return 0;
 }

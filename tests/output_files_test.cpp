@@ -12,17 +12,17 @@ class output_files : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = scratch_dir(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    set_output_folder(dir_);
+    ctx_.folder = dir_;
   }
-  void TearDown() override { set_output_folder(""); }
   std::string path(const char* name) const { return dir_ + "/" + name; }
   std::string dir_;
+  run_context ctx_;
 };
 
 TEST_F(output_files, reset_file_empties_a_file_and_creates_a_missing_one) {
   write_file(path("full.out"), "a line\nanother\n");
-  reset_file("full.out");
-  reset_file("missing.out");
+  reset_file("full.out", &ctx_);
+  reset_file("missing.out", &ctx_);
   EXPECT_EQ(read_file(path("full.out")), "");
   EXPECT_EQ(read_file(path("missing.out")), "");
 }
@@ -40,7 +40,7 @@ TEST_F(output_files, append_progress_adds_one_formatted_line_after_the_others) {
   };
   std::string expected = "earlier\n";
   for (const auto& c : cases) {
-    append_progress("log.out", c.seconds, c.value, &c.counter);
+    append_progress("log.out", c.seconds, c.value, &c.counter, &ctx_);
     expected += c.line;
   }
   EXPECT_EQ(read_file(path("log.out")), expected);

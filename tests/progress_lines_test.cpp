@@ -67,10 +67,11 @@ TEST(put_int, writes_what_printf_writes) {
 }
 
 TEST(progress_lines, print_the_lines_of_the_formats) {
-  captured_console console;
-  print_move_lines(-12.25f, 3, 41);
-  print_best_line(97, 601.13f);
-  print_fo_line(601.13f, 0);
+  run_context ctx;
+  captured_console console(ctx);
+  print_move_lines(-12.25f, 3, 41, ctx);
+  print_best_line(97, 601.13f, ctx);
+  print_fo_line(601.13f, 0, ctx);
   EXPECT_EQ(console.text(),
             "melhor delta = -12.250000\nno1 =  3 no2 = 41 \n"
             "iter =  97  ***   fomin = 601.130005\n"

@@ -13,18 +13,15 @@ namespace {
 
 progress_run shipped_run() {
   progress_run run;
-  std::string error;
-  EXPECT_TRUE(read_progress_log(test_data_dir() + "/svg/fo_SA.out", &run.annealing, &error));
-  EXPECT_TRUE(read_progress_log(test_data_dir() + "/svg/fo_BT.out", &run.tabu, &error));
+  run.annealing = read_progress_log(test_data_dir() + "/svg/fo_SA.out");
+  run.tabu = read_progress_log(test_data_dir() + "/svg/fo_BT.out");
   run.label = "run 3";
   run.end_seconds = 0.31;
   return run;
 }
 
 std::string picture_of(const std::vector<progress_run>& runs, const progress_title& title) {
-  std::string svg, error;
-  EXPECT_TRUE(progress_svg(runs, title, &svg, &error)) << error;
-  return svg;
+  return progress_svg(runs, title);
 }
 
 std::vector<svg_point> polyline(const std::string& svg, const std::string& id) {
@@ -35,10 +32,8 @@ std::vector<svg_point> polyline(const std::string& svg, const std::string& id) {
 }  // namespace
 
 TEST(ProgressSvg, ParsesTheLinesOfAProgressLog) {
-  std::vector<progress_point> points;
-  std::string error;
-  ASSERT_TRUE(parse_progress_log("0.00\t  203663.70\t      0\n\n0.05\t  604.37\t  256213\n",
-                                 "fo_SA.out", &points, &error)) << error;
+  const std::vector<progress_point> points =
+      parse_progress_log("0.00\t  203663.70\t      0\n\n0.05\t  604.37\t  256213\n", "fo_SA.out");
   ASSERT_EQ(points.size(), 2u);
   EXPECT_EQ(points[0].seconds, 0.0);
   EXPECT_EQ(points[0].objective, 203663.70);
@@ -63,14 +58,11 @@ TEST(ProgressSvg, NamesTheFileAndLineOfABadLine) {
   // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    std::vector<progress_point> points;
-    std::string error;
-    EXPECT_FALSE(parse_progress_log(c.text, "fo_BT.out", &points, &error));
+    const std::string error = failure_of([&] { parse_progress_log(c.text, "fo_BT.out"); });
     EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
   }
-  std::vector<progress_point> points;
-  std::string error;
-  EXPECT_FALSE(read_progress_log(scratch_dir("progress-missing") + "/fo_SA.out", &points, &error));
+  const std::string error =
+      failure_of([] { read_progress_log(scratch_dir("progress-missing") + "/fo_SA.out"); });
   EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
 }
 
@@ -92,9 +84,7 @@ TEST(ProgressSvg, StepsLevelToEachNewBestThenDrop) {
 TEST(ProgressSvg, DrawsOneRunAsAStepLineThatTheTabuSearchContinues) {
   const std::string dir = scratch_dir("progress-one-run");
   const std::vector<progress_run> runs = {shipped_run()};
-  std::string error;
-  ASSERT_TRUE(write_progress_svg(dir + "/progress.svg", runs, {"A&B <x>", std::nullopt}, &error))
-      << error;
+  write_progress_svg(dir + "/progress.svg", runs, {"A&B <x>", std::nullopt});
   EXPECT_TRUE(well_formed(dir, "progress.svg"));
   const std::string svg = read_file(dir + "/progress.svg");
   EXPECT_NE(svg.find(">A&amp;B &lt;x&gt;: best objective over time<"), std::string::npos);
@@ -146,9 +136,7 @@ TEST(ProgressSvg, DrawsSeveralRunsOnTheSameAxes) {
   runs[1] = {"run 7", {{0, 900, 0}, {1.5, 150, 4}}, {{2.5, 150, 0}, {4, 80, 3}}, 10};
   runs[2] = {"run 8", {}, {{0, 5000, 0}, {3, 120, 9}}, 10};  // tabu search alone
   const std::string dir = scratch_dir("progress-several");
-  std::string error;
-  ASSERT_TRUE(write_progress_svg(dir + "/progress.svg", runs, {"x", std::nullopt}, &error))
-      << error;
+  write_progress_svg(dir + "/progress.svg", runs, {"x", std::nullopt});
   EXPECT_TRUE(well_formed(dir, "progress.svg"));
   const std::string svg = read_file(dir + "/progress.svg");
 
@@ -183,9 +171,10 @@ TEST(ProgressSvg, ShowsTheFirstSecondsAgainWhenTheRestIsLevel) {
 }
 
 TEST(ProgressSvg, RefusesToDrawNothing) {
-  std::string svg, error;
-  EXPECT_FALSE(progress_svg({}, {}, &svg, &error));
+  const std::string error = failure_of([] { progress_svg({}, {}); });
   EXPECT_NE(error.find("no progress lines"), std::string::npos) << error;
   const std::vector<progress_run> empty_runs(2);
-  EXPECT_FALSE(write_progress_svg(scratch_dir("progress-empty") + "/p.svg", empty_runs, {}, &error));
+  const std::string path = scratch_dir("progress-empty") + "/p.svg";
+  EXPECT_NE(failure_of([&] { write_progress_svg(path, empty_runs, {}); }), "");
+  EXPECT_FALSE(file_exists(path));
 }

@@ -43,9 +43,7 @@ struct small_instance {
 };
 
 std::string map_of(const route_map_input& in) {
-  std::string svg, error;
-  EXPECT_TRUE(route_map_svg(in, &svg, &error)) << error;
-  return svg;
+  return route_map_svg(in);
 }
 
 // The number labels: the text elements of the labels group.
@@ -70,8 +68,7 @@ TEST(RouteMapSvg, SplitsTheVectorIntoTrucksWithoutEmptyRoutes) {
 TEST(RouteMapSvg, DrawsOnePathPerUsedTruckAndALegendOfLoads) {
   const small_instance s;
   const std::string dir = scratch_dir("route-map-small");
-  std::string error;
-  ASSERT_TRUE(write_route_map_svg(dir + "/map.svg", s.input(), &error)) << error;
+  write_route_map_svg(dir + "/map.svg", s.input());
   EXPECT_TRUE(well_formed(dir, "map.svg"));
   const std::string svg = read_file(dir + "/map.svg");
 
@@ -131,8 +128,7 @@ TEST(RouteMapSvg, DrawsTheShippedInstanceWithItsBestVector) {
   in.capacity = 160;
   in.name = "E-n51-k5";
   const std::string dir = scratch_dir("route-map-e51");
-  std::string error;
-  ASSERT_TRUE(write_route_map_svg(dir + "/map.svg", in, &error)) << error;
+  write_route_map_svg(dir + "/map.svg", in);
   EXPECT_TRUE(well_formed(dir, "map.svg"));
   const std::string svg = read_file(dir + "/map.svg");
   EXPECT_EQ(count_of(svg, "class=\"route\""), 5);
@@ -198,12 +194,10 @@ TEST(RouteMapSvg, RefusesInputsThatDoNotFitTogether) {
     route_map_input in = s.input();
     in.y = c.y;
     in.best = c.best;
-    std::string svg, error;
-    EXPECT_FALSE(route_map_svg(in, &svg, &error));
+    const std::string error = failure_of([&] { route_map_svg(in); });
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
   }
-  std::string error;
-  EXPECT_FALSE(write_route_map_svg(scratch_dir("route-map-missing") + "/no/map.svg",
-                                   s.input(), &error));
+  const std::string path = scratch_dir("route-map-missing") + "/no/map.svg";
+  const std::string error = failure_of([&] { write_route_map_svg(path, s.input()); });
   EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
 }

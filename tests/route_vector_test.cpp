@@ -46,45 +46,49 @@ TEST(copy_interior, copies_the_interior_and_leaves_the_ends) {
 }
 
 TEST(random_draws, random_below_zero_and_equal_ends_draw_nothing) {
-  seed_generator(6000);
-  const int32_t first = long_draw();
-  seed_generator(6000);
-  EXPECT_EQ(random_below(0), 0);
-  EXPECT_EQ(random_between(2.5, 2.5), 2.5);
-  EXPECT_EQ(long_draw(), first);  // nothing was consumed
+  run_context ctx;
+  seed_generator(6000, ctx);
+  const int32_t first = long_draw(ctx);
+  seed_generator(6000, ctx);
+  EXPECT_EQ(random_below(0, ctx), 0);
+  EXPECT_EQ(random_between(2.5, 2.5, ctx), 2.5);
+  EXPECT_EQ(long_draw(ctx), first);  // nothing was consumed
 
-  seed_generator(6000);
-  EXPECT_EQ(random_below(1), 0);  // consumes one draw
-  EXPECT_NE(long_draw(), first);
+  seed_generator(6000, ctx);
+  EXPECT_EQ(random_below(1, ctx), 0);  // consumes one draw
+  EXPECT_NE(long_draw(ctx), first);
 }
 
 TEST(random_draws, follow_the_top_31_bits_of_mt19937) {
-  seed_generator(6000);
+  run_context ctx;
+  seed_generator(6000, ctx);
   std::mt19937 same(6000);
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(long_draw(), static_cast<int32_t>(same() >> 1));
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(long_draw(ctx), static_cast<int32_t>(same() >> 1));
   // random_between(0, 1) is r * 0.0001 for r = the next draw modulo 10000.
   const auto r = static_cast<int32_t>(same() >> 1) % 10000;
-  EXPECT_EQ(random_between(0.0, 1.0), r * 0.0001 * 1.0 + 0.0);
+  EXPECT_EQ(random_between(0.0, 1.0, ctx), r * 0.0001 * 1.0 + 0.0);
 }
 
 TEST(random_draws, random_between_stays_below_its_upper_end) {
-  seed_generator(1);
+  run_context ctx;
+  seed_generator(1, ctx);
   for (int i = 0; i < 100000; ++i) {
-    const double u = random_between(0.0, 1.0);
+    const double u = random_between(0.0, 1.0, ctx);
     ASSERT_GE(u, 0.0);
     ASSERT_LE(u, 0.9999 + 1e-12);  // 9999 * 0.0001 may carry one rounding
   }
 }
 
 TEST(build_initial_solution, places_every_customer_once_the_same_in_both_vectors) {
+  run_context ctx;
   const struct {
     int32_t n, k;
   } cases[] = {{50, 5}, {5, 2}, {7, 1}, {3, 3}};
   for (const auto& c : cases) {
     const int32_t m = c.n + c.k + 1;
     vec current(m, 0), best(m, 0);
-    seed_generator(6000);
-    build_initial_solution(m, current.data(), c.n, best.data());
+    seed_generator(6000, ctx);
+    build_initial_solution(m, current.data(), c.n, best.data(), ctx);
     EXPECT_TRUE(is_valid_route_vector(m, current.data(), c.n, c.k));
     EXPECT_EQ(current, best);
     if (c.k == 1) {
@@ -92,8 +96,8 @@ TEST(build_initial_solution, places_every_customer_once_the_same_in_both_vectors
     }
 
     vec again(m, 0), again_best(m, 0);
-    seed_generator(6000);
-    build_initial_solution(m, again.data(), c.n, again_best.data());
+    seed_generator(6000, ctx);
+    build_initial_solution(m, again.data(), c.n, again_best.data(), ctx);
     EXPECT_EQ(again, current);  // the same seed, the same placement
   }
 }

@@ -91,10 +91,10 @@ TEST(solve_initial, a_run_keeps_the_routes_and_the_start_it_is_given) {
   options.initial = start.data();
   options.append_results = false;
 
-  set_output_folder(scratch_dir("solve-initial-core"));
-  const captured_console console;
-  const run_outcome o = perform_run(s, 6, options);
-  set_output_folder("");
+  run_context ctx;
+  ctx.folder = scratch_dir("solve-initial-core");
+  const captured_console console(ctx);
+  const run_outcome o = perform_run(s, 6, options, ctx);
   EXPECT_NE(console.text().find("\nMinimo de caminhoes = 5\nFo = 203663.703125\n"), std::string::npos);
   EXPECT_NE(console.text().find("Numero minimo de caminhoes necessarios = 5\n"), std::string::npos);
   EXPECT_EQ(o.min_trucks, 5);

@@ -1,5 +1,6 @@
 // The SVG text writer: escaping, numbers, nesting, and the file it leaves.
 #include "solve/svg_writer.h"
+#include "solve/text_file.h"
 
 #include <gtest/gtest.h>
 
@@ -76,19 +77,17 @@ TEST(SvgWriter, NestsElementsAndClosesThemAll) {
   EXPECT_LT(text.find("</g>"), text.find("</svg>"));
 
   const std::string dir = scratch_dir("svg-writer-nesting");
-  std::string error;
-  ASSERT_TRUE(write_text_file(dir + "/doc.svg", text, &error)) << error;
+  write_text_file(dir + "/doc.svg", text);
   EXPECT_TRUE(well_formed(dir, "doc.svg"));
 }
 
 TEST(SvgWriter, ReplacesAFileWholeAndReportsAFolderThatIsMissing) {
   const std::string dir = scratch_dir("svg-writer-files");
-  std::string error;
-  ASSERT_TRUE(write_text_file(dir + "/a.svg", "first", &error)) << error;
-  ASSERT_TRUE(write_text_file(dir + "/a.svg", "second", &error)) << error;
+  write_text_file(dir + "/a.svg", "first");
+  write_text_file(dir + "/a.svg", "second");
   EXPECT_EQ(read_file(dir + "/a.svg"), "second");
-  EXPECT_FALSE(file_exists(dir + "/a.svg.tmp"));
+  EXPECT_FALSE(file_exists(dir + "/a.svg.partial"));
 
-  EXPECT_FALSE(write_text_file(dir + "/missing/b.svg", "x", &error));
+  const std::string error = failure_of([&] { write_text_file(dir + "/missing/b.svg", "x"); });
   EXPECT_NE(error.find("cannot write " + dir + "/missing/b.svg"), std::string::npos) << error;
 }

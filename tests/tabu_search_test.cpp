@@ -15,31 +15,29 @@ namespace {
 
 struct searched {
   loaded_instance s;
-  search_controls controls;
   std::string console, log;
 };
 
 // The tabu search with the built-in parameters and a time limit of 0.
 searched search(loaded_instance s, const std::string& name) {
-  searched r{std::move(s), {}, {}, {}};
+  searched r{std::move(s), {}, {}};
   const std::string dir = scratch_dir(name);
-  set_output_folder(dir);
+  r.s.ctx.folder = dir;
   {
-    captured_console console;
+    captured_console console(r.s.ctx);
     tabu_search(0.0f, 2000, 40, r.s.m, r.s.current.data(), &r.s.fo, r.s.dist(), r.s.n, 1000,
                 r.s.capacity, r.s.demand.data(), &r.s.fomin, r.s.best.data(), read_clock(), 5, 10,
-                &r.controls);
+                &r.s.ctx);
     r.console = console.text();
   }
-  set_output_folder("");
   r.log = read_file(dir + "/fo_BT.out");
   return r;
 }
 
 TEST(tabu_search, a_passed_time_limit_ends_it_at_its_first_restart) {
   const searched r = search(load_reference_instance(), "tabu-once");
-  EXPECT_EQ(r.controls.restarts_done, 1);
-  EXPECT_EQ(r.controls.iterations_done, 5162);  // the reference run's tabu search alone
+  EXPECT_EQ(r.s.ctx.restarts_done, 1);
+  EXPECT_EQ(r.s.ctx.iterations_done, 5162);  // the reference run's tabu search alone
   EXPECT_EQ(r.s.fomin, 534.818237f);
   // On return the search stands on its best solution.
   EXPECT_EQ(r.s.current, r.s.best);
@@ -89,7 +87,7 @@ TEST(tabu_search, ends_cleanly_when_no_move_is_admissible) {
   EXPECT_EQ(r.s.current, (std::vector<int32_t>{0, 1, 0}));
   EXPECT_EQ(r.s.fo, r.s.fomin);
   EXPECT_EQ(r.console.rfind("Tempo de execucao da busca tabu = ", 0), 0u);
-  EXPECT_EQ(r.controls.iterations_done, 0);
+  EXPECT_EQ(r.s.ctx.iterations_done, 0);
 }
 
 }  // namespace

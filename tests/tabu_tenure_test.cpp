@@ -30,21 +30,23 @@ TEST(tenure_after_move, grows_from_the_fifth_zero_move_of_a_run_until_a_non_zero
 }
 
 TEST(restart_tenure, draws_from_10_to_44_for_50_customers) {
+  run_context ctx;
   const int32_t span = restart_span_of(50);
   EXPECT_EQ(span, 35);  // 50 x 0.7 in double is exactly 35
-  seed_generator(6000);
+  seed_generator(6000, ctx);
   std::set<int32_t> seen;
-  for (int i = 0; i < 20000; ++i) seen.insert(restart_tenure(span, 50));
+  for (int i = 0; i < 20000; ++i) seen.insert(restart_tenure(span, 50, ctx));
   EXPECT_EQ(*seen.begin(), 10);
   EXPECT_EQ(*seen.rbegin(), 44);
   EXPECT_EQ(seen.size(), 35u);
 }
 
 TEST(restart_tenure, takes_one_long_draw) {
-  seed_generator(6000);
-  const int32_t expected = long_draw() % 35 + 10;
-  seed_generator(6000);
-  EXPECT_EQ(restart_tenure(35, 50), expected);
+  run_context ctx;
+  seed_generator(6000, ctx);
+  const int32_t expected = long_draw(ctx) % 35 + 10;
+  seed_generator(6000, ctx);
+  EXPECT_EQ(restart_tenure(35, 50, ctx), expected);
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "data/console.h"
 #include "data/instance_files.h"
 #include "model/objective.h"
 #include "model/random_draws.h"
@@ -54,13 +53,13 @@ void copy_reference_instance(const std::string& dir) {
                   fs::copy_options::overwrite_existing);
 }
 
-captured_console::captured_console() : file_(std::tmpfile()) {
+captured_console::captured_console(run_context& ctx) : ctx_(ctx), file_(std::tmpfile()) {
   if (file_ == nullptr) throw std::runtime_error("no temporary file");
-  set_console(file_);
+  ctx_.console = file_;
 }
 
 captured_console::~captured_console() {
-  set_console(stdout);
+  ctx_.console = stdout;
   std::fclose(file_);
 }
 
@@ -120,8 +119,8 @@ loaded_instance load_reference_instance(uint32_t seed) {
   s.m = s.n + s.k + 1;
   s.current.assign(static_cast<size_t>(s.m), 0);
   s.best.assign(static_cast<size_t>(s.m), 0);
-  seed_generator(seed);
-  build_initial_solution(s.m, s.current.data(), s.n, s.best.data());
+  seed_generator(seed, s.ctx);
+  build_initial_solution(s.m, s.current.data(), s.n, s.best.data(), s.ctx);
   s.fo = s.fomin = objective(s.m, s.dist(), s.capacity, 1000, s.current.data(), s.demand.data());
   return s;
 }

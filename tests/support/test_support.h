@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "data/fatal.h"
+#include "data/run_context.h"
+
 // A fresh, empty folder for one test, below the build tree.
 std::string scratch_dir(const std::string& name);
 
@@ -21,16 +24,17 @@ std::vector<std::string> split_lines(const std::string& text);
 // Copies the reference instance (distancia.dat, demanda.dat) into `dir`.
 void copy_reference_instance(const std::string& dir);
 
-// Points this thread's console at a temporary file while it lives.
+// Points the console of `ctx` at a temporary file while it lives.
 class captured_console {
  public:
-  captured_console();
+  explicit captured_console(run_context& ctx);
   ~captured_console();
   captured_console(const captured_console&) = delete;
   captured_console& operator=(const captured_console&) = delete;
   std::string text() const;  // everything printed so far
 
  private:
+  run_context& ctx_;
   std::FILE* file_;
 };
 
@@ -61,6 +65,8 @@ struct loaded_instance {
   std::vector<int32_t> demand;
   std::vector<int32_t> current, best;
   float fo = 0.0f, fomin = 0.0f;
+  // The run's context: its generator goes on from the placement's draws.
+  run_context ctx;
 
   float** dist() { return table.data(); }
 };
@@ -73,6 +79,17 @@ loaded_instance load_reference_instance(uint32_t seed = 6000);
 // its objective with a penalty weight of 1000.
 loaded_instance make_instance(std::vector<std::vector<float>> rows, std::vector<int32_t> demand,
                               int32_t capacity, std::vector<int32_t> start);
+
+// The message of the run_failure that `call` throws; "" when it throws none.
+template <typename Call>
+std::string failure_of(Call call) {
+  try {
+    call();
+  } catch (const run_failure& e) {
+    return e.what();
+  }
+  return "";
+}
 
 // The console text without the lines that start "Tempo de execucao": the
 // only lines that carry the machine's timings.

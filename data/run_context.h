@@ -1,0 +1,62 @@
+// The context of one run: where its console lines and output files go, its
+// random generator, its budgets and counts, what it publishes for a display
+// and what a failure does.  Every procedure that prints, writes a file,
+// draws or can fail takes it as its last argument, so that runs on several
+// threads share nothing but the instance they read.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <string>
+
+enum class search_phase : int32_t { none = 0, annealing = 1, tabu = 2 };
+
+// Published by the searches with relaxed stores, once per temperature level
+// of the annealing and once per iteration of the tabu search, for a display
+// on another thread.  Never read back by the searches.
+struct search_progress {
+  std::atomic<search_phase> phase{search_phase::none};
+  std::atomic<int64_t> moves{0};       // annealing moves tried
+  std::atomic<int64_t> iterations{0};  // tabu search iterations
+  std::atomic<float> fomin{0.0f};      // best objective so far
+};
+
+// What a failure does once its message is made.
+enum class failure_mode {
+  exit,   // the built-in program's way: the message on standard output, exit status 1
+  raise,  // thrown as a run_failure, for a caller that ends the run its own way
+};
+
+struct run_context {
+  std::FILE* console = stdout;  // the run's console lines; nullptr: none
+  std::string folder;           // of the output files; "": the working directory
+  std::mt19937 generator;       // both draws of the run (model/random_draws.h)
+  failure_mode failures = failure_mode::exit;
+
+  // Budgets, tested at the checkpoints of the time limit (after a whole
+  // cooling cycle; at a restart): a search stops at the first checkpoint
+  // where its time or its count is reached.  0 means no such budget.
+  int64_t max_cycles = 0;
+  int64_t max_restarts = 0;
+  // Set from another thread to end the searches early, as if their budget
+  // were spent: the annealing after its temperature level, the tabu search
+  // after its iteration.  nullptr: never.
+  const std::atomic<bool>* stop = nullptr;
+  search_progress* progress = nullptr;  // nullptr: nothing published
+  // Both searches give the same results either way; the reference is the
+  // full evaluation of every candidate, kept for tests and benchmarks.
+  bool reference_evaluation = false;
+
+  // Counts of the work done, added to by each search.
+  int64_t moves_done = 0;
+  int64_t cycles_done = 0;
+  int64_t iterations_done = 0;
+  int64_t restarts_done = 0;
+};
+
+// True once the run has been asked to stop early.
+inline bool stop_requested(const run_context& ctx) {
+  return ctx.stop != nullptr && ctx.stop->load(std::memory_order_relaxed);
+}
