@@ -109,3 +109,26 @@ row_estimate estimate_row(const swap_estimate& s, const vector_evaluation& e, in
   if (s.exact_deltas) r.fixed = r.per_moved = r.allowance = 0.0;
   return r;
 }
+
+swap_bound bound_of_swap(const swap_estimate& s, const vector_evaluation& e,
+                         const distance_copy& d, const int32_t* v, int32_t i, int32_t j,
+                         int32_t penalty, float fo) {
+  const row_estimate r = estimate_row(s, e, i, fo);
+  const auto dist = [&](int32_t a, int32_t b) {
+    return static_cast<double>(d.by_row[at(a) * at(d.nodes) + at(b)]);
+  };
+  const double n0 = dist(v[i - 1], v[j]);
+  const bool adjacent = j == i + 1;
+  const double n1 = adjacent ? dist(v[j], v[i]) : dist(v[j], v[i + 1]);
+  const double n2 = adjacent ? dist(v[i], v[j + 1]) : dist(v[j - 1], v[i]);
+  const double n3 = adjacent ? 0.0 : dist(v[i], v[j + 1]);
+  const double in = adjacent ? (n0 + n1) + n2 : (n0 + n1) + (n2 + n3);
+  const double out = adjacent ? static_cast<double>(e.leg[at(j + 1)]) : s.pair_out[at(j)];
+  const double out_size =
+      adjacent ? std::fabs(static_cast<double>(e.leg[at(j + 1)])) : s.pair_size[at(j)];
+  const double moved = std::fabs(n0) + std::fabs(n1) + std::fabs(n2) + std::fabs(n3) + out_size +
+                       std::fabs(static_cast<double>(e.leg[at(i)])) +
+                       std::fabs(static_cast<double>(e.leg[at(i + 1)]));
+  return {static_cast<double>(penalty) + (r.base + (in - out)),
+          (r.fixed + r.per_moved * moved) * raise};
+}

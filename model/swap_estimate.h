@@ -94,6 +94,13 @@ struct row_estimate {
   double fixed;       // the allowance without M
 };
 
+// One candidate's estimate and allowance: its delta before the rounding to
+// single precision lies within `allowance` of `estimate`.
+struct swap_bound {
+  double estimate;
+  double allowance;
+};
+
 // Sizes `s` for vectors of length m (the only allocation).
 void start_swap_estimate(int32_t m, swap_estimate* s);
 
@@ -112,3 +119,10 @@ void estimate_against(float fo, swap_estimate* s);
 // The row constants for row i against fo (as estimate_against was given).
 row_estimate estimate_row(const swap_estimate& s, const vector_evaluation& e, int32_t i,
                           float fo);
+
+// The bound of swapping positions i < j of v (the vector `e` evaluated,
+// over d), whose penalty is `penalty`, against fo: the estimate the scan
+// forms in its lanes and the allowance from the candidate's own moved legs.
+swap_bound bound_of_swap(const swap_estimate& s, const vector_evaluation& e,
+                         const distance_copy& d, const int32_t* v, int32_t i, int32_t j,
+                         int32_t penalty, float fo);

@@ -302,23 +302,6 @@ template <int32_t W>
   return true;
 }
 
-// The legs' size the swap (i, j) moves in and out (M of the bound).
-double moved_size(const fast_scan& scan, int32_t i, int32_t j) {
-  const position_distances& t = scan.row.table;
-  const auto size = [](float x) { return std::fabs(static_cast<double>(x)); };
-  const std::size_t stride = at(t.stride);
-  const float* leg = scan.current.leg.data();
-  const double row_legs = size(leg[i]) + size(leg[i + 1]);
-  if (j == i + 1)
-    return row_legs + size(leg[i + 2]) + size(t.forward[at(i - 1) * stride + at(j)]) +
-           size(t.backward[at(i) * stride + at(j)]) + size(t.forward[at(i) * stride + at(j + 1)]);
-  return row_legs + scan.estimate.pair_size[at(j)] +
-         size(t.forward[at(i - 1) * stride + at(j)]) +
-         size(t.backward[at(i + 1) * stride + at(j)]) +
-         size(t.backward[at(i) * stride + at(j - 1)]) +
-         size(t.forward[at(i) * stride + at(j + 1)]);
-}
-
 // The exact delta of the swap (i, j): total_distance's running sum of the
 // swapped vector, from the prefix before leg i on, in order.
 float summed_delta(const fast_scan& scan, int32_t i, int32_t j, int32_t penalty, float fo) {
@@ -386,8 +369,7 @@ template <int32_t W>
       row_of = c.i;
     }
     if (!(static_cast<float>(c.estimate - row.allowance) < limit)) continue;
-    const double tight =
-        (row.fixed + row.per_moved * moved_size(*scan, c.i, c.j)) * (1.0 + 0x1p-40);
+    const double tight = bound_of_swap(s, scan->current, scan->distances, v, c.i, c.j, c.penalty, fo).allowance;
     const float least = static_cast<float>(c.estimate - tight);  // the delta is at least this
     if (!(least < limit)) continue;
     // A tabu pair that cannot aspire even with its least delta is no candidate.
