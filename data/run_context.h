@@ -48,6 +48,9 @@ struct run_context {
   // Both searches give the same results either way; the reference is the
   // full evaluation of every candidate, kept for tests and benchmarks.
   bool reference_evaluation = false;
+  // The tabu scan with every delta summed in full (the rows method) instead
+  // of the filtered one; the same results, for benchmarks.
+  bool row_scan = false;
 
   // Counts of the work done, added to by each search.
   int64_t moves_done = 0;

@@ -23,24 +23,6 @@ void start_swap_estimate(int32_t m, swap_estimate* s) {
   }
 }
 
-double distance_grain(const distance_copy& d) {
-  double grain = INFINITY;
-  for (const float x : d.by_row) {
-    if (!std::isfinite(x)) return 0.0;
-    if (x == 0.0f) continue;
-    // The value of the lowest set bit of x's significand.
-    int exponent = 0;
-    double significand = std::frexp(static_cast<double>(std::fabs(x)), &exponent);
-    while (significand != std::floor(significand)) {
-      significand *= 2.0;
-      --exponent;
-    }
-    const double lowest = std::ldexp(1.0, exponent);
-    if (lowest < grain) grain = lowest;
-  }
-  return std::isfinite(grain) ? grain : 0.0;
-}
-
 void fill_swap_estimate(const vector_evaluation& e, double largest_leg, double grain,
                         swap_estimate* s) {
   const int32_t m = s->m;

@@ -104,12 +104,8 @@ struct swap_bound {
 // Sizes `s` for vectors of length m (the only allocation).
 void start_swap_estimate(int32_t m, swap_estimate* s);
 
-// The grain of a distance table: the largest power of two of which every
-// distance is a multiple (0 when all are 0 or one is not finite).
-double distance_grain(const distance_copy& d);
-
 // Fills `s` from the evaluation of the current vector, over distances of
-// the given largest size and grain.
+// the given largest size and grain (distance_copy's).
 void fill_swap_estimate(const vector_evaluation& e, double largest_leg, double grain,
                         swap_estimate* s);
 

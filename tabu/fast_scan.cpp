@@ -421,7 +421,6 @@ bool start_fast_scan(int32_t m, const int32_t* v, float* const* dist, const int3
     scan->tabu_mark.assign(padded, 0);
     scan->candidates.reserve(16 * at(m) + 1024 + at(m));
     scan->symmetric = scan->distances.by_row == scan->distances.by_column;
-    scan->grain = distance_grain(scan->distances);
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -436,7 +435,7 @@ void fast_best_swap_move(int32_t* no1, int32_t* no2, float* delta, int32_t m,
   sort_pairs(scan);
   const scan_method chosen = scan->method;
   if (chosen == scan_method::filtered) {
-    fill_swap_estimate(scan->current, scan->distances.largest, scan->grain, &scan->estimate);
+    fill_swap_estimate(scan->current, scan->distances.largest, scan->distances.grain, &scan->estimate);
     estimate_against(fo, &scan->estimate);
     if (!scan->estimate.bounded) scan->method = scan_method::rows;  // no estimate holds
   }

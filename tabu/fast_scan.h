@@ -39,7 +39,6 @@ struct fast_scan {
   std::vector<tabu_pair> by_row;     // the index's pairs by their smaller position
   std::vector<scan_candidate> candidates;  // the pairs the filter kept, in scan order
   bool symmetric = false;       // dist[a][b] == dist[b][a] throughout: the estimates read one table
-  double grain = 0.0;           // every distance a multiple of it (model/swap_estimate.h)
   scan_method method = scan_method::filtered;
   int64_t summed = 0;           // candidates summed in full by the filtered method
   int64_t kept = 0;             // candidates the filter kept

@@ -95,7 +95,7 @@ TEST(swap_estimate, bounds_the_exact_delta_of_every_candidate_tried) {
     start_evaluation(s.m, v.data(), d, s.demand.data(), s.capacity, &e);
     swap_estimate est;
     start_swap_estimate(s.m, &est);
-    fill_swap_estimate(e, d.largest, distance_grain(d), &est);
+    fill_swap_estimate(e, d.largest, d.grain, &est);
     estimate_against(fo, &est);
     ASSERT_TRUE(est.bounded) << k.name;
     EXPECT_EQ(est.exact_deltas, k.exact) << k.name;
@@ -139,7 +139,7 @@ TEST(swap_estimate, the_climbing_sum_needs_most_of_its_allowance) {
   start_evaluation(s.m, s.current.data(), d, s.demand.data(), s.capacity, &e);
   swap_estimate est;
   start_swap_estimate(s.m, &est);
-  fill_swap_estimate(e, d.largest, distance_grain(d), &est);
+  fill_swap_estimate(e, d.largest, d.grain, &est);
   estimate_against(s.fo, &est);
   const vec& v = s.current;
   // Swapping the first customer (behind the leg of 2^24) with the last.
