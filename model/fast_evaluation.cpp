@@ -74,6 +74,7 @@ void copy_distances(float* const* dist, int32_t nodes, distance_copy* copy) {
       if (bit < lowest_bit) lowest_bit = bit;
     }
   copy->grain = finite && lowest_bit != 1000 ? std::ldexp(1.0, lowest_bit) : 0.0;
+  copy->symmetric = copy->by_row == copy->by_column;
 }
 
 void start_evaluation(int32_t m, const int32_t* v, const distance_copy& d, const int32_t* demand,

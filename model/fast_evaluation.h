@@ -24,6 +24,7 @@ struct distance_copy {
   double largest = 0.0;          // the largest |dist[a][b]|; infinite if one is not finite
   double grain = 0.0;            // the largest power of two of which every distance is a
                                  // multiple; 0 when none is (all 0, or one not finite)
+  bool symmetric = false;        // dist[a][b] == dist[b][a] throughout
 };
 
 // The swap being evaluated: its positions, the legs it changes and the

@@ -37,13 +37,21 @@ void ready_tail(const vector_evaluation& e, int32_t i, swap_row* r) {
 
 }  // namespace
 
-void start_swap_row(int32_t m, swap_row* r) {
+void start_position_tables(swap_row* r) {
+  position_distances& t = r->table;
+  t.forward.assign(at(t.m) * at(t.stride), 0.0f);
+  t.backward.assign(at(t.m) * at(t.stride), 0.0f);
+  t.entries.assign(at(t.m), -1);
+}
+
+void start_swap_row(int32_t m, swap_row* r, bool tables) {
   position_distances& t = r->table;
   t.m = m;
   t.stride = m + padding + 2;
-  t.forward.assign(at(m) * at(t.stride), 0.0f);
-  t.backward.assign(at(m) * at(t.stride), 0.0f);
-  t.entries.assign(at(m), -1);
+  t.forward.clear();
+  t.backward.clear();
+  t.entries.clear();
+  if (tables) start_position_tables(r);
   r->tail_legs.assign(at(m + padding + 2 * tail_offset), 0.0f);
   r->tail_row = 0;
   for (std::vector<int32_t>* n : {&r->load, &r->load_before, &r->over, &r->over_before})
@@ -55,7 +63,7 @@ void start_swap_row(int32_t m, swap_row* r) {
 void start_rows(const int32_t* v, const distance_copy& d, const vector_evaluation& e,
                 swap_row* r) {
   position_distances& t = r->table;
-  for (int32_t p = 0; p < t.m; ++p) {
+  for (int32_t p = 0; p < t.m && !t.entries.empty(); ++p) {
     if (t.entries[at(p)] == v[p]) continue;
     t.entries[at(p)] = v[p];
     follow_position(v, d, p, &t);

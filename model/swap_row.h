@@ -36,12 +36,18 @@ struct swap_row {
   bool baseline = false;        // true: the baseline kernels even where AVX2 is there
 };
 
-// Sizes `r` for vectors of length m (the only allocation).
-void start_swap_row(int32_t m, swap_row* r);
+// Sizes `r` for vectors of length m (the only allocation), with the
+// position tables (m^2 entries each) or, `tables` false, without them
+// until start_position_tables.
+void start_swap_row(int32_t m, swap_row* r, bool tables = true);
+
+// Allocates the position tables of `r`, to be filled by the next start_rows.
+void start_position_tables(swap_row* r);
 
 // Readies `r` for the rows of v, which `e` has evaluated: the rows and
 // columns of the table whose entry changed since the last call (all of them
-// at the first), the loads by position, and the legs at the next row.
+// at the first; none without tables), the loads by position, and the legs
+// at the next row.
 void start_rows(const int32_t* v, const distance_copy& d, const vector_evaluation& e,
                 swap_row* r);
 

@@ -62,8 +62,13 @@ template <int32_t W>
 // ties.  Lanes that could be taken are rare; only they go one by one.
 template <int32_t W>
 [[gnu::always_inline]] inline void scan_rows(int32_t* no1, int32_t* no2, float* delta, int32_t m,
-                                             float fo, int32_t penalty_weight, float fomin,
-                                             fast_scan* scan) {
+                                             const int32_t* v, float fo, int32_t penalty_weight,
+                                             float fomin, fast_scan* scan) {
+  // The position tables, had at the first use of the method.
+  if (scan->row.table.forward.empty()) {
+    start_position_tables(&scan->row);
+    start_rows(v, *scan->distances, scan->current, &scan->row);
+  }
   typedef typename lanes_of<W>::floats floats;
   typedef typename lanes_of<W>::ints ints;
   const double fo_wide = static_cast<double>(fo);
@@ -174,6 +179,45 @@ typedef double loose_double_quad __attribute__((vector_size(32), aligned(8), may
   r = base + (legs_in - *reinterpret_cast<const loose_double_quad*>(out + j));
 }
 
+// The rows of the distances from and to the entry of position p: of the
+// position tables when the scan has them, else of the near rows
+// (fast_scan::near_rows: three `from` rows, then two `to`).
+std::size_t near_stride(const fast_scan& scan) { return at(scan.current.m + row_kernels::padding); }
+
+const float* from_row(const fast_scan& scan, int32_t p) {
+  const position_distances& t = scan.row.table;
+  if (!t.forward.empty()) return t.forward.data() + at(p) * at(t.stride);
+  return scan.near_rows.data() + at(p % 3) * near_stride(scan);
+}
+
+const float* to_row(const fast_scan& scan, int32_t p) {
+  if (scan.distances->symmetric) return from_row(scan, p);
+  const position_distances& t = scan.row.table;
+  if (!t.forward.empty()) return t.backward.data() + at(p) * at(t.stride);
+  return scan.near_rows.data() + (3 + at(p % 2)) * near_stride(scan);
+}
+
+// Gathers row p (from, or to) of the positions q >= first - 1 of v; past
+// m - 1 the row holds zeros.
+void gather_row(fast_scan* scan, const int32_t* v, int32_t p, bool to) {
+  const distance_copy& d = *scan->distances;
+  const int32_t m = scan->current.m;
+  float* row = const_cast<float*>(to ? to_row(*scan, p) : from_row(*scan, p));
+  const float* source = (to ? d.by_column.data() : d.by_row.data()) + at(v[p]) * at(d.nodes);
+  for (int32_t q = p > 0 ? p - 1 : 0; q < m; ++q) row[q] = source[v[q]];
+}
+
+// Readies the near rows for row i: from rows i - 1 to i + 1 and to rows i
+// and i + 1; each is gathered once, as the rows go up.
+void ready_near_rows(fast_scan* scan, const int32_t* v, int32_t i) {
+  if (!scan->row.table.forward.empty()) return;  // the tables hold them all
+  const int32_t m = scan->current.m;
+  const bool symmetric = scan->distances->symmetric;
+  for (int32_t p = i == 1 ? 0 : i + 1; p <= i + 1 && p < m; ++p) gather_row(scan, v, p, false);
+  if (symmetric) return;
+  for (int32_t p = i == 1 ? 1 : i + 1; p <= i + 1 && p < m; ++p) gather_row(scan, v, p, true);
+}
+
 // What the first pass carries from row to row.
 struct filter_state {
   double upper = INFINITY;                // the smallest upper bound of an admissible pair so far
@@ -194,15 +238,15 @@ template <int32_t W>
                                               filter_state* f) {
   const vector_evaluation& e = scan->current;
   const int32_t m = e.m;
-  const position_distances& t = scan->row.table;
-  const float* from_before_i = t.forward.data() + at(i - 1) * at(t.stride);
-  const float* from_i = t.forward.data() + at(i) * at(t.stride);
-  const float* to_i = t.backward.data() + at(i) * at(t.stride);
-  const float* to_after_i = t.backward.data() + at(i + 1) * at(t.stride);
-  if (scan->symmetric) {  // the same values from rows that the next row reads again
-    to_i = from_i;
-    to_after_i = t.forward.data() + at(i + 1) * at(t.stride);
-  }
+  const float* from_before_i = from_row(*scan, i - 1);
+  const float* from_i = from_row(*scan, i);
+  const float* to_i = to_row(*scan, i);
+  const float* to_after_i = to_row(*scan, i + 1);
+  // With the position tables the next row's rows stream in meanwhile (rows
+  // start a new page each, where the processor's own prefetch stops).
+  const bool tables = !scan->row.table.forward.empty();
+  const float* next_to = to_after_i + (tables ? at(scan->row.table.stride) : 0);
+  const float* next_from = from_i + (tables ? at(scan->row.table.stride) : 0);
   const double* out = scan->estimate.pair_out.data();
   const int32_t* marker = e.routes.marker.data();
   const int32_t* mark = scan->tabu_mark.data();
@@ -222,8 +266,7 @@ template <int32_t W>
   // Adjacent positions: new legs v[i-1] -> v[i+1] -> v[i] -> v[i+2] for
   // legs i, i + 1 and i + 2; base has taken legs i and i + 1 out.
   const int32_t next = i + 1;
-  const double in = (wide(from_before_i[next]) + wide(t.backward[at(i) * at(t.stride) + at(next)])) +
-                    wide(from_i[next + 1]);
+  const double in = (wide(from_before_i[next]) + wide(to_i[next])) + wide(from_i[next + 1]);
   const double adjacent = row.base + (in - wide(e.leg[at(next + 1)]));
   if (adjacent < cut && !(marker[i] != 0 && marker[next] != 0))
     consider(next, adjacent, excess_after_swap(e.routes, v, i, next) * penalty_weight);
@@ -240,12 +283,8 @@ template <int32_t W>
   splat(static_cast<float>(row.base), base);
   const double_quad wide_base = row.base - double_quad{};
   splat(sieve_cut(), cuts);
-  // The row that the next row reads first, fetched meanwhile: rows start a
-  // new page each, where the processor's own prefetch stops.
-  const float* next_row = to_after_i + at(t.stride);
-  const float* next_from = scan->symmetric ? next_row : from_i + at(t.stride);
   for (int32_t j = i + 2; j <= m - 2; j += W) {
-    __builtin_prefetch(next_row + j + 64);
+    __builtin_prefetch(next_to + j + 64);
     __builtin_prefetch(next_from + j + 64);
     floats y;
     sieve_lanes<W>(from_before_i, to_after_i, to_i, from_i, out_single, base, j, y);
@@ -287,6 +326,7 @@ template <int32_t W>
   for (int32_t i = 1; i <= m - 3; ++i) {
     const row_estimate row = estimate_row(s, e, i, fo);
     const pair_range tabu_pairs = row_pairs(*scan, &next, i);
+    ready_near_rows(scan, v, i);
     set_marks(scan, tabu_pairs, -1);
     filter_row<W>(scan, v, i, penalty_weight, row, &f);
     set_marks(scan, tabu_pairs, 0);
@@ -304,20 +344,21 @@ template <int32_t W>
 
 // The exact delta of the swap (i, j): total_distance's running sum of the
 // swapped vector, from the prefix before leg i on, in order.
-float summed_delta(const fast_scan& scan, int32_t i, int32_t j, int32_t penalty, float fo) {
+float summed_delta(const fast_scan& scan, const int32_t* v, int32_t i, int32_t j,
+                   int32_t penalty, float fo) {
   const vector_evaluation& e = scan.current;
-  const position_distances& t = scan.row.table;
-  const std::size_t stride = at(t.stride);
+  const distance_copy& d = *scan.distances;
+  const auto dist = [&](int32_t a, int32_t b) { return d.by_row[at(a) * at(d.nodes) + at(b)]; };
   const float* leg = e.leg.data();
-  float s = e.prefix[at(i - 1)] + t.forward[at(i - 1) * stride + at(j)];
+  float s = e.prefix[at(i - 1)] + dist(v[i - 1], v[j]);
   if (j == i + 1) {
-    s = s + t.backward[at(i) * stride + at(j)];     // v[j] -> v[i]
-    s = s + t.forward[at(i) * stride + at(j + 1)];  // v[i] -> v[j+1]
+    s = s + dist(v[j], v[i]);
+    s = s + dist(v[i], v[j + 1]);
   } else {
-    s = s + t.backward[at(i + 1) * stride + at(j)];  // v[j] -> v[i+1]
+    s = s + dist(v[j], v[i + 1]);
     for (int32_t l = i + 2; l < j; ++l) s = s + leg[l];
-    s = s + t.backward[at(i) * stride + at(j - 1)];  // v[j-1] -> v[i]
-    s = s + t.forward[at(i) * stride + at(j + 1)];   // v[i] -> v[j+1]
+    s = s + dist(v[j - 1], v[i]);
+    s = s + dist(v[i], v[j + 1]);
   }
   for (int32_t l = j + 2; l <= e.m - 1; ++l) s = s + leg[l];
   return delta_from(penalty, s, fo);
@@ -352,7 +393,7 @@ template <int32_t W>
   float known = 0.0f;
   if (likely < kept.size()) {
     const scan_candidate& c = kept[likely];
-    known = summed_delta(*scan, c.i, c.j, c.penalty, fo);
+    known = summed_delta(*scan, v, c.i, c.j, c.penalty, fo);
     ++scan->summed;
     if (known < no_admissible_move) limit = std::nextafter(known, INFINITY);
   }
@@ -369,14 +410,15 @@ template <int32_t W>
       row_of = c.i;
     }
     if (!(static_cast<float>(c.estimate - row.allowance) < limit)) continue;
-    const double tight = bound_of_swap(s, scan->current, scan->distances, v, c.i, c.j, c.penalty, fo).allowance;
+    const double tight =
+        bound_of_swap(s, scan->current, *scan->distances, v, c.i, c.j, c.penalty, fo).allowance;
     const float least = static_cast<float>(c.estimate - tight);  // the delta is at least this
     if (!(least < limit)) continue;
     // A tabu pair that cannot aspire even with its least delta is no candidate.
     if (c.tabu != 0 && !(fo_wide + static_cast<double>(least) < fomin_wide)) continue;
     float d = known;
     if (k != likely) {
-      d = summed_delta(*scan, c.i, c.j, c.penalty, fo);
+      d = summed_delta(*scan, v, c.i, c.j, c.penalty, fo);
       ++scan->summed;
     }
     // Aspiration: fo + delta unrounded, strictly below the best.
@@ -397,30 +439,38 @@ __attribute__((target("avx2"))) void scan_avx2(int32_t* no1, int32_t* no2, float
                                                 fast_scan* scan) {
   if (scan->method != scan_method::filtered ||
       !scan_filtered<8>(no1, no2, delta, m, v, fo, penalty_weight, fomin, scan))
-    scan_rows<8>(no1, no2, delta, m, fo, penalty_weight, fomin, scan);
+    scan_rows<8>(no1, no2, delta, m, v, fo, penalty_weight, fomin, scan);
 }
 
 void scan_baseline(int32_t* no1, int32_t* no2, float* delta, int32_t m, const int32_t* v,
                    float fo, int32_t penalty_weight, float fomin, fast_scan* scan) {
   if (scan->method != scan_method::filtered ||
       !scan_filtered<4>(no1, no2, delta, m, v, fo, penalty_weight, fomin, scan))
-    scan_rows<4>(no1, no2, delta, m, fo, penalty_weight, fomin, scan);
+    scan_rows<4>(no1, no2, delta, m, v, fo, penalty_weight, fomin, scan);
 }
 
 }  // namespace
 
 bool start_fast_scan(int32_t m, const int32_t* v, float* const* dist, const int32_t* demand,
-                     int32_t capacity, fast_scan* scan) {
+                     int32_t capacity, fast_scan* scan, const distance_copy* shared) {
   try {
-    copy_distances(dist, nodes_of(m, v), &scan->distances);
-    start_evaluation(m, v, scan->distances, demand, capacity, &scan->current);
-    start_swap_row(m, &scan->row);
+    scan->distances = shared;
+    if (shared == nullptr || shared->nodes != nodes_of(m, v)) {
+      copy_distances(dist, nodes_of(m, v), &scan->own_distances);
+      scan->distances = &scan->own_distances;
+    }
+    start_evaluation(m, v, *scan->distances, demand, capacity, &scan->current);
+    // The position tables (2 m^2 floats) are quicker to read than rows
+    // gathered afresh, and small up to a few thousand positions; beyond,
+    // the near rows keep a run's own memory O(m).
+    const bool tables = m <= scan->tables_up_to;
+    start_swap_row(m, &scan->row, tables);
+    if (!tables) scan->near_rows.assign(5 * at(m + row_kernels::padding), 0.0f);
     start_tabu_index(m, &scan->index);
     start_swap_estimate(m, &scan->estimate);
     const std::size_t padded = at(m + row_kernels::padding);
     scan->tabu_mark.assign(padded, 0);
     scan->candidates.reserve(16 * at(m) + 1024 + at(m));
-    scan->symmetric = scan->distances.by_row == scan->distances.by_column;
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -430,12 +480,13 @@ bool start_fast_scan(int32_t m, const int32_t* v, float* const* dist, const int3
 void fast_best_swap_move(int32_t* no1, int32_t* no2, float* delta, int32_t m,
                          const int32_t* current, float fo, int32_t penalty_weight,
                          const int32_t* demand, float fomin, fast_scan* scan) {
-  evaluate_vector(current, scan->distances, demand, &scan->current);
-  start_rows(current, scan->distances, scan->current, &scan->row);
+  evaluate_vector(current, *scan->distances, demand, &scan->current);
+  start_rows(current, *scan->distances, scan->current, &scan->row);
   sort_pairs(scan);
   const scan_method chosen = scan->method;
   if (chosen == scan_method::filtered) {
-    fill_swap_estimate(scan->current, scan->distances.largest, scan->distances.grain, &scan->estimate);
+    fill_swap_estimate(scan->current, scan->distances->largest, scan->distances->grain,
+                       &scan->estimate);
     estimate_against(fo, &scan->estimate);
     if (!scan->estimate.bounded) scan->method = scan_method::rows;  // no estimate holds
   }

@@ -169,6 +169,7 @@ TEST(filtered_scan, takes_the_reference_scans_pair_and_delta_on_strained_states)
       vec v = plateau ? s.current : shuffled(s.current, 20 + static_cast<uint32_t>(state));
       const float fo = objective(s.m, s.dist(), s.capacity, 1000, v.data(), s.demand.data());
       fast_scan scan;
+      scan.tables_up_to = state == 1 ? 0 : s.m;  // rows gathered afresh too
       ASSERT_TRUE(start_fast_scan(s.m, v.data(), s.dist(), s.demand.data(), s.capacity, &scan));
       scan.row.baseline = state == 2;  // the four-lane forms too
       tabu_ledger list;
