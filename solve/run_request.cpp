@@ -50,6 +50,7 @@ solve_run_result perform_solve_run(const solve_instance& instance,
   ctx.max_restarts = request.max_restarts;
   ctx.progress = request.progress;
   ctx.stop = request.stop;
+  ctx.distances = instance.fast_distances.get();
 
   const run_instance view = run_view(instance);
   run_options options;

@@ -79,7 +79,7 @@ void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial
   fast_scan* fast = nullptr;
   tabu_ledger list;
   if (!c.reference_evaluation &&
-      start_fast_scan(m, current, dist, demand, capacity, &scan)) {
+      start_fast_scan(m, current, dist, demand, capacity, &scan, c.distances)) {
     fast = &scan;
     list.index = &scan.index;
     if (c.row_scan) scan.method = scan_method::rows;
