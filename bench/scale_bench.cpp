@@ -1,9 +1,9 @@
 // The neighbourhood scan and one whole tabu iteration at 50, 200, 500 and
 // 1000 customers on generated instances (bench_state.h), each after 100
-// tabu iterations from a sweep (each benchmark makes its own), with a list of 40 pairs: the reference
-// evaluation beside the rows method (every delta summed in full, in SIMD
-// lanes) beside the filtered one (estimates, full sums for the few).  The
-// filtered runs also count the pairs kept and summed in full per scan.
+// tabu iterations from a sweep (each benchmark makes its own), with a list of 40 pairs: the
+// reference evaluation beside the rows method (every delta summed in full, in SIMD lanes) beside
+// the filtered one (estimates, full sums for the few).  The filtered runs also count the pairs kept
+// and summed in full per scan.
 #include <benchmark/benchmark.h>
 
 #include "bench_state.h"
@@ -89,8 +89,8 @@ void iteration(benchmark::State& state, int32_t n, path p) {
 
 // The families are named by size, so that cvrp_bench prints each size's
 // ratios: scan_n1000/reference over scan_n1000/filtered, and so on.
-#define SIZED(kind, n)                                                                    \
-  void kind##_n##n(benchmark::State& state, path p) { kind(state, n, p); }                \
+#define SIZED(kind, n)                                                                       \
+  void kind##_n##n(benchmark::State& state, path p) { kind(state, n, p); }                   \
   BENCHMARK_CAPTURE(kind##_n##n, reference, path::reference)->Unit(benchmark::kMillisecond); \
   BENCHMARK_CAPTURE(kind##_n##n, rows, path::rows)->Unit(benchmark::kMillisecond);           \
   BENCHMARK_CAPTURE(kind##_n##n, filtered, path::filtered)->Unit(benchmark::kMillisecond);

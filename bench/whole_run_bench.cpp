@@ -75,8 +75,8 @@ void search(benchmark::State& state, const whole_run* r, bool rows) {
   for (auto _ : state) {
     state.PauseTiming();
     std::vector<int32_t> current = r->start, best = r->start;
-    float fo = objective(r->m, dist, in.capacity, s.penalty_weight, current.data(),
-                         in.demand.data());
+    float fo =
+        objective(r->m, dist, in.capacity, s.penalty_weight, current.data(), in.demand.data());
     float fomin = fo;
     run_context ctx;
     ctx.console = nullptr;
@@ -138,8 +138,7 @@ int main(int argc, char** argv) {
     const whole_run* r = runs.back().get();
     const std::string name = std::filesystem::path(argv[k]).stem().string();
     for (const bool rows : {false, true})
-      benchmark::RegisterBenchmark((name + (rows ? "/rows" : "/filtered")).c_str(), search, r,
-                                   rows)
+      benchmark::RegisterBenchmark((name + (rows ? "/rows" : "/filtered")).c_str(), search, r, rows)
           ->Iterations(1)
           ->Unit(benchmark::kMillisecond);
   }

@@ -69,12 +69,11 @@ void fill_swap_estimate(const vector_evaluation& e, double largest_leg, double g
 void estimate_against(float fo, swap_estimate* s) {
   const double g = s->grain < 1.0 ? s->grain : 1.0;
   const double wide_fo = static_cast<double>(fo);
-  s->exact_deltas = s->exact && g > 0x1p-20 && std::fabs(wide_fo) < 0x1p32 &&
-                    std::fmod(wide_fo, g) == 0.0;
+  s->exact_deltas =
+      s->exact && g > 0x1p-20 && std::fabs(wide_fo) < 0x1p32 && std::fmod(wide_fo, g) == 0.0;
 }
 
-row_estimate estimate_row(const swap_estimate& s, const vector_evaluation& e, int32_t i,
-                          float fo) {
+row_estimate estimate_row(const swap_estimate& s, const vector_evaluation& e, int32_t i, float fo) {
   const double li = static_cast<double>(e.leg[at(i)]);
   const double lnext = static_cast<double>(e.leg[at(i + 1)]);
   const double wide_fo = static_cast<double>(fo);
@@ -92,9 +91,8 @@ row_estimate estimate_row(const swap_estimate& s, const vector_evaluation& e, in
   return r;
 }
 
-swap_bound bound_of_swap(const swap_estimate& s, const vector_evaluation& e,
-                         const distance_copy& d, const int32_t* v, int32_t i, int32_t j,
-                         int32_t penalty, float fo) {
+swap_bound bound_of_swap(const swap_estimate& s, const vector_evaluation& e, const distance_copy& d,
+                         const int32_t* v, int32_t i, int32_t j, int32_t penalty, float fo) {
   const row_estimate r = estimate_row(s, e, i, fo);
   const auto dist = [&](int32_t a, int32_t b) {
     return static_cast<double>(d.by_row[at(a) * at(d.nodes) + at(b)]);

@@ -71,27 +71,27 @@ constexpr double float_unit = 0x1p-24;  // u: half an ulp of 1 in single precisi
 
 struct swap_estimate {
   int32_t m = 0;
-  std::vector<double> rest;          // rest[i] = prefix[i - 1] + l_i + ... + l_{m-1}
-  std::vector<double> partial_size;  // at least T_i = |prefix[i]| + ... + |prefix[m - 1]|
-  std::vector<double> pair_out;      // pair_out[j] = l_j + l_{j+1}; -infinity from m - 1 on
+  std::vector<double> rest;            // rest[i] = prefix[i - 1] + l_i + ... + l_{m-1}
+  std::vector<double> partial_size;    // at least T_i = |prefix[i]| + ... + |prefix[m - 1]|
+  std::vector<double> pair_out;        // pair_out[j] = l_j + l_{j+1}; -infinity from m - 1 on
   std::vector<float> pair_out_single;  // the same rounded to single precision, for a first sieve
-  std::vector<double> pair_size;     // pair_size[j] = |l_j| + |l_{j+1}|
-  double largest_partial = 0.0;      // B: the largest |prefix[k]|
-  double growth = 0.0;               // G
-  double rest_error = 0.0;           // at least the rounding of rest[i]
-  double largest_leg = 0.0;          // L: the largest |distance|
-  bool bounded = false;              // no partial sum of any swap can overflow
-  bool exact = false;                // no partial sum of any swap rounds
-  double grain = 0.0;                // g
-  bool exact_deltas = false;         // nothing rounds before the delta's own rounding
+  std::vector<double> pair_size;       // pair_size[j] = |l_j| + |l_{j+1}|
+  double largest_partial = 0.0;        // B: the largest |prefix[k]|
+  double growth = 0.0;                 // G
+  double rest_error = 0.0;             // at least the rounding of rest[i]
+  double largest_leg = 0.0;            // L: the largest |distance|
+  bool bounded = false;                // no partial sum of any swap can overflow
+  bool exact = false;                  // no partial sum of any swap rounds
+  double grain = 0.0;                  // g
+  bool exact_deltas = false;           // nothing rounds before the delta's own rounding
 };
 
 // What the bound needs of one row i (every j > i shares it).
 struct row_estimate {
-  double base;        // rest_i - (l_i + l_{i+1}) - fo: the estimate is p + base + in - pair_out
-  double allowance;   // the allowance for any j (M at its most, 8 L)
-  double per_moved;   // allowance per unit of M, for a tighter one from a candidate's own M
-  double fixed;       // the allowance without M
+  double base;       // rest_i - (l_i + l_{i+1}) - fo: the estimate is p + base + in - pair_out
+  double allowance;  // the allowance for any j (M at its most, 8 L)
+  double per_moved;  // allowance per unit of M, for a tighter one from a candidate's own M
+  double fixed;      // the allowance without M
 };
 
 // One candidate's estimate and allowance: its delta before the rounding to
@@ -113,12 +113,10 @@ void fill_swap_estimate(const vector_evaluation& e, double largest_leg, double g
 void estimate_against(float fo, swap_estimate* s);
 
 // The row constants for row i against fo (as estimate_against was given).
-row_estimate estimate_row(const swap_estimate& s, const vector_evaluation& e, int32_t i,
-                          float fo);
+row_estimate estimate_row(const swap_estimate& s, const vector_evaluation& e, int32_t i, float fo);
 
 // The bound of swapping positions i < j of v (the vector `e` evaluated,
 // over d), whose penalty is `penalty`, against fo: the estimate the scan
 // forms in its lanes and the allowance from the candidate's own moved legs.
-swap_bound bound_of_swap(const swap_estimate& s, const vector_evaluation& e,
-                         const distance_copy& d, const int32_t* v, int32_t i, int32_t j,
-                         int32_t penalty, float fo);
+swap_bound bound_of_swap(const swap_estimate& s, const vector_evaluation& e, const distance_copy& d,
+                         const int32_t* v, int32_t i, int32_t j, int32_t penalty, float fo);

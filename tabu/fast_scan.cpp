@@ -145,11 +145,11 @@ struct loose_lanes {  // W floats at any address of a float
 // seven roundings (the base's, pair_out_single's and five operations),
 // each at most u times a value below |base| + 8 L.
 template <int32_t W>
-[[gnu::always_inline]] inline void sieve_lanes(const float* from_before_i,
-                                               const float* to_after_i, const float* to_i,
-                                               const float* from_i, const float* out,
-                                               const typename lanes_of<W>::floats& base,
-                                               int32_t j, typename lanes_of<W>::floats& r) {
+[[gnu::always_inline]] inline void sieve_lanes(const float* from_before_i, const float* to_after_i,
+                                               const float* to_i, const float* from_i,
+                                               const float* out,
+                                               const typename lanes_of<W>::floats& base, int32_t j,
+                                               typename lanes_of<W>::floats& r) {
   typedef typename loose_lanes<W>::floats loose;
   const typename lanes_of<W>::floats in =
       (*reinterpret_cast<const loose*>(from_before_i + j) +  // v[i-1] -> v[j]
@@ -344,8 +344,8 @@ template <int32_t W>
 
 // The exact delta of the swap (i, j): total_distance's running sum of the
 // swapped vector, from the prefix before leg i on, in order.
-float summed_delta(const fast_scan& scan, const int32_t* v, int32_t i, int32_t j,
-                   int32_t penalty, float fo) {
+float summed_delta(const fast_scan& scan, const int32_t* v, int32_t i, int32_t j, int32_t penalty,
+                   float fo) {
   const vector_evaluation& e = scan.current;
   const distance_copy& d = *scan.distances;
   const auto dist = [&](int32_t a, int32_t b) { return d.by_row[at(a) * at(d.nodes) + at(b)]; };
@@ -369,10 +369,10 @@ float summed_delta(const fast_scan& scan, const int32_t* v, int32_t i, int32_t j
 // precision, is at least `limit`: its delta, rounded from at least that
 // value, is then at least limit too (model/swap_estimate.h).  So a tie with
 // the best, which the rule never takes, costs no full sum when the
-// allowance is below half a unit in the last place of the delta.  limit is the best delta taken so far, or less:
-// before any is taken, the next float above the delta of one admissible
-// kept pair (the final best is at most that delta), or no_admissible_move,
-// which no delta at or above is ever taken against.
+// allowance is below half a unit in the last place of the delta.  limit is the best delta taken so
+// far, or less: before any is taken, the next float above the delta of one admissible kept pair
+// (the final best is at most that delta), or no_admissible_move, which no delta at or above is ever
+// taken against.
 template <int32_t W>
 [[gnu::always_inline]] inline bool scan_filtered(int32_t* no1, int32_t* no2, float* delta,
                                                  int32_t m, const int32_t* v, float fo,
@@ -433,17 +433,16 @@ template <int32_t W>
   return true;
 }
 
-__attribute__((target("avx2"))) void scan_avx2(int32_t* no1, int32_t* no2, float* delta,
-                                                int32_t m, const int32_t* v, float fo,
-                                                int32_t penalty_weight, float fomin,
-                                                fast_scan* scan) {
+__attribute__((target("avx2"))) void scan_avx2(int32_t* no1, int32_t* no2, float* delta, int32_t m,
+                                               const int32_t* v, float fo, int32_t penalty_weight,
+                                               float fomin, fast_scan* scan) {
   if (scan->method != scan_method::filtered ||
       !scan_filtered<8>(no1, no2, delta, m, v, fo, penalty_weight, fomin, scan))
     scan_rows<8>(no1, no2, delta, m, v, fo, penalty_weight, fomin, scan);
 }
 
-void scan_baseline(int32_t* no1, int32_t* no2, float* delta, int32_t m, const int32_t* v,
-                   float fo, int32_t penalty_weight, float fomin, fast_scan* scan) {
+void scan_baseline(int32_t* no1, int32_t* no2, float* delta, int32_t m, const int32_t* v, float fo,
+                   int32_t penalty_weight, float fomin, fast_scan* scan) {
   if (scan->method != scan_method::filtered ||
       !scan_filtered<4>(no1, no2, delta, m, v, fo, penalty_weight, fomin, scan))
     scan_rows<4>(no1, no2, delta, m, v, fo, penalty_weight, fomin, scan);

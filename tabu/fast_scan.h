@@ -30,14 +30,14 @@ struct scan_candidate {
 
 // Everything the fast scan needs, allocated once per search.
 struct fast_scan {
-  distance_copy own_distances;  // the instance's distances, when the run shares none
+  distance_copy own_distances;               // the instance's distances, when the run shares none
   const distance_copy* distances = nullptr;  // the run's shared copy, or own_distances
-  vector_evaluation current;    // the current vector at the last scan
-  swap_row row;                 // scratch of one row; its m^2 tables only for the rows method
-  tabu_index index;             // must mirror the list the search keeps
-  swap_estimate estimate;       // the estimates' tables for the current vector
-  std::vector<int32_t> tabu_mark;    // per j: -1 when (i, j) is tabu in the row being scanned
-  std::vector<tabu_pair> by_row;     // the index's pairs by their smaller position
+  vector_evaluation current;                 // the current vector at the last scan
+  swap_row row;                    // scratch of one row; its m^2 tables only for the rows method
+  tabu_index index;                // must mirror the list the search keeps
+  swap_estimate estimate;          // the estimates' tables for the current vector
+  std::vector<int32_t> tabu_mark;  // per j: -1 when (i, j) is tabu in the row being scanned
+  std::vector<tabu_pair> by_row;   // the index's pairs by their smaller position
   std::vector<scan_candidate> candidates;  // the pairs the filter kept, in scan order
   // The distances from and to the entries of the positions around the row
   // being filtered, in position order: from[p % 3][q] = dist[v[p]][v[q]],
@@ -49,8 +49,8 @@ struct fast_scan {
   // rows gathered afresh; beyond, the near rows keep the scan's own memory
   // O(m) (until the rows method is used).
   int32_t tables_up_to = 1500;
-  int64_t summed = 0;           // candidates summed in full by the filtered method
-  int64_t kept = 0;             // candidates the filter kept
+  int64_t summed = 0;  // candidates summed in full by the filtered method
+  int64_t kept = 0;    // candidates the filter kept
 };
 
 // Prepares `scan` for vectors of length m like v over dist, demand and

@@ -61,8 +61,8 @@ std::vector<strained_case> strained_cases() {
   climb[0].assign(401, 16777216.0f);
   c.push_back({"a sum that rounds up at every step", in_routes(climb, 1, 1, 1000000), false});
   c.push_back({"huge distances", in_routes(random_table(61, 1, 1e30f, 3e30f), 4, 10, 200), false});
-  c.push_back({"subnormal distances", in_routes(random_table(61, 2, 1e-44f, 1e-40f), 4, 10, 200),
-               false});
+  c.push_back(
+      {"subnormal distances", in_routes(random_table(61, 2, 1e-44f, 1e-40f), 4, 10, 200), false});
   c.push_back({"a long vector of fractions",
                in_routes(random_table(501, 3, 0.0f, 1000.0f), 40, 10, 150), false});
   // Ties: two values only, one of them inexact in binary.
@@ -114,7 +114,8 @@ TEST(swap_estimate, bounds_the_exact_delta_of_every_candidate_tried) {
         const float distance = total_distance(s.m, s.dist(), w.data());
         const double before_rounding =
             static_cast<double>(penalty) + static_cast<double>(distance) - static_cast<double>(fo);
-        const float delta = move_delta(s.m, s.dist(), s.capacity, 1000, w.data(), s.demand.data(), fo);
+        const float delta =
+            move_delta(s.m, s.dist(), s.capacity, 1000, w.data(), s.demand.data(), fo);
         ASSERT_LE(std::fabs(before_rounding - b.estimate), b.allowance)
             << k.name << " (" << i << ", " << j << ")";
         // What the scan relies on: the delta is at least the least value, rounded.
@@ -160,8 +161,8 @@ TEST(filtered_scan, takes_the_reference_scans_pair_and_delta_on_strained_states)
   // A plateau larger than the filter's room for near ties: every customer
   // swap keeps every route at capacity and every distance; the scan falls
   // back to whole rows.
-  all.push_back({"a wide plateau", in_routes(table(181, std::vector<float>(181, 0.25f)), 6, 10, 300),
-                 true});
+  all.push_back(
+      {"a wide plateau", in_routes(table(181, std::vector<float>(181, 0.25f)), 6, 10, 300), true});
   for (strained_case& k : all) {
     loaded_instance& s = k.s;
     for (int32_t state = 0; state < 3; ++state) {
@@ -181,7 +182,8 @@ TEST(filtered_scan, takes_the_reference_scans_pair_and_delta_on_strained_states)
                      s.demand.data(), fo, &list.head);
       if (state != 1 && best_delta != no_admissible_move)
         ledger_append(new tabu_entry{best2, best1, nullptr, nullptr}, &list);
-      for (int32_t p = 1; p + 3 < s.m; p += 7) ledger_append(new tabu_entry{p, p + 2, nullptr, nullptr}, &list);
+      for (int32_t p = 1; p + 3 < s.m; p += 7)
+        ledger_append(new tabu_entry{p, p + 2, nullptr, nullptr}, &list);
       // fomin at fo (no tabu pair aspires unless it improves) and far above.
       for (const float fomin : {fo, fo + 1e6f}) {
         int32_t ref1 = -1, ref2 = -1, fast1 = -1, fast2 = -1;
