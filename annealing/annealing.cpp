@@ -7,6 +7,8 @@
 #include "data/console.h"
 #include "data/output_files.h"
 #include "model/fast_evaluation.h"
+#include "model/invariants.h"
+#include "model/objective.h"
 #include "model/random_draws.h"
 #include "model/route_vector.h"
 
@@ -54,9 +56,10 @@ int32_t levels_in_cycle(float initial_temperature, float cooling_factor, int64_t
 
 void simulated_annealing(float time_limit, float initial_temperature, float cooling_factor,
                          int32_t moves_per_temperature, int32_t m, int32_t* current, float* fo,
-                         float** dist, int32_t /*n*/, int32_t penalty_weight, int32_t capacity,
+                         float** dist, int32_t n, int32_t penalty_weight, int32_t capacity,
                          const int32_t* demand, float* fomin, int32_t* best, int32_t t0,
                          run_context* ctx) {
+  static_cast<void>(n);  // read only by the Debug build's checks
   run_context own_context;
   run_context& c = ctx != nullptr ? *ctx : own_context;
   if (c.progress != nullptr) c.progress->phase.store(search_phase::annealing);
@@ -91,6 +94,12 @@ void simulated_annealing(float time_limit, float initial_temperature, float cool
         const judged_move judged = fast ? judge_fast(context, p1, p2, t, *fo)
                                         : judge_in_full(context, p1, p2, t, *fo);
         if (!judged.accepted) continue;
+        // The move kept, as the full evaluation of the swapped vector gives
+        // it, and the fast path's tables brought up to it.
+        CVRP_ASSERT(route_vector_holds(m, current, n));
+        CVRP_ASSERT(same_bits(judged.delta,
+                              move_delta(m, dist, capacity, penalty_weight, current, demand, *fo)));
+        CVRP_ASSERT(!fast || evaluation_matches(evaluation, current, distances, demand));
         *fo = static_cast<float>(static_cast<double>(*fo) + static_cast<double>(judged.delta));
         // Only an improving move can make a new best.
         if (judged.delta < 0.0f && *fo < *fomin) {
@@ -100,6 +109,7 @@ void simulated_annealing(float time_limit, float initial_temperature, float cool
           append_progress(progress_log, static_cast<float>(seconds_since(t0, last_clock)), *fo,
                           &moves, &c);
           copy_interior(m, current, best);
+          CVRP_ASSERT(route_vector_holds(m, best, n));
         }
       }
       c.moves_done += moves_per_temperature;

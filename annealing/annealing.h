@@ -19,12 +19,15 @@ int32_t levels_in_cycle(float initial_temperature, float cooling_factor, int64_t
 // keeping *fo up to date; every new best goes into *fomin and `best`, onto
 // the console ("Fomin = %f\n") and into fo_SA.out.  time_limit is absolute,
 // in seconds since t0, and is tested only after a whole cooling cycle.
-// `n` is accepted and not used.  `ctx` is the run's console, output folder
-// and generator; it may add a cycle budget or a request to stop, publish the
-// progress, and choose the reference evaluation (the same run, slower), and
-// it counts the moves and cycles.  Without one the annealing prints on
+// Only the Debug build's checks read `n`.  `ctx` is the run's console,
+// output folder and generator; it may add a cycle budget or a request to
+// stop, publish the progress, and choose the reference evaluation (the same
+// run, slower), and it counts the moves and cycles.  Without one the annealing prints on
 // standard output, writes in the working directory and draws from a
 // generator of its own, unseeded.
+// The fifteen leading arguments keep this order and these types on purpose:
+// other callers of the procedure rely on them as they are, so whatever a
+// front end adds goes into the trailing context.
 void simulated_annealing(float time_limit, float initial_temperature, float cooling_factor,
                          int32_t moves_per_temperature, int32_t m, int32_t* current, float* fo,
                          float** dist, int32_t n, int32_t penalty_weight, int32_t capacity,

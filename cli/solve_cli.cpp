@@ -79,6 +79,7 @@ int parse_command_line(int argc, const char* const* argv, solve_options& options
                "fo_BT.out and solucao.dat are exactly those of cvrp for the same settings.",
                "cvrp-solve");
   app.failure_message(usage_failure);
+  app.set_version_flag("--version", std::string("cvrp-solve ") + CVRP_VERSION, "Print the version and exit");
 
   app.add_option("INSTANCE", options.instance,
                  "A VRPLIB .vrp file, or a folder holding distancia.dat and demanda.dat")

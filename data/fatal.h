@@ -3,6 +3,10 @@
 // exit status 1, through the normal exit path, so that everything already
 // printed and written stays.  Nothing is freed.  A run whose context asks
 // for it raises a run_failure with the same message instead.
+//
+// The messages stay in Portuguese, byte for byte, and the built-in program
+// prints them on standard output, not on standard error: scripts that run
+// it find them there, among its other lines.
 #pragma once
 
 #include <stdexcept>

@@ -16,7 +16,10 @@ void free_vector(int32_t* v);
 
 // A table of `rows` row pointers, each row `cols` single-precision cells,
 // not cleared; row 0 is allocated first.  Ends the process when the table
-// or a row cannot be had.
+// or a row cannot be had.  The row pointers are kept on purpose: every
+// caller reads the matrix as dist[from][to] through float**, and a row that
+// cannot be had has a message of its own; the fast evaluation makes a
+// contiguous copy for itself instead (model/fast_evaluation.h).
 float** alloc_matrix(int32_t rows, int32_t cols, const run_context* ctx = nullptr);
 // Sets every cell to 0.0, row by row.
 void zero_matrix(float** t, int32_t rows, int32_t cols);

@@ -9,6 +9,7 @@
 #include "data/instance_files.h"
 #include "data/output_files.h"
 #include "data/storage.h"
+#include "model/invariants.h"
 #include "model/objective.h"
 #include "model/random_draws.h"
 #include "model/route_vector.h"
@@ -90,6 +91,7 @@ void run_method(const run_settings& s, int32_t m, int32_t* current, float* fo, f
       anneal(static_cast<float>(static_cast<double>(s.time_budget) * s.annealing_share));
       *fo = *fomin;
       copy_interior(m, best, current);
+      CVRP_ASSERT(route_vector_holds(m, current, s.n));
       search();
       break;
     default:  // 1, and any other value
@@ -138,6 +140,8 @@ run_outcome perform_run(const run_settings& s, int32_t run, const run_options& o
   } else {
     for (int32_t i = 0; i < m; ++i) current[i] = best[i] = options.initial[i];
   }
+  CVRP_ASSERT(route_vector_holds(m, current, s.n));
+  CVRP_ASSERT(route_vector_holds(m, best, s.n));
 
   float fo = objective(m, dist, s.capacity, s.penalty_weight, current, demand);
   float fomin = fo;

@@ -4,10 +4,12 @@
 // every file node once.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "data/fatal.h"
 #include "solve/vrplib_reader.h"
 #include "fuzz/fuzz_support.h"
 
@@ -34,13 +36,20 @@ void check_instance(const vrplib_instance& inst, const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
+  // Lines end at LF, CRLF or a lone CR, as the reader reads them.
   long long lines = 1;
-  for (const char c : text) lines += c == '\n';
+  for (size_t i = 0; i < text.size(); ++i)
+    lines += text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'));
   for (const distance_rounding rounding : {distance_rounding::nearest, distance_rounding::none}) {
     std::istringstream in(text);
     vrplib_instance inst;
     std::vector<vrplib_message> warnings;
-    const auto error = read_vrplib(in, rounding, inst, warnings);
+    std::optional<vrplib_message> error;
+    try {
+      read_vrplib(in, rounding, inst, warnings);
+    } catch (const run_failure& e) {
+      error = vrplib_message{static_cast<int32_t>(e.line()), e.problem()};
+    }
     if (error) {
       // Line 0 only for a file without a line, where nothing else can be named.
       const bool no_line = text.empty();

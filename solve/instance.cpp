@@ -71,13 +71,22 @@ solve_instance load_folder(const solve_options& options) {
   return inst;
 }
 
+// VRPLIB warnings go to standard error as "<file>:<line>: warning: <text>".
+void print_warnings(const std::string& path, const std::vector<vrplib_message>& warnings) {
+  for (const vrplib_message& w : warnings)
+    std::fprintf(stderr, "%s:%d: warning: %s\n", path.c_str(), w.line, w.text.c_str());
+}
+
 solve_instance load_vrplib(const solve_options& options) {
   vrplib_instance file;
   std::vector<vrplib_message> warnings;
-  const auto error = read_vrplib_file(options.instance, options.rounding, file, warnings);
-  for (const vrplib_message& w : warnings)
-    std::fprintf(stderr, "%s:%d: warning: %s\n", options.instance.c_str(), w.line, w.text.c_str());
-  if (error) throw run_failure(options.instance, error->line, error->text);
+  try {
+    read_vrplib_file(options.instance, options.rounding, file, warnings);
+  } catch (const run_failure&) {
+    print_warnings(options.instance, warnings);  // those before the failure
+    throw;
+  }
+  print_warnings(options.instance, warnings);
 
   solve_instance inst;
   inst.path = options.instance;
@@ -107,6 +116,13 @@ solve_instance load_instance(const solve_options& options) {
   copy_distances(instance.rows.data(), instance.n + 1, distances.get());
   instance.fast_distances = std::move(distances);
   return instance;
+}
+
+double route_length(const solve_instance& instance, const std::vector<int32_t>& v) {
+  double length = 0;
+  for (size_t i = 1; i < v.size(); ++i)
+    length += static_cast<double>(instance.rows[static_cast<size_t>(v[i - 1])][v[i]]);
+  return length;
 }
 
 run_instance run_view(const solve_instance& instance) {

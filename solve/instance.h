@@ -38,5 +38,11 @@ struct solve_instance {
 // the line and the problem, and exit status 1.
 solve_instance load_instance(const solve_options& options);
 
+// The length of the routes of the route vector `v`: its legs' distances
+// added in double precision.  The searches' single-precision running sum
+// drifts from it by rounding (0.004 on a length of 5623), so what
+// cvrp-solve reports as a distance, a gap or a .sol cost is this sum.
+double route_length(const solve_instance& instance, const std::vector<int32_t>& v);
+
 // The instance as perform_run takes it; valid while `instance` lives.
 run_instance run_view(const solve_instance& instance);

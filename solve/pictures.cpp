@@ -39,7 +39,7 @@ bool write_pictures(const std::string& prefix, const solve_instance& instance, i
     map.demand = instance.demand;
     map.capacity = instance.capacity;
     map.name = instance.name;
-    map.distance = o.distance;
+    map.distance = runs[best].result->length;
     map.trucks_used = o.trucks_used;
     map.min_trucks = o.min_trucks;
     map.seed = o.seed;

@@ -56,7 +56,7 @@ int one_run(const solve_options& options, const solve_instance& instance, solve_
 
   if (!options.sol_file.empty())
     write_text_file(options.sol_file,
-                    solution_text(result.outcome.best, result.outcome.distance, instance.integral_distances));
+                    solution_text(result.outcome.best, result.length, instance.integral_distances));
   if (options.quiet) std::fputs(solve_summary(instance, request, result, options.best_known).c_str(), stdout);
   if (options.svg_prefix.empty()) return 0;
   std::fflush(stdout);
@@ -83,7 +83,7 @@ int several_runs(const solve_options& options, const solve_instance& instance, c
 
   const size_t best = statistics_of(results).best;
   if (!options.sol_file.empty())
-    write_text_file(options.sol_file, solution_text(results[best].outcome.best, results[best].outcome.distance,
+    write_text_file(options.sol_file, solution_text(results[best].outcome.best, results[best].length,
                                                     instance.integral_distances));
   std::fputs(runs_summary(instance, request, results, options.best_known).c_str(), stdout);
   if (options.svg_prefix.empty()) return 0;

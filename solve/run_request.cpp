@@ -66,5 +66,6 @@ solve_run_result perform_solve_run(const solve_instance& instance,
   result.excess =
       capacity_excess(static_cast<int32_t>(result.outcome.best.size()), instance.capacity,
                       result.outcome.best.data(), instance.demand.data());
+  result.length = route_length(instance, result.outcome.best);
   return result;
 }

@@ -41,6 +41,7 @@ struct solve_run_result {
   run_outcome outcome;
   work_done work;
   int32_t excess = 0;               // the best vector's load above capacity, 0 when feasible
+  double length = 0;                // the best vector's route_length, in double
 };
 
 // The request built from the command line's options and the instance.

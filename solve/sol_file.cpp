@@ -6,11 +6,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "data/fatal.h"
 #include "model/route_vector.h"
+#include "solve/text_excerpt.h"
 
 namespace {
 
@@ -48,40 +48,44 @@ bool route_stops(std::string_view line, std::string_view* stops) {
 
 }  // namespace
 
-bool parse_initial_solution(std::string_view text, const std::string& name, int32_t n,
-                            int32_t routes, std::vector<int32_t>* vector, std::string* error) {
+std::vector<int32_t> parse_initial_solution(std::string_view text, const std::string& name,
+                                            int32_t n, int32_t routes) {
   // The line on which each customer stands; 0: not yet seen.
   std::vector<int32_t> seen_on(static_cast<size_t>(n) + 1, 0);
   std::vector<int32_t> v{depot};
   int32_t routes_read = 0;
   int32_t line_number = 0;
   const auto fail = [&](const std::string& problem) {
-    *error = name + ":" + std::to_string(line_number) + ": " + problem;
-    return false;
+    throw run_failure(name, line_number, problem);
   };
+  if (text.substr(0, 3) == "\xef\xbb\xbf") text.remove_prefix(3);  // a UTF-8 byte order mark
   while (!text.empty()) {
-    const size_t end = text.find('\n');
+    // A line ends at LF, CRLF or a lone CR.
+    const size_t end = text.find_first_of("\r\n");
     const std::string_view line = trimmed(text.substr(0, end));
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    size_t next = end == std::string_view::npos ? text.size() : end + 1;
+    if (end != std::string_view::npos && text[end] == '\r' && next < text.size() && text[next] == '\n')
+      ++next;
+    text.remove_prefix(next);
     ++line_number;
     if (line.empty() || line.substr(0, 4) == "Cost") continue;
     std::string_view stops;
     if (!route_stops(line, &stops))
-      return fail("neither a route (\"Route #k: customers\") nor the cost: '" + std::string(line) + "'");
+      fail("neither a route (\"Route #k: customers\") nor the cost: '" + excerpt(line) + "'");
     if (++routes_read > routes)
-      return fail("route " + std::to_string(routes_read) + " is more than the " + std::to_string(routes) +
+      fail("route " + std::to_string(routes_read) + " is more than the " + std::to_string(routes) +
                   " trucks of the run (--vehicles gives more)");
     for (std::string_view word = next_word(stops); !word.empty(); word = next_word(stops)) {
       int64_t c = 0;
       const auto [at, status] = std::from_chars(word.data(), word.data() + word.size(), c);
       if (status != std::errc() || at != word.data() + word.size())
-        return fail("'" + std::string(word) + "' is not a customer number");
+        fail("'" + excerpt(word) + "' is not a customer number");
       if (c < 1 || c > n)
-        return fail("customer " + std::string(word) + " is not in the instance (customers 1 to " +
+        fail("customer " + excerpt(word) + " is not in the instance (customers 1 to " +
                     std::to_string(n) + ")");
       int32_t& first = seen_on[static_cast<size_t>(c)];
       if (first != 0)
-        return fail("customer " + std::to_string(c) + " stands twice (first on line " + std::to_string(first) + ")");
+        fail("customer " + std::to_string(c) + " stands twice (first on line " + std::to_string(first) + ")");
       first = line_number;
       v.push_back(static_cast<int32_t>(c));
     }
@@ -90,15 +94,20 @@ bool parse_initial_solution(std::string_view text, const std::string& name, int3
   int32_t missing = 0, first_missing = 0;
   for (int32_t c = n; c >= 1; --c)
     if (seen_on[static_cast<size_t>(c)] == 0) ++missing, first_missing = c;
-  if (missing > 0) {
-    *error = name + ": customer " + std::to_string(first_missing) + " is in no route";
-    if (missing > 1) *error += " (" + std::to_string(missing) + " customers in all)";
-    return false;
-  }
+  if (missing > 0)
+    throw run_failure(name, 0,
+                      "customer " + std::to_string(first_missing) + " is in no route" +
+                          (missing > 1 ? " (" + std::to_string(missing) + " customers in all)"
+                                       : std::string()));
   // The trucks the file leaves unused: empty routes at the end.
   v.resize(static_cast<size_t>(n) + static_cast<size_t>(routes) + 1, depot);
-  *vector = std::move(v);
-  return true;
+  return v;
+}
+
+size_t longest_solution_file(int32_t n, int32_t routes) {
+  // Room for a header and comments, and 32 bytes a customer and a route:
+  // far more than "Route #k:" and a customer number with its blanks take.
+  return (size_t{1} << 16) + 32 * (static_cast<size_t>(n) + static_cast<size_t>(routes));
 }
 
 std::vector<int32_t> read_initial_solution(const std::string& path, int32_t n, int32_t routes) {
@@ -107,16 +116,22 @@ std::vector<int32_t> read_initial_solution(const std::string& path, int32_t n, i
     throw run_failure(path, 0, "is a folder, not a .sol file");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw run_failure(path, 0, std::string("cannot be opened: ") + std::strerror(errno));
-  std::ostringstream text;
-  text << in.rdbuf();
-  std::vector<int32_t> vector;
-  std::string error;
-  if (!parse_initial_solution(text.str(), path, n, routes, &vector, &error))
-    throw run_failure(error);
-  return vector;
+  // Read no more than a solution of n customers can take, and one byte to
+  // tell a longer file: a device or a wrong file is refused at once.
+  const size_t most = longest_solution_file(n, routes);
+  std::string text(most + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) throw run_failure(path, 0, std::string("cannot be read: ") + std::strerror(errno));
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (text.size() > most)
+    throw run_failure(path, 0,
+                      "longer than " + std::to_string(most) + " bytes, more than a solution of " +
+                          std::to_string(n) + " customers in " + std::to_string(routes) +
+                          " routes can take (or no .sol file)");
+  return parse_initial_solution(text, path, n, routes);
 }
 
-std::string solution_text(const std::vector<int32_t>& best, float distance, bool integral) {
+std::string solution_text(const std::vector<int32_t>& best, double length, bool integral) {
   std::string text;
   int route = 0;
   std::string stops;
@@ -129,6 +144,6 @@ std::string solution_text(const std::vector<int32_t>& best, float distance, bool
     stops.clear();
   }
   char cost[64];
-  std::snprintf(cost, sizeof cost, integral ? "Cost %.0f\n" : "Cost %.2f\n", static_cast<double>(distance));
+  std::snprintf(cost, sizeof cost, integral ? "Cost %.0f\n" : "Cost %.2f\n", length);
   return text + cost;
 }

@@ -55,6 +55,12 @@ void budget_lines(std::string& text, const solve_instance& instance, const solve
 
 double gap_percent(double value, double best_known) { return (value - best_known) / best_known * 100.0; }
 
+// A run's objective with its distance summed in double: the length, and
+// the penalty of its load above capacity (a whole number, exact).
+double exact_objective(const solve_run_result& r, int32_t penalty_weight) {
+  return r.length + static_cast<double>(r.excess) * penalty_weight;
+}
+
 }  // namespace
 
 std::string solve_summary(const solve_instance& instance, const solve_run_request& request,
@@ -66,8 +72,11 @@ std::string solve_summary(const solve_instance& instance, const solve_run_reques
   if (request.seed) add_line(text, "seed", "%u", o.seed);
   else add_line(text, "seed", "%u (run %d)", o.seed, request.run);
   budget_lines(text, instance, request, o.routes);
-  add_line(text, "best objective", "%f", static_cast<double>(o.fomin));
-  add_line(text, "distance", "%f", static_cast<double>(o.distance));
+  // The objective as the searches sum it (the figure cvrp prints); the
+  // distance and the gap from the length summed in double.
+  add_line(text, "best objective", "%f (single-precision sum, as in resultados.dat)",
+           static_cast<double>(o.fomin));
+  add_line(text, "distance", "%f", result.length);
   if (result.excess > 0) add_line(text, "feasible", "no: %d units above capacity", result.excess);
   else add_line(text, "feasible", "yes");
   add_line(text, "trucks", "%d used, minimum %d", o.trucks_used, o.min_trucks);
@@ -77,7 +86,8 @@ std::string solve_summary(const solve_instance& instance, const solve_run_reques
            static_cast<long long>(w.restarts));
   add_line(text, "seconds", "%.3f", o.seconds);
   if (best_known)
-    add_line(text, "gap", "%.2f%% to the best known %g", gap_percent(o.distance, *best_known), *best_known);
+    add_line(text, "gap", "%.2f%% to the best known %g", gap_percent(result.length, *best_known),
+             *best_known);
   return text;
 }
 
@@ -119,7 +129,8 @@ std::string runs_summary(const solve_instance& instance, const runs_request& req
   for (int32_t i = 0; i < count; ++i) {
     const run_outcome& o = results[static_cast<size_t>(i)].outcome;
     std::snprintf(line, sizeof line, "%5d %10u %15.6f %15.6f %7d %10.3f\n", first_run + i, o.seed,
-                  static_cast<double>(o.fomin), static_cast<double>(o.distance), o.trucks_used, o.seconds);
+                  static_cast<double>(o.fomin), results[static_cast<size_t>(i)].length, o.trucks_used,
+                  o.seconds);
     text += line;
     if (results[static_cast<size_t>(i)].excess > 0)
       infeasible += (infeasible.empty() ? "" : ", ") + std::to_string(first_run + i);
@@ -136,9 +147,15 @@ std::string runs_summary(const solve_instance& instance, const runs_request& req
   else add_line(text, "std deviation", "none (one run)");
   if (infeasible.empty()) add_line(text, "feasible", "yes, every run");
   else add_line(text, "feasible", "no: runs %s above capacity", infeasible.c_str());
-  if (best_known)
+  if (best_known) {
+    // The gaps of the same runs' objectives, their distances summed in double.
+    const int32_t weight = request.base.settings.penalty_weight;
+    double exact_sum = 0;
+    for (const solve_run_result& r : results) exact_sum += exact_objective(r, weight);
     add_line(text, "gap", "best %.2f%%, mean %.2f%%, worst %.2f%% to the best known %g",
-             gap_percent(results[st.best].outcome.fomin, *best_known), gap_percent(st.mean, *best_known),
-             gap_percent(results[st.worst].outcome.fomin, *best_known), *best_known);
+             gap_percent(exact_objective(results[st.best], weight), *best_known),
+             gap_percent(exact_sum / count, *best_known),
+             gap_percent(exact_objective(results[st.worst], weight), *best_known), *best_known);
+  }
   return text;
 }

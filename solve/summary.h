@@ -12,9 +12,10 @@
 
 // The summary, one "key: value" line each: instance, customers, capacity,
 // K, method, seed, budgets, rounding rule (the routes of --vehicles and
-// the file of --initial when given), best objective and distance,
-// trucks used of the minimum, moves and iterations done, seconds, and the
-// gap to `best_known` in percent when it is given.
+// the file of --initial when given), best objective (the single-precision
+// sum of the searches, labelled so) and distance (result.length, summed in
+// double), trucks used of the minimum, moves and iterations done, seconds,
+// and the gap of the distance to `best_known` in percent when it is given.
 std::string solve_summary(const solve_instance& instance, const solve_run_request& request,
                           const solve_run_result& result, std::optional<double> best_known);
 
@@ -33,6 +34,9 @@ objective_statistics statistics_of(const std::vector<solve_run_result>& results)
 // runs (run, seed, best objective, distance, trucks used, seconds), the
 // best, mean and worst objective and their standard deviation, and the
 // gaps of the best, mean and worst objective to `best_known` in percent
-// when it is given.  `results` are those of request.runs, in run order.
+// when it is given.  The objectives are the searches' single-precision
+// sums; the distances and the gaps take each run's length summed in double
+// (plus its whole-number penalty).  `results` are those of request.runs, in
+// run order.
 std::string runs_summary(const solve_instance& instance, const runs_request& request,
                          const std::vector<solve_run_result>& results, std::optional<double> best_known);

@@ -5,8 +5,11 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <string>
 
+#include "data/fatal.h"
+#include "solve/text_excerpt.h"
 #include "solve/vrplib_tokens.h"
 #include "solve/vrplib_weights.h"
 
@@ -23,12 +26,10 @@ struct file_contents {
   int32_t depot = -1;
   int32_t weights_line = 0;  // where EDGE_WEIGHT_SECTION began, 0: none
   int32_t coords_line = 0;   // where NODE_COORD_SECTION began, 0: none
-  std::vector<std::string> seen;  // keys met so far
+  std::set<std::string> seen;  // keys met so far
 };
 
-bool seen(const file_contents& f, const std::string& key) {
-  return std::find(f.seen.begin(), f.seen.end(), key) != f.seen.end();
-}
+bool seen(const file_contents& f, const std::string& key) { return f.seen.count(key) > 0; }
 
 void require_dimension(vrplib_tokens& t, const file_contents& f, const std::string& section) {
   if (f.dimension == 0) fail(t, section + " comes before DIMENSION");
@@ -71,21 +72,28 @@ void read_demands(vrplib_tokens& t, file_contents& f) {
   }
 }
 
+// The depots, ended by -1, by the next keyword or by the end of the file
+// (files written by some tools carry no -1).
 void read_depots(vrplib_tokens& t, file_contents& f) {
   require_dimension(t, f, "DEPOT_SECTION");
-  for (int64_t id; (id = next_integer(t, "depot node number")) != -1;) {
+  while (!section_ends(t)) {
+    const int64_t id = next_integer(t, "depot node number");
+    if (id == -1) break;
     if (id < 1 || id > f.dimension)
       fail(t, "DEPOT_SECTION: node " + std::to_string(id) + " is outside 1.." +
              std::to_string(f.dimension));
     if (f.depot >= 0) fail(t, "DEPOT_SECTION: more than one depot; only one is supported");
     f.depot = static_cast<int32_t>(id - 1);
   }
-  if (f.depot < 0) fail(t, "DEPOT_SECTION names no depot before -1");
+  if (f.depot < 0) fail(t, "DEPOT_SECTION names no depot");
 }
 
 void read_weights(vrplib_tokens& t, file_contents& f) {
   require_dimension(t, f, "EDGE_WEIGHT_SECTION");
   if (f.weight_format.empty()) fail(t, "EDGE_WEIGHT_SECTION comes before EDGE_WEIGHT_FORMAT");
+  if (!is_weight_format(f.weight_format))
+    fail(t, "EDGE_WEIGHT_SECTION with EDGE_WEIGHT_FORMAT " + f.weight_format +
+                ", which lists no matrix");
   f.weights_line = t.line_no;
   const auto d = static_cast<size_t>(f.dimension);
   f.dist.assign(d * d, 0.0f);
@@ -105,38 +113,66 @@ void check_value(vrplib_tokens& t, const std::string& key, const std::string& va
     if (value == a) return;
   std::string list;
   for (const char* a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
-  fail(t, "unsupported " + key + " '" + value + "' (supported: " + list + ")");
+  fail(t, "unsupported " + key + " '" + excerpt(value) + "' (supported: " + list + ")");
 }
+
+// FUNCTION says that the distances are computed from the coordinates,
+// which an EXPLICIT matrix contradicts.
+void check_function_format(vrplib_tokens& t, const file_contents& f) {
+  if (f.weight_format == "FUNCTION" && f.weight_type == "EXPLICIT")
+    fail(t, "unsupported EDGE_WEIGHT_FORMAT 'FUNCTION' with EDGE_WEIGHT_TYPE EXPLICIT (FUNCTION "
+            "means distances computed from coordinates; EXPLICIT needs a matrix format)");
+}
+
+// The most of COMMENT lines kept, in bytes; the rest is dropped.
+constexpr size_t longest_comment = 4096;
 
 // One "KEY : value" line or section start.  False at EOF.
 bool read_entry(vrplib_tokens& t, file_contents& f, const std::string& key, const std::string& value) {
   if (key == "EOF") return false;
-  if (key != "COMMENT" && seen(f, key)) fail(t, key + " is given twice");
-  f.seen.push_back(key);
+  if (key != "COMMENT" && seen(f, key)) fail(t, excerpt(key) + " is given twice");
+  f.seen.insert(key);
   const std::string upper = to_upper(value);
   if (key == "NAME") f.name = value;
-  else if (key == "COMMENT") f.comment += (f.comment.empty() ? "" : "; ") + value;
+  else if (key == "COMMENT") {
+    if (f.comment.size() < longest_comment)
+      f.comment = (f.comment + (f.comment.empty() ? "" : "; ") + value).substr(0, longest_comment);
+  }
   else if (key == "TYPE") check_value(t, key, f.type = upper, {"CVRP", "ACVRP"});
   else if (key == "DIMENSION") {
     f.dimension = value_integer(t, key, value);
-    if (f.dimension < 2) fail(t, "DIMENSION " + value + ": an instance needs the depot and a customer");
+    if (f.dimension < 2)
+      fail(t, "DIMENSION " + excerpt(value) + ": an instance needs the depot and a customer");
     if (f.dimension > largest_dimension)
-      fail(t, "DIMENSION " + value + " is above the largest accepted, " +
+      fail(t, "DIMENSION " + excerpt(value) + " is above the largest accepted, " +
              std::to_string(largest_dimension) + " (its distance matrix would take too much memory)");
+    limit_to_dimension(t, f.dimension);
   } else if (key == "CAPACITY") {
     f.capacity = value_integer(t, key, value);
-    if (f.capacity < 1 || f.capacity > INT32_MAX) fail(t, "CAPACITY " + value + " is outside 1..2147483647");
+    if (f.capacity < 1 || f.capacity > INT32_MAX)
+      fail(t, "CAPACITY " + excerpt(value) + " is outside 1..2147483647");
   } else if (key == "VEHICLES") {
     f.vehicles = value_integer(t, key, value);
-    if (f.vehicles < 1 || f.vehicles > INT32_MAX) fail(t, "VEHICLES " + value + " is outside 1..2147483647");
+    if (f.vehicles < 1 || f.vehicles > INT32_MAX)
+      fail(t, "VEHICLES " + excerpt(value) + " is outside 1..2147483647");
+  } else if (key == "DISTANCE") {
+    fail(t, "DISTANCE " + excerpt(value) + ": route-duration limits and service times are not "
+            "supported (only the capacity constrains a route here)");
+  } else if (key == "SERVICE_TIME") {
+    // Without a duration limit a service time changes no route's length.
+    warn(t, "SERVICE_TIME ignored: with no route-duration limit (DISTANCE) it changes no distance");
+    return true;
   } else if (key == "EDGE_WEIGHT_TYPE") {
-    check_value(t, key, f.weight_type = upper, {"EUC_2D", "CEIL_2D", "FLOOR_2D", "EXPLICIT"});
+    check_value(t, key, f.weight_type = upper,
+                {"EUC_2D", "CEIL_2D", "FLOOR_2D", "GEO", "ATT", "EXPLICIT"});
+    check_function_format(t, f);
   } else if (key == "EDGE_WEIGHT_FORMAT") {
     f.weight_format = upper;
-    if (!is_weight_format(upper))
+    if (!is_weight_format(upper) && upper != "FUNCTION")
       check_value(t, key, upper, {"FULL_MATRIX", "UPPER_ROW", "LOWER_ROW", "UPPER_DIAG_ROW",
                                   "LOWER_DIAG_ROW", "UPPER_COL", "LOWER_COL", "UPPER_DIAG_COL",
-                                  "LOWER_DIAG_COL"});
+                                  "LOWER_DIAG_COL", "FUNCTION"});
+    check_function_format(t, f);
   } else if (key == "NODE_COORD_TYPE") check_value(t, key, upper, {"TWOD_COORDS", "NO_COORDS"});
   else if (key == "DISPLAY_DATA_TYPE") check_value(t, key, upper, {"COORD_DISPLAY", "TWOD_DISPLAY", "NO_DISPLAY"});
   else if (key == "NODE_COORD_SECTION") {
@@ -148,7 +184,7 @@ bool read_entry(vrplib_tokens& t, file_contents& f, const std::string& key, cons
   else if (key == "DEPOT_SECTION") read_depots(t, f);
   else if (key == "EDGE_WEIGHT_SECTION") read_weights(t, f);
   else {
-    warn(t, "unknown keyword " + key + (is_section(key) ? " and its data" : "") + " ignored");
+    warn(t, "unknown keyword " + excerpt(key) + (is_section(key) ? " and its data" : "") + " ignored");
     if (is_section(key)) skip_data_lines(t);
     return true;
   }
@@ -221,26 +257,23 @@ void finish(vrplib_tokens& t, file_contents& f, distance_rounding rounding, vrpl
 
 }  // namespace
 
-std::optional<vrplib_message> read_vrplib(std::istream& in, distance_rounding rounding,
-                                          vrplib_instance& instance,
-                                          std::vector<vrplib_message>& warnings) {
+void read_vrplib(std::istream& in, distance_rounding rounding, vrplib_instance& instance,
+                 std::vector<vrplib_message>& warnings) {
   vrplib_tokens t{in, warnings, {}};
   file_contents f;
-  try {
-    std::string key, value;
-    while (next_entry(t, key, value) && read_entry(t, f, key, value)) {
-    }
-    finish(t, f, rounding, instance);
-  } catch (const vrplib_error& e) {
-    return e.message;
+  std::string key, value;
+  while (next_entry(t, key, value) && read_entry(t, f, key, value)) {
   }
-  return std::nullopt;
+  finish(t, f, rounding, instance);
 }
 
-std::optional<vrplib_message> read_vrplib_file(const std::string& path, distance_rounding rounding,
-                                               vrplib_instance& instance,
-                                               std::vector<vrplib_message>& warnings) {
+void read_vrplib_file(const std::string& path, distance_rounding rounding,
+                      vrplib_instance& instance, std::vector<vrplib_message>& warnings) {
   std::ifstream in(path);
-  if (!in) return vrplib_message{0, std::string("cannot be opened: ") + std::strerror(errno)};
-  return read_vrplib(in, rounding, instance, warnings);
+  if (!in) throw run_failure(path, 0, std::string("cannot be opened: ") + std::strerror(errno));
+  try {
+    read_vrplib(in, rounding, instance, warnings);
+  } catch (const run_failure& e) {
+    throw run_failure(path, e.line(), e.problem());
+  }
 }

@@ -1,11 +1,15 @@
 // The VRPLIB instance format (CVRPLIB's .vrp files): "KEY : value" lines
 // followed by data sections.  Read: NAME, COMMENT, TYPE (CVRP, ACVRP),
 // DIMENSION, CAPACITY, VEHICLES, EDGE_WEIGHT_TYPE (EUC_2D, CEIL_2D, FLOOR_2D,
-// EXPLICIT), EDGE_WEIGHT_FORMAT (the five row and four column forms),
-// NODE_COORD_TYPE, DISPLAY_DATA_TYPE, and the sections NODE_COORD_SECTION,
+// GEO, ATT, EXPLICIT), EDGE_WEIGHT_FORMAT (the five row and four column
+// forms, and FUNCTION for computed distances), NODE_COORD_TYPE,
+// DISPLAY_DATA_TYPE, and the sections NODE_COORD_SECTION,
 // DISPLAY_DATA_SECTION, EDGE_WEIGHT_SECTION, DEMAND_SECTION and
-// DEPOT_SECTION (ended by -1); EOF is optional.  Any other key is warned
-// about and skipped, with the numeric lines of an unknown section.
+// DEPOT_SECTION (ended by -1, by the next keyword or by the end of the
+// file); EOF is optional, and '#' starts a comment line.  DISTANCE (a
+// route-duration limit) is refused; SERVICE_TIME without it is warned
+// about and ignored, as is any other key, with the numeric lines of an
+// unknown section.  Quoted file text in messages is a short escaped excerpt.
 //
 // The depot becomes node 0 and the other nodes keep their file order as
 // 1..n, so a customer's number is its position among the non-depot nodes.
@@ -13,7 +17,6 @@
 
 #include <cstdint>
 #include <istream>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,7 +39,7 @@ struct vrplib_instance {
   int32_t n = 0;                  // customers; DIMENSION - 1
   int32_t capacity = 0;
   int32_t vehicles = 0;           // VEHICLES, 0 when the file does not give it
-  std::string edge_weight_type;   // EUC_2D, CEIL_2D, FLOOR_2D or EXPLICIT
+  std::string edge_weight_type;   // EUC_2D, CEIL_2D, FLOOR_2D, GEO, ATT or EXPLICIT
   std::string distance_rule;      // how the distances came about, in words
   bool integral_distances = false;  // every distance a whole number by construction
   std::vector<float> dist;        // (n + 1)^2, row-major [from][to]
@@ -48,22 +51,20 @@ struct vrplib_instance {
   std::vector<double> y;
 };
 
-// A problem found in the file, at a 1-based line (the last line for what is
-// missing at the end).
+// A warning about the file, at a 1-based line.
 struct vrplib_message {
   int32_t line = 0;
   std::string text;
 };
 
-// Reads an instance from `in`; `name` is the file name for messages.  On
-// success fills `instance` and returns nothing; otherwise returns the first
-// error.  Warnings (unknown keys, ignored values) are appended to `warnings`.
-std::optional<vrplib_message> read_vrplib(std::istream& in, distance_rounding rounding,
-                                          vrplib_instance& instance,
-                                          std::vector<vrplib_message>& warnings);
+// Reads an instance from `in` into `instance`.  The first problem found is
+// thrown as a run_failure with its 1-based line (the last line for what is
+// missing at the end) and no file name.  Warnings (unknown keys, ignored
+// values) are appended to `warnings`.
+void read_vrplib(std::istream& in, distance_rounding rounding, vrplib_instance& instance,
+                 std::vector<vrplib_message>& warnings);
 
-// Opens and reads the file at `path`; an error with line 0 when it cannot be
-// opened.
-std::optional<vrplib_message> read_vrplib_file(const std::string& path, distance_rounding rounding,
-                                               vrplib_instance& instance,
-                                               std::vector<vrplib_message>& warnings);
+// Opens and reads the file at `path`; a run_failure names the file, at line
+// 0 when it cannot be opened.
+void read_vrplib_file(const std::string& path, distance_rounding rounding,
+                      vrplib_instance& instance, std::vector<vrplib_message>& warnings);

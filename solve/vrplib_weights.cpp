@@ -1,5 +1,6 @@
 #include "solve/vrplib_weights.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -52,11 +53,50 @@ void for_each_weight_position(const std::string& format, int32_t dimension,
 }
 
 bool is_computed_weight_type(const std::string& type) {
-  return type == "EUC_2D" || type == "CEIL_2D" || type == "FLOOR_2D";
+  return type == "EUC_2D" || type == "CEIL_2D" || type == "FLOOR_2D" || type == "GEO" ||
+         type == "ATT";
 }
+
+namespace {
+
+// TSPLIB's constants for GEO, as its definition gives them.
+constexpr double geo_pi = 3.141592;
+constexpr double geo_radius = 6378.388;
+
+// DDD.MM in radians: the whole degrees, and the fraction read as minutes.
+double geo_radians(double ddd_mm) {
+  const double degrees = std::trunc(ddd_mm);  // C's (int) cast, toward zero
+  const double minutes = ddd_mm - degrees;
+  return geo_pi * (degrees + 5.0 * minutes / 3.0) / 180.0;
+}
+
+double geo_distance(distance_rounding rounding, double xa, double ya, double xb, double yb) {
+  const double lat_a = geo_radians(xa), lon_a = geo_radians(ya);
+  const double lat_b = geo_radians(xb), lon_b = geo_radians(yb);
+  const double q1 = std::cos(lon_a - lon_b);
+  const double q2 = std::cos(lat_a - lat_b);
+  const double q3 = std::cos(lat_a + lat_b);
+  // The argument can pass 1 by a rounding error for near points; acos would
+  // then give NaN where the distance is 0.
+  const double c = std::clamp(0.5 * ((1.0 + q1) * q2 - (1.0 - q1) * q3), -1.0, 1.0);
+  const double d = geo_radius * std::acos(c);
+  if (rounding == distance_rounding::none) return d;
+  return std::floor(d + 1.0);  // (int) of a positive value
+}
+
+double att_distance(distance_rounding rounding, double dx, double dy) {
+  const double r = std::sqrt((dx * dx + dy * dy) / 10.0);
+  if (rounding == distance_rounding::none) return r;
+  const double t = std::floor(r + 0.5);  // nint
+  return t < r ? t + 1.0 : t;
+}
+
+}  // namespace
 
 float computed_distance(const std::string& type, distance_rounding rounding, double xa, double ya,
                         double xb, double yb) {
+  if (type == "GEO") return static_cast<float>(geo_distance(rounding, xa, ya, xb, yb));
+  if (type == "ATT") return static_cast<float>(att_distance(rounding, xa - xb, ya - yb));
   const double dx = xa - xb;
   const double dy = ya - yb;
   const double d = std::sqrt(dx * dx + dy * dy);
@@ -73,5 +113,7 @@ std::string distance_rule_words(const std::string& type, const std::string& form
   if (rounding == distance_rounding::none) return type + " unrounded";
   if (type == "CEIL_2D") return "CEIL_2D rounded up";
   if (type == "FLOOR_2D") return "FLOOR_2D rounded down";
+  if (type == "GEO") return "GEO (TSPLIB's great-circle km, truncated after adding 1)";
+  if (type == "ATT") return "ATT (TSPLIB's pseudo-Euclidean, rounded up)";
   return type + " rounded to the nearest integer";
 }

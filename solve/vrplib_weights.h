@@ -24,12 +24,18 @@ void for_each_weight_position(const std::string& format, int32_t dimension,
                               const std::function<void(int32_t i, int32_t j)>& entry);
 
 // True for the EDGE_WEIGHT_TYPEs computed from coordinates: EUC_2D, CEIL_2D,
-// FLOOR_2D.
+// FLOOR_2D, GEO, ATT.
 bool is_computed_weight_type(const std::string& type);
 
-// The distance between two points for `type`: the double-precision
-// Euclidean distance, rounded as `rounding` and the type say, then rounded
-// once to single precision.
+// The distance between two points for `type`, in double precision, rounded
+// as `rounding` and the type say, then rounded once to single precision.
+// EUC_2D, CEIL_2D, FLOOR_2D: the Euclidean distance, to the nearest
+// integer, up or down.  GEO: the points are latitude and longitude in
+// DDD.MM (degrees and minutes), the distance in km on TSPLIB's sphere,
+// truncated after adding 1.  ATT: TSPLIB's pseudo-Euclidean distance
+// sqrt((dx^2 + dy^2) / 10), rounded to the nearest integer and up by one
+// when that is below it.  With distance_rounding::none, GEO and ATT give the
+// real distance before their integer step.
 float computed_distance(const std::string& type, distance_rounding rounding, double xa, double ya,
                         double xb, double yb);
 

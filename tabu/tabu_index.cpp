@@ -60,3 +60,11 @@ void ledger_unlink_head(tabu_ledger* list) {
 int32_t ledger_count(const tabu_ledger& list) {
   return list.index != nullptr ? list.index->entries : tabu_count(&list.head);
 }
+
+bool ledger_is_mirrored(const tabu_ledger& list) {
+  if (list.index == nullptr) return true;
+  int32_t count = 0;
+  for (const tabu_entry* e = list.head; e != nullptr; e = e->next, ++count)
+    if (!index_holds(*list.index, e->no1, e->no2)) return false;
+  return count == list.index->entries;
+}

@@ -48,3 +48,8 @@ void ledger_unlink_head(tabu_ledger* list);
 
 // The number of entries: tabu_count, or the index's count.
 int32_t ledger_count(const tabu_ledger& list);
+
+// True when the list has no index, or when the index counts the list's
+// entries and holds the pair of each: the Debug build's check after every
+// iteration's append.  Linear in the length of the list.
+bool ledger_is_mirrored(const tabu_ledger& list);

@@ -8,6 +8,9 @@ void tabu_append(tabu_entry* entry, tabu_entry** head, tabu_entry** tail) {
     *tail = entry;
     return;
   }
+  // The walk from head, not a step from tail, is on purpose: it is the
+  // append as the list's callers know it, cost included.  The search's fast
+  // path uses tabu_append_at_tail, which leaves the same list.
   tabu_entry* last = *head;
   while (last->next != nullptr) last = last->next;
   last->next = entry;

@@ -6,6 +6,7 @@
 #include "data/console.h"
 #include "data/fatal.h"
 #include "data/output_files.h"
+#include "model/invariants.h"
 #include "model/objective.h"
 #include "model/route_vector.h"
 #include "tabu/fast_scan.h"
@@ -112,6 +113,7 @@ void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial
     if (delta == no_admissible_move) {
       // Not even an empty list admits a move: nothing is left to search.
       copy_interior(m, best, current);
+      CVRP_ASSERT(route_vector_holds(m, current, n));
       *fo = *fomin;
       break;
     }
@@ -126,8 +128,13 @@ void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial
     entry->no2 = no2;
     ledger_append(entry, &list);
     if (ledger_count(list) > tenure) ledger_unlink_head(&list);
+    CVRP_ASSERT(ledger_is_mirrored(list));
 
     swap_positions(no1, no2, current);
+    // The move kept, as the full evaluation of the swapped vector gives it.
+    CVRP_ASSERT(route_vector_holds(m, current, n));
+    CVRP_ASSERT(
+        same_bits(delta, move_delta(m, dist, capacity, penalty_weight, current, demand, *fo)));
     *fo = static_cast<float>(static_cast<double>(*fo) + static_cast<double>(delta));
 
     tenure = tenure_after_move(delta, tenure, &zero_streak, stall_limit, tenure_step);
@@ -138,6 +145,7 @@ void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial
       *fomin = *fo;
       last_improvement = iter;
       copy_interior(m, current, best);
+      CVRP_ASSERT(route_vector_holds(m, best, n));
       tenure = initial_tenure;
       print_best_line(iter, *fomin, c);
     }
@@ -163,6 +171,7 @@ void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial
     const int32_t reading = read_clock();
     tenure = restart_tenure(restart_span, n, c);
     copy_interior(m, best, current);
+    CVRP_ASSERT(route_vector_holds(m, current, n));
     *fo = *fomin;
     ++restarts;
     ++c.restarts_done;

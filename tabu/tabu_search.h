@@ -38,6 +38,9 @@ void best_swap_move(int32_t* no1, int32_t* no2, float* delta, int32_t m, int32_t
 // evaluation, and it counts the iterations and restarts.  Without one the
 // search prints on standard output, writes in the working directory and
 // draws from a generator of its own, unseeded.
+// The sixteen leading arguments keep this order and these types on purpose:
+// other callers of the procedure rely on them as they are, so whatever a
+// front end adds goes into the trailing context.
 void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial_tenure,
                  int32_t m, int32_t* current, float* fo, float** dist, int32_t n,
                  int32_t penalty_weight, int32_t capacity, const int32_t* demand, float* fomin,

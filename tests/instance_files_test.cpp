@@ -2,6 +2,8 @@
 // (Malformed input, which ends the process, is tested through the program.)
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <ios>
 #include <string>
 #include <vector>
 
@@ -67,11 +69,15 @@ TEST(read_distances, rounds_the_decimal_text_once_to_single_precision) {
   // 0.1 has no exact binary form: the stored value is the float nearest the
   // decimal number, not the float nearest the double nearest it.
   const std::string path = scratch_dir("distances-rounding") + "/distancia.dat";
-  write_file(path, "0, 1, 0.1\n0, 2, 13.892444\n");
+  write_file(path, "0, 1, 0.1\n0, 2, 13.892444\n0, 3, 1.00000005960464477539062501\n");
   matrix_holder m;
   read_distances(path.c_str(), m.t, n);
   EXPECT_EQ(m.t[0][1], 0.1f);
   EXPECT_EQ(m.t[0][2], 13.892444f);
+  // 1 + 2^-24 + 10^-26: just above the midpoint of the floats 1 and
+  // 1 + 2^-23, so it rounds up; its double is the midpoint itself, which
+  // would round to even, down to 1.
+  EXPECT_EQ(m.t[0][3], std::nextafter(1.0f, 2.0f)) << std::hexfloat << m.t[0][3];
 }
 
 TEST(read_demands, sets_the_named_customers_and_leaves_the_others_zero) {

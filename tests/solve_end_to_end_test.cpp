@@ -55,7 +55,9 @@ TEST(solve_end_to_end, quiet_prints_only_the_summary_and_writes_the_files_in_out
   const command_result r = run_in(dir, solve("-q --time 0 --capacity 160 --bks 524.61 --out runs/a " + cmt1()));
   ASSERT_EQ(r.status, 0);
   const std::string path = test_data_dir() + "/cmt1";
-  // The gap: (543.318726 - 524.61) / 524.61 = 3.566...%.
+  // The objective is the searches' single-precision sum; the distance is
+  // the same routes' legs summed in double, 5.5e-5 below it.  The gap:
+  // (543.318671 - 524.61) / 524.61 = 3.566...%.
   const std::string expected =
       "instance:        cmt1 (" + path + ")\n"
       "customers:       50\n"
@@ -67,8 +69,8 @@ TEST(solve_end_to_end, quiet_prints_only_the_summary_and_writes_the_files_in_out
       "max cycles:      none\n"
       "max restarts:    none\n"
       "rounding:        distancia.dat as given\n"
-      "best objective:  543.318726\n"
-      "distance:        543.318726\n"
+      "best objective:  543.318726 (single-precision sum, as in resultados.dat)\n"
+      "distance:        543.318671\n"
       "feasible:        yes\n"
       "trucks:          5 used, minimum 5\n"
       "moves:           330000 in 1 cooling cycles\n"

@@ -3,6 +3,7 @@
 // run that starts from the solution another run wrote with --sol.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <vector>
 
 #include "data/output_files.h"
@@ -35,9 +36,7 @@ TEST(solve_initial, reads_the_routes_in_order_and_adds_empty_ones) {
   // clang-format on
   for (const accepted_case& c : cases) {
     SCOPED_TRACE(c.text);
-    std::vector<int32_t> v;
-    std::string error;
-    ASSERT_TRUE(parse_initial_solution(c.text, "a.sol", 5, c.routes, &v, &error)) << error;
+    const std::vector<int32_t> v = parse_initial_solution(c.text, "a.sol", 5, c.routes);
     EXPECT_EQ(v, c.vector);
     EXPECT_TRUE(is_valid_route_vector(static_cast<int32_t>(v.size()), v.data(), 5, c.routes));
   }
@@ -67,11 +66,7 @@ TEST(solve_initial, refuses_a_file_that_does_not_give_each_customer_once) {
   // clang-format on
   for (const refused_case& c : cases) {
     SCOPED_TRACE(c.text);
-    std::vector<int32_t> v;
-    std::string error;
-    EXPECT_FALSE(parse_initial_solution(c.text, "a.sol", 5, 2, &v, &error));
-    EXPECT_EQ(error, c.error);
-    EXPECT_TRUE(v.empty());
+    EXPECT_EQ(failure_of([&] { parse_initial_solution(c.text, "a.sol", 5, 2); }), c.error);
   }
 }
 
@@ -108,9 +103,10 @@ TEST(solve_initial, a_run_starts_from_the_solution_that_sol_wrote) {
   const std::string dir = scratch_dir("solve-initial");
   const command_result first = run_in(dir, solve("-q --time 0 --sol first.sol --out first " + cmt1()));
   ASSERT_EQ(first.status, 0);
-  const size_t at = first.output.find("distance:        ");
+  // The objective as the searches sum it, in single precision as Fo is.
+  const size_t at = first.output.find("best objective:  ");
   ASSERT_NE(at, std::string::npos);
-  const std::string distance = first.output.substr(at + 17, first.output.find('\n', at) - at - 17);
+  const std::string distance = first.output.substr(at + 17, first.output.find(' ', at + 17) - at - 17);
 
   // The feasible start's objective is its distance; 7 routes, 5 of them
   // used at the start, while the report keeps the minimum of 5.
@@ -156,6 +152,52 @@ TEST(solve_initial, refusals_exit_with_1_and_leave_nothing_written) {
   }
   // With a sixth route the same file is a start.
   EXPECT_EQ(run_in(dir, solve("-q --time 0 --out out --vehicles 6 --initial six.sol " + cmt1())).status, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// What the readers of real files meet: a byte order mark, lone CRs, and
+// hostile bytes that a message may only quote escaped and short.
+TEST(solve_initial, reads_any_line_end_and_quotes_hostile_bytes_escaped) {
+  const std::vector<int32_t> v =
+      parse_initial_solution("\xef\xbb\xbfRoute #1: 3 1\rRoute #2: 5 2 4\rCost 12\r", "a.sol", 5, 2);
+  EXPECT_EQ(v, (std::vector<int32_t>{0, 3, 1, 0, 5, 2, 4, 0}));
+  // clang-format off
+  const refused_case cases[] = {
+    {"Route #1: 1 2 \x1b]0;x\a\n",  "a.sol:1: '\\x1b]0;x\\x07' is not a customer number"},
+    {"\x1b[2J\x1b[2J\x1b[2J\x1b[2J\x1b[2J\x1b[2J\x1b[2J\x1b[2J\x1b[2J\x1b[2J\n",
+     "a.sol:1: neither a route (\"Route #k: customers\") nor the cost: "
+     "'\\x1b[2J\\x1b[2J\\x1b[2J\\x1b[2J\\x1b[2J\\x1b[2J\\x1b[2J\\x1b[2J\\x1b[2J\\x1b[2J'"},
+    {"Route #1: 1 2 3\nx0123456789012345678901234567890123456789X\n",
+     "a.sol:2: neither a route (\"Route #k: customers\") nor the cost: "
+     "'x012345678901234567890123456789012345678...'"},
+  };
+  // clang-format on
+  for (const refused_case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(failure_of([&] { parse_initial_solution(c.text, "a.sol", 5, 2); }), c.error);
+  }
+}
+
+// A device or a file longer than any solution of the instance is refused at
+// once, from the bytes a solution can take (64 KiB + 32 x (6 + 3) here).
+TEST(solve_initial, refuses_an_endless_or_oversized_file_early) {
+  const std::string dir = scratch_dir("solve-initial-bounds");
+  const std::string instance = shell_quote(test_data_dir() + "/vrplib/small_euc.vrp");
+  {
+    std::ofstream big(dir + "/big.sol");
+    big << "Route #1: 1 2 3 4 5 6\n" << std::string(70000, '\n');
+  }
+  for (const std::string& file : {std::string("/dev/zero"), dir + "/big.sol"}) {
+    SCOPED_TRACE(file);
+    const command_result r = run_in(dir, solve("-q --time 0 --initial " + file + " " + instance));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(read_file(dir + "/stderr.txt"),
+              file + ": longer than 65824 bytes, more than a solution of 6 customers in 3 routes "
+                     "can take (or no .sol file)\n");
+  }
 }
 
 }  // namespace

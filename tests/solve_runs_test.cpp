@@ -111,6 +111,7 @@ solve_run_result made_result(float fomin, float distance, uint32_t seed, int32_t
   r.outcome.routes = 2;
   r.outcome.seconds = seconds;
   r.excess = excess;
+  r.length = distance;  // exact here: every figure is a multiple of 1/2
   return r;
 }
 

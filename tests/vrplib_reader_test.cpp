@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "data/instance_files.h"
@@ -16,10 +17,35 @@ namespace {
 
 std::string vrplib_data(const std::string& name) { return test_data_dir() + "/vrplib/" + name; }
 
+// The reader's failure as a line and a text; none when it reads.
+std::optional<vrplib_message> read_vrplib_message(std::istream& in, distance_rounding rounding,
+                                                  vrplib_instance& inst,
+                                                  std::vector<vrplib_message>& warnings) {
+  try {
+    read_vrplib(in, rounding, inst, warnings);
+  } catch (const run_failure& e) {
+    return vrplib_message{static_cast<int32_t>(e.line()), e.problem()};
+  }
+  return std::nullopt;
+}
+
+std::optional<vrplib_message> read_vrplib_file_message(const std::string& path,
+                                                       distance_rounding rounding,
+                                                       vrplib_instance& inst,
+                                                       std::vector<vrplib_message>& warnings) {
+  try {
+    read_vrplib_file(path, rounding, inst, warnings);
+  } catch (const run_failure& e) {
+    EXPECT_EQ(e.file(), path);
+    return vrplib_message{static_cast<int32_t>(e.line()), e.problem()};
+  }
+  return std::nullopt;
+}
+
 vrplib_instance read_ok(const std::string& path, distance_rounding rounding = distance_rounding::nearest) {
   vrplib_instance inst;
   std::vector<vrplib_message> warnings;
-  const auto error = read_vrplib_file(path, rounding, inst, warnings);
+  const auto error = read_vrplib_file_message(path, rounding, inst, warnings);
   EXPECT_FALSE(error) << path << ":" << error->line << ": " << error->text;
   return inst;
 }
@@ -91,7 +117,7 @@ TEST(vrplib_reader, rounds_computed_distances_as_the_type_and_the_option_say) {
     std::istringstream in(coordinate_file(c.type));
     vrplib_instance inst;
     std::vector<vrplib_message> warnings;
-    ASSERT_FALSE(read_vrplib(in, c.rounding, inst, warnings));
+    ASSERT_FALSE(read_vrplib_message(in, c.rounding, inst, warnings));
     EXPECT_EQ(at(inst, 0, 1), 5.0f);
     EXPECT_EQ(at(inst, 1, 0), 5.0f);
     EXPECT_EQ(at(inst, 0, 2), c.sqrt2);
@@ -106,7 +132,7 @@ TEST(vrplib_reader, rounds_computed_distances_as_the_type_and_the_option_say) {
 TEST(vrplib_reader, puts_the_depot_first_and_keeps_the_order_of_the_others) {
   vrplib_instance inst;
   std::vector<vrplib_message> warnings;
-  ASSERT_FALSE(read_vrplib_file(vrplib_data("depot_third.vrp"), distance_rounding::nearest, inst, warnings));
+  ASSERT_FALSE(read_vrplib_file_message(vrplib_data("depot_third.vrp"), distance_rounding::nearest, inst, warnings));
   EXPECT_EQ(inst.file_node, (std::vector<int32_t>{3, 1, 2, 4}));
   EXPECT_EQ(inst.demand, (std::vector<int32_t>{0, 1, 2, 4}));
   EXPECT_EQ(inst.x, (std::vector<double>{10, 0, 3, 0}));
@@ -166,7 +192,7 @@ TEST(vrplib_reader, names_the_line_and_the_problem_of_a_broken_file) {
   // clang-format off
   const broken_case cases[] = {
     {"TYPE : VRPTW\n" + points, 1, "unsupported TYPE 'VRPTW'"},
-    {"DIMENSION : 3\nEDGE_WEIGHT_TYPE : GEO\n", 2, "unsupported EDGE_WEIGHT_TYPE 'GEO'"},
+    {"DIMENSION : 3\nEDGE_WEIGHT_TYPE : MAN_2D\n", 2, "unsupported EDGE_WEIGHT_TYPE 'MAN_2D'"},
     {explicit_head + "EDGE_WEIGHT_FORMAT : FUNCTION\n", 4, "unsupported EDGE_WEIGHT_FORMAT 'FUNCTION'"},
     {"DIMENSION : 10002\n", 1, "above the largest accepted, 10001"},
     {"DIMENSION : 1\n", 1, "needs the depot and a customer"},
@@ -198,7 +224,7 @@ TEST(vrplib_reader, names_the_line_and_the_problem_of_a_broken_file) {
     std::istringstream in(c.text);
     vrplib_instance inst;
     std::vector<vrplib_message> warnings;
-    const auto error = read_vrplib(in, distance_rounding::nearest, inst, warnings);
+    const auto error = read_vrplib_message(in, distance_rounding::nearest, inst, warnings);
     ASSERT_TRUE(error);
     EXPECT_EQ(error->line, c.line) << error->text;
     EXPECT_NE(error->text.find(c.says), std::string::npos) << error->text;
@@ -212,7 +238,7 @@ TEST(vrplib_reader, accepts_free_spacing_and_stops_at_eof) {
   std::istringstream in(text);
   vrplib_instance inst;
   std::vector<vrplib_message> warnings;
-  const auto error = read_vrplib(in, distance_rounding::nearest, inst, warnings);
+  const auto error = read_vrplib_message(in, distance_rounding::nearest, inst, warnings);
   ASSERT_FALSE(error) << error->line << ": " << error->text;
   EXPECT_EQ(inst.name, "t");
   EXPECT_EQ(inst.comment, "a : b");
@@ -220,10 +246,198 @@ TEST(vrplib_reader, accepts_free_spacing_and_stops_at_eof) {
   EXPECT_TRUE(warnings.empty());
 }
 
+// Files of each kind that real instances come in, read to their distances.
+// Every expected distance was worked out apart from the reader, by
+// TSPLIB's formulas in python3, e.g. for GEO:
+//   rad = lambda x: 3.141592 * (int(x) + 5.0 * (x - int(x)) / 3.0) / 180.0
+//   q1 = cos(lon_i - lon_j); q2 = cos(lat_i - lat_j); q3 = cos(lat_i + lat_j)
+//   int(6378.388 * acos(0.5 * ((1 + q1) * q2 - (1 - q1) * q3)) + 1.0)
+// and for ATT: r = sqrt((dx * dx + dy * dy) / 10.0); t = int(r + 0.5);
+// t + 1 if t < r else t.  Each `upper` lists the distances above the
+// diagonal row by row, depot first (the matrix is symmetric).
+TEST(vrplib_reader, reads_each_kind_of_real_file) {
+  struct kind_case {
+    const char* file;
+    int32_t n, vehicles;
+    std::vector<int32_t> file_node, demand;
+    std::vector<float> upper;
+  };
+  // clang-format off
+  const kind_case cases[] = {
+    // GEO: 0-1 is 508.99 km, truncated after adding 1; node 5 is in Chile.
+    {"geo.vrp", 4, 0, {1, 2, 3, 4, 5}, {0, 1, 1, 1, 1},
+     {509, 501, 312, 12380,  126, 474, 12887,  541, 12875,  12478}},
+    // ATT: 0-4 is r = 4.47 (nint 4, below r: 5), 2-4 is 384.10 (385), 1-3
+    // is 636.14 (637); 0-3 is 2011.9998, whose nint 2012 is not below it.
+    {"att.vrp", 4, 0, {1, 2, 3, 4, 5}, {0, 2, 2, 2, 2},
+     {1495, 381, 2012, 5,  1135, 637, 1499,  1633, 385,  2016}},
+    // The depot (0,8) is the last node, its DEPOT_SECTION ends with the file:
+    // to (0,0) 8, (3,4) 5, (6,8) 6; then 5, 10 and 5 among the customers.
+    {"depot_last.vrp", 3, 3, {4, 1, 2, 3}, {0, 2, 3, 4}, {8, 5, 6,  5, 10,  5}},
+    // DEPOT_SECTION ended by EOF, as vrplib's writer leaves it; tabs.
+    {"no_terminator.vrp", 2, 0, {1, 2, 3}, {0, 4, 5}, {5, 4,  3}},
+    // '#' lines at the top, after blanks, inside two sections, before EOF.
+    {"comments.vrp", 2, 0, {1, 2, 3}, {0, 4, 5}, {5, 4,  3}},
+    // CEIL_2D named by EDGE_WEIGHT_FORMAT FUNCTION: ceil(sqrt 2) = 2, 2, 2.
+    {"function.vrp", 2, 0, {1, 2, 3}, {0, 4, 5}, {2, 2,  2}},
+  };
+  // clang-format on
+  for (const kind_case& c : cases) {
+    SCOPED_TRACE(c.file);
+    vrplib_instance inst;
+    std::vector<vrplib_message> warnings;
+    const auto error = read_vrplib_file_message(vrplib_data(c.file), distance_rounding::nearest, inst, warnings);
+    ASSERT_FALSE(error) << error->line << ": " << error->text;
+    EXPECT_TRUE(warnings.empty()) << warnings[0].text;
+    ASSERT_EQ(inst.n, c.n);
+    EXPECT_EQ(inst.vehicles, c.vehicles);
+    EXPECT_EQ(inst.file_node, c.file_node);
+    EXPECT_EQ(inst.demand, c.demand);
+    EXPECT_TRUE(inst.integral_distances);
+    size_t k = 0;
+    for (int a = 0; a <= c.n; ++a) {
+      EXPECT_EQ(at(inst, a, a), 0.0f);
+      for (int b = a + 1; b <= c.n; ++b, ++k) {
+        ASSERT_LT(k, c.upper.size());
+        EXPECT_EQ(at(inst, a, b), c.upper[k]) << a << "," << b;
+        EXPECT_EQ(at(inst, b, a), c.upper[k]) << b << "," << a;
+      }
+    }
+    EXPECT_EQ(k, c.upper.size());
+  }
+}
+
+// --round none gives GEO and ATT their real distance before the integer
+// step, rounded once to single precision (python3: struct.pack('f', d)).
+TEST(vrplib_reader, leaves_geo_and_att_unrounded_on_request) {
+  const vrplib_instance geo = read_ok(vrplib_data("geo.vrp"), distance_rounding::none);
+  EXPECT_EQ(at(geo, 0, 1), 508.99005126953125f);  // 508.99004177963...
+  const vrplib_instance att = read_ok(vrplib_data("att.vrp"), distance_rounding::none);
+  EXPECT_EQ(at(att, 0, 1), 1494.698974609375f);  // 1494.69896634740...
+  EXPECT_FALSE(att.integral_distances);
+}
+
+TEST(vrplib_reader, refuses_route_duration_limits_and_ignores_a_lone_service_time) {
+  vrplib_instance inst;
+  std::vector<vrplib_message> warnings;
+  const auto error =
+      read_vrplib_file_message(vrplib_data("duration_limit.vrp"), distance_rounding::nearest, inst, warnings);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->line, 7);
+  EXPECT_NE(error->text.find("route-duration limits and service times are not supported"),
+            std::string::npos)
+      << error->text;
+  // Without DISTANCE, a service time changes no distance: warned, read.
+  std::istringstream in(std::string(good_head) + "SERVICE_TIME : 10\n" + good_points + good_tail);
+  ASSERT_FALSE(read_vrplib_message(in, distance_rounding::nearest, inst, warnings));
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].line, 6);
+  EXPECT_NE(warnings[0].text.find("SERVICE_TIME ignored"), std::string::npos);
+}
+
+// Sections and formats around the depot terminator and FUNCTION.
+TEST(vrplib_reader, ends_a_depot_section_at_a_keyword_and_checks_function) {
+  struct case_ {
+    std::string text;
+    int line;          // 0: read
+    const char* says;  // of a refusal
+  };
+  const std::string head = good_head, points = good_points;
+  const std::string demands = "DEMAND_SECTION\n1 0\n2 1\n3 1\n";
+  const std::string explicit_head = "DIMENSION : 3\nCAPACITY : 5\n";
+  // clang-format off
+  const case_ cases[] = {
+    {head + points + "DEPOT_SECTION\n1\n" + demands, 0, ""},            // a section after it
+    {head + points + demands + "DEPOT_SECTION\n  1\n\nEOF\n", 0, ""},   // blank lines, then EOF
+    {head + points + demands + "DEPOT_SECTION\n1", 0, ""},              // the end, no line end
+    {head + points + demands + "DEPOT_SECTION\nEOF\n", 15, "names no depot"},  // where it ended
+    {head + points + demands + "DEPOT_SECTION\n1 EOF\n", 15, "found 'EOF'"},
+    {explicit_head + "EDGE_WEIGHT_FORMAT : FUNCTION\nEDGE_WEIGHT_TYPE : EXPLICIT\n", 4,
+     "unsupported EDGE_WEIGHT_FORMAT 'FUNCTION' with EDGE_WEIGHT_TYPE EXPLICIT"},
+    {explicit_head + "EDGE_WEIGHT_TYPE : EUC_2D\nEDGE_WEIGHT_FORMAT : FUNCTION\nEDGE_WEIGHT_SECTION\n1 2 3\n",
+     5, "lists no matrix"},
+  };
+  // clang-format on
+  for (const case_& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::istringstream in(c.text);
+    vrplib_instance inst;
+    std::vector<vrplib_message> warnings;
+    const auto error = read_vrplib_message(in, distance_rounding::nearest, inst, warnings);
+    if (c.line == 0) {
+      ASSERT_FALSE(error) << error->line << ": " << error->text;
+      EXPECT_EQ(inst.demand, (std::vector<int32_t>{0, 1, 1}));
+      continue;
+    }
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->line, c.line) << error->text;
+    EXPECT_NE(error->text.find(c.says), std::string::npos) << error->text;
+  }
+}
+
+// Line ends, byte order marks and hostile bytes; long lines and files far
+// beyond their DIMENSION are refused before they are read whole.
+TEST(vrplib_reader, reads_any_line_end_and_bounds_what_it_reads) {
+  struct case_ {
+    std::string text;
+    int line;          // 0: read; -1: refused, at whichever line passes the bound
+    const char* says;  // of a refusal
+  };
+  const std::string good = std::string(good_head) + good_points + good_tail;
+  std::string cr = good, mixed = good;
+  for (char& c : cr) c = c == '\n' ? '\r' : c;
+  for (size_t at = mixed.find('\n'); at != std::string::npos; at = mixed.find('\n', at + 3))
+    mixed.replace(at, 1, "\r\n");
+  // A skipped section whose numbers run past what 3 nodes can need: 16 MiB
+  // of header room and 64 bytes for each of 3^2 + 20 x 3 numbers.
+  std::string too_long = std::string(good_head) + "NOTES_SECTION\n";
+  while (too_long.size() <= (size_t{16} << 20) + 64 * 69) too_long += "1 2 3 4 5 6 7 8 9\n";
+  // clang-format off
+  const case_ cases[] = {
+    {"\xef\xbb\xbf" + good, 0, ""},
+    {cr, 0, ""},
+    {mixed, 0, ""},
+    {"NAME : " + std::string(2 << 20, 'x') + "\n", 1, "the line is longer than 1048576 bytes: 'NAME : xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...'"},
+    {"TYPE : \x1b[2J" + std::string("\0b", 2) + "\n", 1, "unsupported TYPE '\\x1b[2J\\x00B'"},
+    {"DIMENSION : 3" + std::string("\0", 1) + "1\n", 1, "found '3\\x001'"},
+    {"\xef\xbb\xbf\xef\xbb\xbfNAME : t\n", 1, "expected a keyword, found '\\xef\\xbb\\xbfNAME : t'"},
+    {too_long, -1, "the file is longer than 16781632 bytes"},
+  };
+  // clang-format on
+  for (const case_& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 60));
+    std::istringstream in(c.text);
+    vrplib_instance inst;
+    std::vector<vrplib_message> warnings;
+    const auto error = read_vrplib_message(in, distance_rounding::nearest, inst, warnings);
+    if (c.line == 0) {
+      ASSERT_FALSE(error) << error->line << ": " << error->text;
+      EXPECT_EQ(inst.n, 2);
+      EXPECT_EQ(at(inst, 1, 2), 1.0f);  // nint(sqrt 2)
+      continue;
+    }
+    ASSERT_TRUE(error);
+    if (c.line > 0) {
+      EXPECT_EQ(error->line, c.line) << error->text;
+    }
+    EXPECT_NE(error->text.find(c.says), std::string::npos) << error->text;
+  }
+}
+
+TEST(vrplib_reader, refuses_an_endless_device_at_its_first_line) {
+  vrplib_instance inst;
+  std::vector<vrplib_message> warnings;
+  const auto error = read_vrplib_file_message("/dev/zero", distance_rounding::nearest, inst, warnings);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->line, 1);
+  EXPECT_NE(error->text.find("longer than 1048576 bytes: '\\x00\\x00"), std::string::npos) << error->text;
+  EXPECT_LT(error->text.size(), 250u);
+}
+
 TEST(vrplib_reader, reports_a_file_that_cannot_be_opened_at_line_0) {
   vrplib_instance inst;
   std::vector<vrplib_message> warnings;
-  const auto error = read_vrplib_file(vrplib_data("no-such-file.vrp"), distance_rounding::nearest, inst, warnings);
+  const auto error = read_vrplib_file_message(vrplib_data("no-such-file.vrp"), distance_rounding::nearest, inst, warnings);
   ASSERT_TRUE(error);
   EXPECT_EQ(error->line, 0);
   EXPECT_NE(error->text.find("cannot be opened"), std::string::npos);

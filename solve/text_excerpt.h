@@ -1,0 +1,11 @@
+// A short, printable excerpt of text read from a file, for messages: the
+// file may hold anything (a megabyte on one line, NUL bytes, terminal
+// escape sequences), and a message must stay one readable line.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The first `most` bytes of `text`, each byte outside printable ASCII (and
+// the backslash) written as \xHH, followed by "..." when `text` is longer.
+std::string excerpt(std::string_view text, size_t most = 40);
