@@ -19,6 +19,9 @@ void follow_position(const int32_t* v, const distance_copy& d, int32_t p, positi
   for (int32_t q = 0; q < t->m; ++q) {
     t->forward[at(p) * stride + at(q)] = from_p[v[q]];
     t->forward[at(q) * stride + at(p)] = to_p[v[q]];
+  }
+  if (t->backward.empty()) return;
+  for (int32_t q = 0; q < t->m; ++q) {
     t->backward[at(p) * stride + at(q)] = to_p[v[q]];
     t->backward[at(q) * stride + at(p)] = from_p[v[q]];
   }
@@ -37,10 +40,11 @@ void ready_tail(const vector_evaluation& e, int32_t i, swap_row* r) {
 
 }  // namespace
 
-void start_position_tables(swap_row* r) {
+void start_position_tables(swap_row* r, bool symmetric) {
   position_distances& t = r->table;
   t.forward.assign(at(t.m) * at(t.stride), 0.0f);
-  t.backward.assign(at(t.m) * at(t.stride), 0.0f);
+  t.backward.clear();
+  if (!symmetric) t.backward.assign(at(t.m) * at(t.stride), 0.0f);
   t.entries.assign(at(t.m), -1);
 }
 

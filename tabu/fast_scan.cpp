@@ -66,7 +66,7 @@ template <int32_t W>
                                              float fomin, fast_scan* scan) {
   // The position tables, had at the first use of the method.
   if (scan->row.table.forward.empty()) {
-    start_position_tables(&scan->row);
+    start_position_tables(&scan->row, scan->distances->symmetric);
     start_rows(v, *scan->distances, scan->current, &scan->row);
   }
   typedef typename lanes_of<W>::floats floats;
@@ -410,8 +410,12 @@ template <int32_t W>
       row_of = c.i;
     }
     if (!(static_cast<float>(c.estimate - row.allowance) < limit)) continue;
+    // From the pair's own moved legs, unless no sum rounds (then M counts for nothing).
     const double tight =
-        bound_of_swap(s, scan->current, *scan->distances, v, c.i, c.j, c.penalty, fo).allowance;
+        row.per_moved == 0.0
+            ? row.allowance
+            : bound_of_swap(s, scan->current, *scan->distances, v, c.i, c.j, c.penalty, fo)
+                  .allowance;
     const float least = static_cast<float>(c.estimate - tight);  // the delta is at least this
     if (!(least < limit)) continue;
     // A tabu pair that cannot aspire even with its least delta is no candidate.
@@ -463,7 +467,8 @@ bool start_fast_scan(int32_t m, const int32_t* v, float* const* dist, const int3
     // gathered afresh, and small up to a few thousand positions; beyond,
     // the near rows keep a run's own memory O(m).
     const bool tables = m <= scan->tables_up_to;
-    start_swap_row(m, &scan->row, tables);
+    start_swap_row(m, &scan->row, false);
+    if (tables) start_position_tables(&scan->row, scan->distances->symmetric);
     if (!tables) scan->near_rows.assign(5 * at(m + row_kernels::padding), 0.0f);
     start_tabu_index(m, &scan->index);
     start_swap_estimate(m, &scan->estimate);
