@@ -411,11 +411,10 @@ template <int32_t W>
     }
     if (!(static_cast<float>(c.estimate - row.allowance) < limit)) continue;
     // From the pair's own moved legs, unless no sum rounds (then M counts for nothing).
-    const double tight =
-        row.per_moved == 0.0
-            ? row.allowance
-            : bound_of_swap(s, scan->current, *scan->distances, v, c.i, c.j, c.penalty, fo)
-                  .allowance;
+    const double tight = row.per_moved == 0.0 ? row.allowance
+                                              : bound_of_swap(s, scan->current, *scan->distances, v,
+                                                              c.i, c.j, c.penalty, fo)
+                                                    .allowance;
     const float least = static_cast<float>(c.estimate - tight);  // the delta is at least this
     if (!(least < limit)) continue;
     // A tabu pair that cannot aspire even with its least delta is no candidate.
