@@ -82,10 +82,19 @@ void simulated_annealing(float time_limit, float initial_temperature, float cool
   append_progress(progress_log, static_cast<float>(seconds_since(t0, last_clock)), *fo, &moves,
                   &c);
 
+  // Set when the run must end before its budget (a stop, an interrupt, the
+  // deadline), tested every 1024 moves: a relaxed load, and a clock reading
+  // only for a run with a deadline.
+  bool ended = false;
   do {
     for (float t = start_temperature(initial_temperature, k); t > final_temperature;
          t = cooled(t, cooling_factor)) {
-      for (int32_t move = 0; move < moves_per_temperature; ++move) {
+      int32_t move = 0;
+      for (; move < moves_per_temperature; ++move) {
+        if ((moves & 1023) == 0 && run_must_end(c, t0)) {
+          ended = true;
+          break;
+        }
         ++moves;
         const int32_t p1 = random_below(m - 2, c) + 1;
         int32_t p2 = random_below(m - 2, c) + 1;
@@ -112,18 +121,18 @@ void simulated_annealing(float time_limit, float initial_temperature, float cool
           CVRP_ASSERT(route_vector_holds(m, best, n));
         }
       }
-      c.moves_done += moves_per_temperature;
+      c.moves_done += move;
       if (c.progress != nullptr) {
-        c.progress->moves.fetch_add(moves_per_temperature, std::memory_order_relaxed);
+        c.progress->moves.fetch_add(move, std::memory_order_relaxed);
         c.progress->fomin.store(*fomin, std::memory_order_relaxed);
       }
-      if (stop_requested(c)) break;
+      if (ended) break;
     }
     last_clock = read_clock();
     ++k;  // k - 1 cycles are done
     ++c.cycles_done;
   } while (seconds_since(t0, last_clock) < time_limit &&
-           (c.max_cycles == 0 || k - 1 < c.max_cycles) && !stop_requested(c));
+           (c.max_cycles == 0 || k - 1 < c.max_cycles) && !ended);
 
   console_print(c, "Tempo de execucao do Simulated Annealing = %15.7f\n\n",
                 seconds_since(t0, read_clock()));

@@ -43,9 +43,16 @@ struct run_context {
   int64_t max_cycles = 0;
   int64_t max_restarts = 0;
   // Set from another thread to end the searches early, as if their budget
-  // were spent: the annealing after its temperature level, the tabu search
-  // after its iteration.  nullptr: never.
+  // were spent: the annealing within 1024 moves, the tabu search after its
+  // iteration.  nullptr: never.
   const std::atomic<bool>* stop = nullptr;
+  // The process's interrupt flag (data/interrupt.h), read the same way as
+  // `stop`; nullptr: interrupts are not seen.
+  const std::atomic<bool>* interrupt = nullptr;
+  // A hard end of the run, in milliseconds of the run clock since t0,
+  // tested as often as `stop` (the budgets above are tested only at the
+  // methods' checkpoints).  Negative: none.
+  int64_t deadline_ms = -1;
   search_progress* progress = nullptr;  // nullptr: nothing published
   // Both searches give the same results either way; the reference is the
   // full evaluation of every candidate, kept for tests and benchmarks.
@@ -63,9 +70,29 @@ struct run_context {
   int64_t cycles_done = 0;
   int64_t iterations_done = 0;
   int64_t restarts_done = 0;
+
+  // Why the run ended early, if it did.  The searches set deadline_reached;
+  // the console's writers (which take the context as const, being mere
+  // printers) record the errno of the console's first failed write, after
+  // which the run ends as if interrupted, its files still written.
+  bool deadline_reached = false;
+  bool ended_early = false;  // a search ended at run_must_end, for any reason
+  mutable int console_error = 0;
 };
 
-// True once the run has been asked to stop early.
+// True once the run has been asked to stop early: its stop flag, an
+// interrupt, or a console that can no longer be written.
 inline bool stop_requested(const run_context& ctx) {
-  return ctx.stop != nullptr && ctx.stop->load(std::memory_order_relaxed);
+  return (ctx.stop != nullptr && ctx.stop->load(std::memory_order_relaxed)) ||
+         (ctx.interrupt != nullptr && ctx.interrupt->load(std::memory_order_relaxed)) ||
+         ctx.console_error != 0;
 }
+
+// stop_requested, or the deadline passed (the clock is read only when the
+// run has one; the first time it is found passed, deadline_reached is set).
+// When true, ended_early is set too.
+// `t0` is the run's start.
+bool run_must_end(run_context& ctx, int32_t t0);
+
+// Records the errno of a failed console write (the first one only).
+void note_console_failure(const run_context& ctx);

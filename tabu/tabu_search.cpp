@@ -99,6 +99,9 @@ void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial
   append_progress(progress_log, static_cast<float>(seconds_since(t0, start)), *fo, &iter, &c);
 
   for (;;) {
+    // Asked to end before the first iteration: current is still the start,
+    // the best solution.  Later the test follows each iteration.
+    if (iter == 0 && run_must_end(c, t0)) break;
     ++iter;
     best_swap_move(&no1, &no2, &delta, m, current, *fo, dist, penalty_weight, capacity, demand,
                    *fomin, &list.head, fast);
@@ -157,8 +160,9 @@ void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial
     }
 
     if (static_cast<double>(iter - last_improvement) == cut_mark) cut_to_newest(&list);
-    if (stop_requested(c)) {
-      // Asked to stop: end as a restart past the time limit ends.
+    if (run_must_end(c, t0)) {
+      // Asked to stop, or past the deadline: end as a restart past the time
+      // limit ends.
       copy_interior(m, best, current);
       *fo = *fomin;
       break;
