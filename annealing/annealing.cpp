@@ -25,13 +25,19 @@ float cooled(float t, float cooling_factor) { return t * cooling_factor; }
 
 double seconds_since(int32_t t0, int32_t reading) { return elapsed_ms(t0, reading) * 0.001; }
 
-// The fast evaluation's tables, had once per call; false (and the reference
-// evaluation, which gives the same run) when the memory is lacking.
+// The fast evaluation's tables, had once per call (the distances from the
+// run's shared copy when it has one); false (and the reference evaluation,
+// which gives the same run) when the memory is lacking.
 bool start_fast(int32_t m, const int32_t* current, float* const* dist, const int32_t* demand,
-                int32_t capacity, distance_copy* distances, vector_evaluation* evaluation) {
+                int32_t capacity, const distance_copy* shared, distance_copy* own,
+                const distance_copy** distances, vector_evaluation* evaluation) {
   try {
-    copy_distances(dist, nodes_of(m, current), distances);
-    start_evaluation(m, current, *distances, demand, capacity, evaluation);
+    *distances = shared;
+    if (shared == nullptr || shared->nodes != nodes_of(m, current)) {
+      copy_distances(dist, nodes_of(m, current), own);
+      *distances = own;
+    }
+    start_evaluation(m, current, **distances, demand, capacity, evaluation);
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -64,12 +70,14 @@ void simulated_annealing(float time_limit, float initial_temperature, float cool
   // 64 bits too: from cycle 100001 on a cycle is only a clock reading, and
   // the annealing alone can pass 2^31 of them within its budget.
   int64_t k = 1;
-  distance_copy distances;
+  distance_copy own_distances;
+  const distance_copy* distances = nullptr;
   vector_evaluation evaluation;
   const bool fast = !c.reference_evaluation &&
-                    start_fast(m, current, dist, demand, capacity, &distances, &evaluation);
-  const move_context context{m,      current,    dist,        penalty_weight, capacity,
-                             demand, &distances, &evaluation, &c};
+                    start_fast(m, current, dist, demand, capacity, c.distances, &own_distances,
+                               &distances, &evaluation);
+  const move_context context{m,      current,   dist,        penalty_weight, capacity,
+                             demand, distances, &evaluation, &c};
   reset_file(progress_log, &c);
   append_progress(progress_log, static_cast<float>(seconds_since(t0, last_clock)), *fo, &moves,
                   &c);

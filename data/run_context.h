@@ -11,6 +11,8 @@
 #include <random>
 #include <string>
 
+struct distance_copy;  // model/fast_evaluation.h
+
 enum class search_phase : int32_t { none = 0, annealing = 1, tabu = 2 };
 
 // Published by the searches with relaxed stores, once per temperature level
@@ -55,6 +57,13 @@ struct run_context {
   // Both searches give the same results either way; the reference is the
   // full evaluation of every candidate, kept for tests and benchmarks.
   bool reference_evaluation = false;
+  // The instance's distances as the fast evaluation reads them, built once
+  // per instance and shared read-only by every run on it; nullptr: each
+  // search copies its own.
+  const distance_copy* distances = nullptr;
+  // The tabu scan with every delta summed in full (the rows method) instead
+  // of the filtered one; the same results, for benchmarks.
+  bool row_scan = false;
 
   // Counts of the work done, added to by each search.
   int64_t moves_done = 0;

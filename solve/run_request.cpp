@@ -54,6 +54,7 @@ solve_run_result perform_solve_run(const solve_instance& instance,
   ctx.stop = request.stop;
   ctx.interrupt = request.interrupt;
   ctx.deadline_ms = request.deadline_ms;
+  ctx.distances = instance.fast_distances.get();
 
   const run_instance view = run_view(instance);
   run_options options;

@@ -80,9 +80,10 @@ void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial
   fast_scan* fast = nullptr;
   tabu_ledger list;
   if (!c.reference_evaluation &&
-      start_fast_scan(m, current, dist, demand, capacity, &scan)) {
+      start_fast_scan(m, current, dist, demand, capacity, &scan, c.distances)) {
     fast = &scan;
     list.index = &scan.index;
+    if (c.row_scan) scan.method = scan_method::rows;
   }
   int32_t tenure = initial_tenure;
   // 64 bits: a small instance searched for long can pass 2^31 iterations;
