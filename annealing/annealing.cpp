@@ -108,7 +108,7 @@ void simulated_annealing(float time_limit, float initial_temperature, float cool
         CVRP_ASSERT(route_vector_holds(m, current, n));
         CVRP_ASSERT(same_bits(judged.delta,
                               move_delta(m, dist, capacity, penalty_weight, current, demand, *fo)));
-        CVRP_ASSERT(!fast || evaluation_matches(evaluation, current, distances, demand));
+        CVRP_ASSERT(!fast || evaluation_matches(evaluation, current, *distances, demand));
         *fo = static_cast<float>(static_cast<double>(*fo) + static_cast<double>(judged.delta));
         // Only an improving move can make a new best.
         if (judged.delta < 0.0f && *fo < *fomin) {
