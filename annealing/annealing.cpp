@@ -25,13 +25,19 @@ float cooled(float t, float cooling_factor) { return t * cooling_factor; }
 
 double seconds_since(int32_t t0, int32_t reading) { return elapsed_ms(t0, reading) * 0.001; }
 
-// The fast evaluation's tables, had once per call; false (and the reference
-// evaluation, which gives the same run) when the memory is lacking.
+// The fast evaluation's tables, had once per call (the distances from the
+// run's shared copy when it has one); false (and the reference evaluation,
+// which gives the same run) when the memory is lacking.
 bool start_fast(int32_t m, const int32_t* current, float* const* dist, const int32_t* demand,
-                int32_t capacity, distance_copy* distances, vector_evaluation* evaluation) {
+                int32_t capacity, const distance_copy* shared, distance_copy* own,
+                const distance_copy** distances, vector_evaluation* evaluation) {
   try {
-    copy_distances(dist, nodes_of(m, current), distances);
-    start_evaluation(m, current, *distances, demand, capacity, evaluation);
+    *distances = shared;
+    if (shared == nullptr || shared->nodes != nodes_of(m, current)) {
+      copy_distances(dist, nodes_of(m, current), own);
+      *distances = own;
+    }
+    start_evaluation(m, current, **distances, demand, capacity, evaluation);
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -64,20 +70,31 @@ void simulated_annealing(float time_limit, float initial_temperature, float cool
   // 64 bits too: from cycle 100001 on a cycle is only a clock reading, and
   // the annealing alone can pass 2^31 of them within its budget.
   int64_t k = 1;
-  distance_copy distances;
+  distance_copy own_distances;
+  const distance_copy* distances = nullptr;
   vector_evaluation evaluation;
   const bool fast = !c.reference_evaluation &&
-                    start_fast(m, current, dist, demand, capacity, &distances, &evaluation);
-  const move_context context{m,      current,    dist,        penalty_weight, capacity,
-                             demand, &distances, &evaluation, &c};
+                    start_fast(m, current, dist, demand, capacity, c.distances, &own_distances,
+                               &distances, &evaluation);
+  const move_context context{m,      current,   dist,        penalty_weight, capacity,
+                             demand, distances, &evaluation, &c};
   reset_file(progress_log, &c);
   append_progress(progress_log, static_cast<float>(seconds_since(t0, last_clock)), *fo, &moves,
                   &c);
 
+  // Set when the run must end before its budget (a stop, an interrupt, the
+  // deadline), tested every 1024 moves: a relaxed load, and a clock reading
+  // only for a run with a deadline.
+  bool ended = false;
   do {
     for (float t = start_temperature(initial_temperature, k); t > final_temperature;
          t = cooled(t, cooling_factor)) {
-      for (int32_t move = 0; move < moves_per_temperature; ++move) {
+      int32_t move = 0;
+      for (; move < moves_per_temperature; ++move) {
+        if ((moves & 1023) == 0 && run_must_end(c, t0)) {
+          ended = true;
+          break;
+        }
         ++moves;
         const int32_t p1 = random_below(m - 2, c) + 1;
         int32_t p2 = random_below(m - 2, c) + 1;
@@ -91,7 +108,7 @@ void simulated_annealing(float time_limit, float initial_temperature, float cool
         CVRP_ASSERT(route_vector_holds(m, current, n));
         CVRP_ASSERT(same_bits(judged.delta,
                               move_delta(m, dist, capacity, penalty_weight, current, demand, *fo)));
-        CVRP_ASSERT(!fast || evaluation_matches(evaluation, current, distances, demand));
+        CVRP_ASSERT(!fast || evaluation_matches(evaluation, current, *distances, demand));
         *fo = static_cast<float>(static_cast<double>(*fo) + static_cast<double>(judged.delta));
         // Only an improving move can make a new best.
         if (judged.delta < 0.0f && *fo < *fomin) {
@@ -104,18 +121,18 @@ void simulated_annealing(float time_limit, float initial_temperature, float cool
           CVRP_ASSERT(route_vector_holds(m, best, n));
         }
       }
-      c.moves_done += moves_per_temperature;
+      c.moves_done += move;
       if (c.progress != nullptr) {
-        c.progress->moves.fetch_add(moves_per_temperature, std::memory_order_relaxed);
+        c.progress->moves.fetch_add(move, std::memory_order_relaxed);
         c.progress->fomin.store(*fomin, std::memory_order_relaxed);
       }
-      if (stop_requested(c)) break;
+      if (ended) break;
     }
     last_clock = read_clock();
     ++k;  // k - 1 cycles are done
     ++c.cycles_done;
   } while (seconds_since(t0, last_clock) < time_limit &&
-           (c.max_cycles == 0 || k - 1 < c.max_cycles) && !stop_requested(c));
+           (c.max_cycles == 0 || k - 1 < c.max_cycles) && !ended);
 
   console_print(c, "Tempo de execucao do Simulated Annealing = %15.7f\n\n",
                 seconds_since(t0, read_clock()));

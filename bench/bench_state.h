@@ -23,5 +23,12 @@ struct bench_state {
 // Reads the instance and places the customers as the run with `seed` does.
 bench_state load_bench_state(uint32_t seed = 6000);
 
+// A generated instance of n customers: integer coordinates uniform in a
+// 1000 x 1000 square (the depot among them), distances Euclidean rounded to
+// the nearest integer, demands 1 to 100 and a capacity for about 12
+// customers a route; the customers placed in routes by a sweep around the
+// depot, so that the state is a feasible, plausible one.
+bench_state generate_bench_state(int32_t n, uint32_t seed = 15);
+
 // A fresh, empty folder for the progress logs the searches write.
 std::string bench_scratch_folder();

@@ -10,18 +10,44 @@
 
 namespace {
 
-// A number in [low, high], read with `convert` so that the text is rounded
-// once, straight to the option's own precision.
+// A decimal number: digits with an optional point and exponent, as a
+// person writes one; strtod alone would also take hexadecimal, "inf" and
+// "nan".
+bool is_decimal_number(const std::string& text) {
+  size_t i = text[0] == '+' || text[0] == '-' ? 1 : 0;
+  const size_t digits = text.find_first_not_of("0123456789", i);
+  size_t end = digits == std::string::npos ? text.size() : digits;
+  bool any = end > i;
+  if (end < text.size() && text[end] == '.') {
+    const size_t fraction = text.find_first_not_of("0123456789", end + 1);
+    const size_t stop = fraction == std::string::npos ? text.size() : fraction;
+    any = any || stop > end + 1;
+    end = stop;
+  }
+  if (!any) return false;
+  if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
+    size_t e = end + 1;
+    if (e < text.size() && (text[e] == '+' || text[e] == '-')) ++e;
+    const size_t exponent = text.find_first_not_of("0123456789", e);
+    const size_t stop = exponent == std::string::npos ? text.size() : exponent;
+    if (stop == e) return false;
+    end = stop;
+  }
+  return end == text.size();
+}
+
+// A decimal number in [low, high], read with `convert` so that the text is
+// rounded once, straight to the option's own precision.
 template <typename T>
 CLI::Validator number_between(T (*convert)(const char*, char**), double low, double high) {
   return CLI::Validator(
       [=](std::string& text) -> std::string {
-        char* end = nullptr;
-        const T value = convert(text.c_str(), &end);
-        if (text.empty() || *end != '\0' || !std::isfinite(value))
-          return "'" + text + "' is not a number";
-        if (value < low || value > high)
-          return "'" + text + "' is outside " + CLI::detail::to_string(low) + ".." + CLI::detail::to_string(high);
+        if (text.empty() || !is_decimal_number(text))
+          return "'" + text + "' is not a decimal number";
+        const T value = convert(text.c_str(), nullptr);
+        if (!std::isfinite(value) || value < low || value > high)
+          return "'" + text + "' is out of range: " + CLI::detail::to_string(low) + ".." +
+                 CLI::detail::to_string(high);
         return "";
       },
       "NUMBER in [" + CLI::detail::to_string(low) + ", " + CLI::detail::to_string(high) + "]");
@@ -106,6 +132,19 @@ int parse_command_line(int argc, const char* const* argv, solve_options& options
                  "at a tabu restart); 0 stops each at its first one [default: 6 x n]")
       ->check(number_between<float>(to_float, 0, 2e6))  // the run clock counts 32-bit milliseconds
       ->option_text("SECONDS");
+  std::string deadline_text;
+  app.add_option("--deadline", deadline_text,
+                 "Hard end of each run in seconds, tested every few milliseconds by both searches; "
+                 "a run that reaches it ends there with its best solution, as at the end of its "
+                 "budget, and the summary says so; none: no deadline [default: the time budget "
+                 "plus the larger of 2 s and a tenth of the budget]")
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            if (text == "none") return "";
+            return number_between<double>(to_double, 0, 2e6)(text);
+          },
+          ""))
+      ->option_text("SECONDS|none");
   app.add_option("--annealing-share", share_text,
                  "Share of the time budget for the annealing of the hybrid method [default: 1/60]")
       ->check(number_between<double>(to_double, 0, 1))
@@ -157,6 +196,9 @@ int parse_command_line(int argc, const char* const* argv, solve_options& options
   app.add_option("--sol", options.sol_file,
                  "Also write the best solution (of the best run, with --runs) to FILE in the CVRPLIB .sol format")
       ->option_text("FILE");
+  app.add_flag("--sol-infeasible", options.sol_infeasible,
+               "Write the --sol file even when the best solution exceeds a truck's capacity "
+               "(the exit status is then still 3)");
   app.add_flag("-q,--quiet", options.quiet,
                "No per-move lines: a progress line on standard error (when it is a terminal) and a "
                "summary on standard output");
@@ -249,6 +291,10 @@ int parse_command_line(int argc, const char* const* argv, solve_options& options
   options.rounding = roundings.at(round_text);
   if (!time_text.empty()) options.time_budget = as_float(time_text);
   if (!share_text.empty()) options.annealing_share = as_double(share_text);
+  if (deadline_text == "none")
+    options.deadline = solve_options::no_deadline;
+  else if (!deadline_text.empty())
+    options.deadline = as_double(deadline_text);
   options.bks_auto = bks_text == "auto";
   if (!bks_text.empty() && !options.bks_auto) options.best_known = as_double(bks_text);
   if (vehicles_text == "min") options.vehicles_min = true;

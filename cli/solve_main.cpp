@@ -6,6 +6,8 @@
 
 #include "cli/solve_cli.h"
 #include "data/fatal.h"
+#include "data/interrupt.h"
+#include "driver/run.h"
 #include "solve/program.h"
 
 namespace {
@@ -23,10 +25,17 @@ int report_failure(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  open_missing_standard_descriptors();
+  install_interrupt_handlers();
   solve_options options;
   if (const int status = parse_command_line(argc, argv, options); status >= 0) return status;
   try {
-    return solve_program(options);
+    const int status = solve_program(options, interrupt_flag());
+    // Standard output is the summary: a failure to write it is a failure
+    // (one already found was said where it was found).
+    if (std::ferror(stdout) == 0 && finish_standard_output("cvrp-solve") != 0 && status < 128)
+      return 1;
+    return status;
   } catch (const run_failure& e) {
     return report_failure(e.what());
   } catch (const std::bad_alloc&) {

@@ -6,6 +6,6 @@ void console_print(const run_context& ctx, const char* format, ...) {
   if (ctx.console == nullptr) return;
   va_list args;
   va_start(args, format);
-  std::vfprintf(ctx.console, format, args);
+  if (std::vfprintf(ctx.console, format, args) < 0) note_console_failure(ctx);
   va_end(args);
 }

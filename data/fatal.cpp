@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -41,4 +42,18 @@ void fatal_exit(const run_context* ctx, const char* format, ...) {
   std::vsnprintf(message.data(), message.size() + 1, format, again);
   va_end(again);
   fail(ctx, message);
+}
+
+void fatal_file(const run_context* ctx, const char* name, const std::string& path, file_step step,
+                int error) {
+  const bool raise = ctx != nullptr && ctx->failures == failure_mode::raise;
+  const std::string reason = std::strerror(error);
+  if (step == file_step::open) {
+    if (!raise)
+      std::fprintf(stderr, "cvrp: %s: cannot be opened: %s\n", path.c_str(), reason.c_str());
+    fatal_exit(ctx, "O arquivo %s nao pode ser aberto", name);
+  }
+  if (raise) throw run_failure(path, 0, "cannot be written: " + reason);
+  std::fprintf(stderr, "cvrp: %s: cannot be written: %s\n", path.c_str(), reason.c_str());
+  fatal_exit(ctx, "O arquivo %s nao pode ser gravado", name);
 }

@@ -40,3 +40,15 @@ class run_failure : public std::runtime_error {
 // the built-in program's way).  Used for every other fatal failure.
 [[noreturn, gnu::format(printf, 2, 3)]] void fatal_exit(const run_context* ctx, const char* format,
                                                          ...);
+
+// What failed on an output file.
+enum class file_step { open, write };
+
+// A failure of the output file `name` (as the built-in program's messages
+// name it), found at `path`, with the system's errno `error`.  The built-in
+// way: "O arquivo <name> nao pode ser aberto" (or "... gravado" for a
+// write, a flush or a close) on standard output and "cvrp: <path>: <reason>"
+// on standard error, then exit status 1.  Raised: the open's message as the
+// built-in program gives it, or "<path>: cannot be written: <reason>".
+[[noreturn]] void fatal_file(const run_context* ctx, const char* name, const std::string& path,
+                             file_step step, int error);

@@ -10,7 +10,8 @@
 #include "data/run_context.h"
 
 // Creates the file, or empties it, and closes it at once.  Ends the process
-// with "O arquivo <name> nao pode ser aberto" when it cannot be opened.
+// with "O arquivo <name> nao pode ser aberto" when it cannot be opened (and
+// the reason on standard error; see fatal_file).
 void reset_file(const char* name, const run_context* ctx = nullptr);
 
 // Appends one line "%4.2f\t  %4.2f\t  %5d\n" (elapsed seconds, objective
@@ -25,6 +26,13 @@ void append_progress(const char* name, float seconds, float value, const int64_t
 // Opens the named output file with `mode`, or ends the process with the
 // message of reset_file.
 std::FILE* open_output_or_exit(const char* name, const char* mode, const run_context* ctx = nullptr);
+
+// Closes an output file opened by open_output_or_exit; ends the process
+// (or raises) with the file's name and the system's reason when `written`
+// is false (a write of the caller failed), the stream has an error, or the
+// close itself fails, as it does when the last buffer cannot go out.
+void close_output_or_exit(std::FILE* file, const char* name, bool written,
+                          const run_context* ctx = nullptr);
 
 // The path under which an output file of the run is opened.
 std::string output_path(const char* name, const run_context* ctx = nullptr);

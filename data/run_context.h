@@ -11,6 +11,8 @@
 #include <random>
 #include <string>
 
+struct distance_copy;  // model/fast_evaluation.h
+
 enum class search_phase : int32_t { none = 0, annealing = 1, tabu = 2 };
 
 // Published by the searches with relaxed stores, once per temperature level
@@ -41,9 +43,16 @@ struct run_context {
   int64_t max_cycles = 0;
   int64_t max_restarts = 0;
   // Set from another thread to end the searches early, as if their budget
-  // were spent: the annealing after its temperature level, the tabu search
-  // after its iteration.  nullptr: never.
+  // were spent: the annealing within 1024 moves, the tabu search after its
+  // iteration.  nullptr: never.
   const std::atomic<bool>* stop = nullptr;
+  // The process's interrupt flag (data/interrupt.h), read the same way as
+  // `stop`; nullptr: interrupts are not seen.
+  const std::atomic<bool>* interrupt = nullptr;
+  // A hard end of the run, in milliseconds of the run clock since t0,
+  // tested as often as `stop` (the budgets above are tested only at the
+  // methods' checkpoints).  Negative: none.
+  int64_t deadline_ms = -1;
   search_progress* progress = nullptr;  // nullptr: nothing published
   // Both searches give the same results either way; the reference is the
   // full evaluation of every candidate, kept for tests and benchmarks.
@@ -52,6 +61,13 @@ struct run_context {
   // each search after the first adds its new bests to fo_BT.out instead of
   // starting the file anew with its starting point.
   bool progress_log_continues = false;
+  // The instance's distances as the fast evaluation reads them, built once
+  // per instance and shared read-only by every run on it; nullptr: each
+  // search copies its own.
+  const distance_copy* distances = nullptr;
+  // The tabu scan with every delta summed in full (the rows method) instead
+  // of the filtered one; the same results, for benchmarks.
+  bool row_scan = false;
 
   // Counts of the work done, added to by each search.
   int64_t moves_done = 0;
@@ -61,9 +77,29 @@ struct run_context {
   // Seconds of the run clock at the latest new best of either search (the
   // time to best); 0 while the starting point is the best.
   double best_seconds = 0.0;
+
+  // Why the run ended early, if it did.  The searches set deadline_reached;
+  // the console's writers (which take the context as const, being mere
+  // printers) record the errno of the console's first failed write, after
+  // which the run ends as if interrupted, its files still written.
+  bool deadline_reached = false;
+  bool ended_early = false;  // a search ended at run_must_end, for any reason
+  mutable int console_error = 0;
 };
 
-// True once the run has been asked to stop early.
+// True once the run has been asked to stop early: its stop flag, an
+// interrupt, or a console that can no longer be written.
 inline bool stop_requested(const run_context& ctx) {
-  return ctx.stop != nullptr && ctx.stop->load(std::memory_order_relaxed);
+  return (ctx.stop != nullptr && ctx.stop->load(std::memory_order_relaxed)) ||
+         (ctx.interrupt != nullptr && ctx.interrupt->load(std::memory_order_relaxed)) ||
+         ctx.console_error != 0;
 }
+
+// stop_requested, or the deadline passed (the clock is read only when the
+// run has one; the first time it is found passed, deadline_reached is set).
+// When true, ended_early is set too.
+// `t0` is the run's start.
+bool run_must_end(run_context& ctx, int32_t t0);
+
+// Records the errno of a failed console write (the first one only).
+void note_console_failure(const run_context& ctx);

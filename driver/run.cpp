@@ -1,12 +1,18 @@
 #include "driver/run.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "annealing/annealing.h"
 #include "data/clock.h"
 #include "data/console.h"
 #include "data/fatal.h"
 #include "data/instance_files.h"
+#include "data/interrupt.h"
 #include "data/output_files.h"
 #include "data/storage.h"
 #include "model/invariants.h"
@@ -60,13 +66,73 @@ void check_demands(const int32_t* demand, int32_t n, int32_t capacity, int32_t p
   int64_t negative = 0;
   for (int32_t node = 1; node <= n; ++node) (demand[node] > 0 ? positive : negative) += demand[node];
   const int64_t largest_excess = positive > capacity ? positive - capacity : 0;
-  if (positive > INT32_MAX || negative < INT32_MIN ||
-      largest_excess * penalty_weight > INT32_MAX)
-    fatal_exit(ctx, "As demandas somam %lld: grandes demais para as cargas e a penalidade em 32 bits.\n",
-               static_cast<long long>(positive + negative));
-  if (positive + negative <= 0)
-    fatal_exit(ctx, "Demanda total = %lld: e preciso uma demanda total positiva para haver caminhoes.\n",
-               static_cast<long long>(positive + negative));
+  // The built-in program names its file on standard error; its standard
+  // output keeps the message alone.
+  const bool names_file = ctx == nullptr || ctx->failures == failure_mode::exit;
+  const long long total = positive + negative;
+  if (positive > INT32_MAX || negative < INT32_MIN || largest_excess * penalty_weight > INT32_MAX) {
+    if (names_file)
+      std::fprintf(stderr,
+                   "cvrp: demanda.dat: the demands total %lld, too large for 32-bit loads "
+                   "and penalties\n",
+                   total);
+    fatal_exit(ctx,
+               "As demandas somam %lld: grandes demais para as cargas e a penalidade em 32 bits.\n",
+               total);
+  }
+  if (total <= 0) {
+    if (names_file)
+      std::fprintf(
+          stderr, "cvrp: demanda.dat: the demands total %lld; a positive total is needed\n", total);
+    fatal_exit(ctx,
+               "Demanda total = %lld: e preciso uma demanda total positiva para haver caminhoes.\n",
+               total);
+  }
+}
+
+double largest_objective(const float* const* dist, const int32_t* demand, int32_t n, int32_t routes,
+                         int32_t capacity, int32_t penalty_weight) {
+  // Each customer starts one leg and the depot one per route: bound each
+  // leg by the largest distance out of its node.
+  double total = 0.0;
+  for (int32_t from = 0; from <= n; ++from) {
+    double largest = 0.0;
+    for (int32_t to = 0; to <= n; ++to)
+      largest = std::max(largest, std::fabs(static_cast<double>(dist[from][to])));
+    total += from == 0 ? largest * routes : largest;
+  }
+  int64_t positive = 0;
+  for (int32_t node = 1; node <= n; ++node) positive += std::max(demand[node], 0);
+  const int64_t excess = positive > capacity ? positive - capacity : 0;
+  return total + static_cast<double>(excess) * penalty_weight;
+}
+
+bool fits_single_precision(double largest, int32_t legs) {
+  // The running sums round at each of their `legs` additions, each time by
+  // at most half a unit in the last place.
+  return largest * (1.0 + legs * 0x1p-24) < static_cast<double>(FLT_MAX);
+}
+
+void check_totals(const float* const* dist, const int32_t* demand, int32_t n, int32_t routes,
+                  int32_t capacity, int32_t penalty_weight, const run_context* ctx) {
+  const double largest = largest_objective(dist, demand, n, routes, capacity, penalty_weight);
+  if (fits_single_precision(largest, n + routes)) return;
+  if (ctx == nullptr || ctx->failures == failure_mode::exit)
+    std::fprintf(stderr,
+                 "cvrp: distancia.dat: a solution could cost up to %g, beyond single "
+                 "precision\n",
+                 largest);
+  fatal_exit(ctx, "As distancias podem somar %g: grandes demais para a precisao simples.\n",
+             largest);
+}
+
+void warn_of_oversized_demands(const int32_t* demand, int32_t n, int32_t capacity) {
+  for (int32_t node = 1; node <= n; ++node)
+    if (demand[node] > capacity)
+      std::fprintf(stderr,
+                   "cvrp: warning: demanda.dat: customer %d demands %d, more than the "
+                   "capacity %d: no solution is feasible\n",
+                   node, demand[node], capacity);
 }
 
 void run_method(const run_settings& s, int32_t m, int32_t* current, float* fo, float** dist,
@@ -132,10 +198,12 @@ run_outcome perform_run(const run_settings& s, int32_t run, const run_options& o
   const int32_t* demand = own.demand != nullptr ? own.demand : options.instance->demand;
 
   check_demands(demand, s.n, s.capacity, s.penalty_weight, &ctx);
+  if (options.instance == nullptr) warn_of_oversized_demands(demand, s.n, s.capacity);
   const int32_t k = min_trucks(demand, s.n + 1, s.capacity);
   console_print(ctx, "\nMinimo de caminhoes = %d\n", k);
 
   const int32_t routes = options.routes.value_or(k);
+  check_totals(dist, demand, s.n, routes, s.capacity, s.penalty_weight, &ctx);
   const int32_t m = s.n + routes + 1;
   own.current = alloc_vector(m, &ctx);
   own.best = alloc_vector(m, &ctx);
@@ -181,15 +249,38 @@ run_outcome perform_run(const run_settings& s, int32_t run, const run_options& o
 
 void append_results_line(int32_t run, float fomin, double seconds, const run_context* ctx) {
   std::FILE* results = open_output_or_exit(results_file, "a+", ctx);
-  std::fprintf(results, "%d\t  %f\t  %15.7f\n", run, static_cast<double>(fomin), seconds);
-  std::fclose(results);
+  const bool written =
+      std::fprintf(results, "%d\t  %f\t  %15.7f\n", run, static_cast<double>(fomin), seconds) >= 0;
+  close_output_or_exit(results, results_file, written, ctx);
+}
+
+int finish_standard_output(const char* program) {
+  errno = 0;
+  if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return 0;
+  const int error = errno != 0 ? errno : EIO;
+  std::fprintf(stderr, "%s: standard output: %s\n", program, std::strerror(error));
+  return 1;
 }
 
 int run_program(const run_settings& s) {
   reset_file(results_file);
   for (int32_t run = s.first_run; run <= s.last_run; ++run) {
     run_context ctx;
+    ctx.interrupt = interrupt_flag();
     perform_run(s, run, {}, ctx);
+    // A run ended early still wrote its report and its line; no other starts.
+    if (ctx.console_error != 0) {
+      std::fprintf(stderr, "cvrp: standard output: %s: the run ended early, its files written\n",
+                   std::strerror(ctx.console_error));
+      return 1;
+    }
+    if (const int signal_number = interrupt_signal(); signal_number != 0) {
+      char name[24];
+      finish_standard_output("cvrp");
+      std::fprintf(stderr, "cvrp: interrupted by %s: the best solution so far is reported\n",
+                   signal_name(signal_number, name));
+      return 128 + signal_number;
+    }
   }
-  return 0;
+  return finish_standard_output("cvrp");
 }

@@ -13,8 +13,11 @@ constexpr const char* results_file = "resultados.dat";
 
 // The whole program: empties resultados.dat, performs the runs first_run to
 // last_run, each with a context of its own (standard output, the working
-// directory, its seed), and returns the exit status, 0.  Every failure ends
-// the process with exit status 1 where it happens.
+// directory, its seed, the interrupt flag), and returns the exit status: 0;
+// 1 when standard output could not be written (the run then ended early,
+// its files written); 128 + the signal after an interrupt (the run ended
+// early and reported its best solution, no further run started).  Every
+// other failure ends the process with exit status 1 where it happens.
 int run_program(const run_settings& settings);
 
 // An instance already in memory (a front end's reader made it): distances
@@ -70,6 +73,23 @@ void append_results_line(int32_t run, float fomin, double seconds,
 // place (a total of 0 or less) or that could overflow the 32-bit sums.
 void check_demands(const int32_t* demand, int32_t n, int32_t capacity, int32_t penalty_weight,
                    const run_context* ctx = nullptr);
+
+// Ends the process, before any placement, when the largest objective that a
+// vector of n + routes + 1 positions could have (each node's longest leg
+// out, the depot's once per route, plus the largest penalty) is beyond
+// single precision: the sums would reach infinity.
+void check_totals(const float* const* dist, const int32_t* demand, int32_t n, int32_t routes,
+                  int32_t capacity, int32_t penalty_weight, const run_context* ctx = nullptr);
+
+// That largest objective, and whether sums of `legs` legs up to it stay
+// finite in single precision.
+double largest_objective(const float* const* dist, const int32_t* demand, int32_t n, int32_t routes,
+                         int32_t capacity, int32_t penalty_weight);
+bool fits_single_precision(double largest, int32_t legs);
+
+// Flushes standard output; on a failure says so on standard error, as
+// "<program>: standard output: <reason>", and returns 1; otherwise 0.
+int finish_standard_output(const char* program);
 
 // Runs the method that `method` names on the run's vectors (the dispatch).
 void run_method(const run_settings& s, int32_t m, int32_t* current, float* fo, float** dist,

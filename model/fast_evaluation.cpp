@@ -1,5 +1,6 @@
 #include "model/fast_evaluation.h"
 
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -54,6 +55,8 @@ void copy_distances(float* const* dist, int32_t nodes, distance_copy* copy) {
   copy->by_row.resize(at(nodes * nodes));
   copy->by_column.resize(at(nodes * nodes));
   copy->largest = 0.0;
+  int lowest_bit = 1000;  // the exponent of the grain; 1000: no distance above 0 yet
+  bool finite = true;
   for (int32_t a = 0; a < nodes; ++a)
     for (int32_t b = 0; b < nodes; ++b) {
       const float x = dist[a][b];
@@ -61,7 +64,17 @@ void copy_distances(float* const* dist, int32_t nodes, distance_copy* copy) {
       copy->by_column[at(b * nodes + a)] = x;
       const double size = std::isfinite(x) ? std::fabs(static_cast<double>(x)) : INFINITY;
       if (size > copy->largest) copy->largest = size;
+      finite = finite && std::isfinite(x);
+      // The value of x's lowest set bit: 2^(exponent - 150 + its position).
+      const uint32_t bits = std::bit_cast<uint32_t>(x) & 0x7fffffffu;
+      if (bits == 0 || !std::isfinite(x)) continue;
+      const auto exponent = static_cast<int>(bits >> 23);
+      const uint32_t significand = (bits & 0x7fffffu) | (exponent != 0 ? 0x800000u : 0u);
+      const int bit = (exponent != 0 ? exponent : 1) - 150 + std::countr_zero(significand);
+      if (bit < lowest_bit) lowest_bit = bit;
     }
+  copy->grain = finite && lowest_bit != 1000 ? std::ldexp(1.0, lowest_bit) : 0.0;
+  copy->symmetric = copy->by_row == copy->by_column;
 }
 
 void start_evaluation(int32_t m, const int32_t* v, const distance_copy& d, const int32_t* demand,
@@ -69,6 +82,7 @@ void start_evaluation(int32_t m, const int32_t* v, const distance_copy& d, const
   e->m = m;
   for (std::vector<float>* f : {&e->leg, &e->prefix, &e->running}) f->assign(at(m), 0.0f);
   start_route_loads(m, capacity, &e->routes);
+  e->exact_sums = d.grain > 0.0 && (m + 7) * d.largest < 0x1p24 * d.grain;
   evaluate_vector(v, d, demand, e);
 }
 
@@ -128,6 +142,14 @@ float swap_delta(float fo, vector_evaluation* e) {
   const pending_swap& w = e->swap;
   const int32_t m = e->m;
   const float* leg = e->leg.data();
+  if (e->exact_sums) {
+    // No sum rounds: the total plus the new legs less the old ones.
+    const float in = w.count == 4 ? (w.value[0] + w.value[1]) + (w.value[2] + w.value[3])
+                                  : (w.value[0] + w.value[1]) + w.value[2];
+    const float out = w.count == 4 ? (leg[w.at[0]] + leg[w.at[1]]) + (leg[w.at[2]] + leg[w.at[3]])
+                                   : (leg[w.at[0]] + leg[w.at[1]]) + leg[w.at[2]];
+    return delta_from(w.penalty, (e->prefix[at(m - 1)] + in) - out, fo);
+  }
   float* running = e->running.data();
   // Legs before i as they were, the changed ones new, the rest as they are,
   // all in order: total_distance of the candidate.
@@ -158,8 +180,10 @@ void keep_swap(int32_t* v, const int32_t* demand, vector_evaluation* e) {
   const pending_swap& w = e->swap;
   double size = e->leg_size;
   double moved = 0.0;
+  float changed_from[4] = {};
   for (int32_t k = 0; k < w.count; ++k) {
     float& leg = e->leg[at(w.at[k])];
+    changed_from[k] = leg;
     const double in = std::fabs(static_cast<double>(w.value[k]));
     const double out = std::fabs(static_cast<double>(leg));
     size += in - out;
@@ -169,7 +193,18 @@ void keep_swap(int32_t* v, const int32_t* demand, vector_evaluation* e) {
   // Rounded up by more than the few roundings above can lose, so that it
   // stays a bound however many swaps it follows.
   e->leg_size = size + (e->leg_size + moved) * 0x1p-48;
-  std::memcpy(&e->prefix[at(w.i)], &e->running[at(w.i)], sizeof(float) * at(e->m - w.i));
+  if (e->exact_sums) {
+    // Each running sum from the first changed leg on moves by the change of
+    // the legs up to it, exactly.
+    float shift = 0.0f;
+    for (int32_t k = 0; k < w.count; ++k) {
+      shift = shift + (w.value[k] - changed_from[k]);
+      const int32_t end = k + 1 < w.count ? w.at[k + 1] : e->m;
+      for (int32_t l = w.at[k]; l < end; ++l) e->prefix[at(l)] = e->prefix[at(l)] + shift;
+    }
+  } else {
+    std::memcpy(&e->prefix[at(w.i)], &e->running[at(w.i)], sizeof(float) * at(e->m - w.i));
+  }
   swap_positions(w.i, w.j, v);
   follow_swap(v, demand, w.i, w.j, &e->routes);
   set_slack(e);

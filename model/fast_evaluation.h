@@ -22,6 +22,9 @@ struct distance_copy {
   std::vector<float> by_row;     // by_row[a * nodes + b] = dist[a][b]
   std::vector<float> by_column;  // by_column[b * nodes + a] = dist[a][b]
   double largest = 0.0;          // the largest |dist[a][b]|; infinite if one is not finite
+  double grain = 0.0;            // the largest power of two of which every distance is a
+                                 // multiple; 0 when none is (all 0, or one not finite)
+  bool symmetric = false;        // dist[a][b] == dist[b][a] throughout
 };
 
 // The swap being evaluated: its positions, the legs it changes and the
@@ -46,6 +49,14 @@ struct vector_evaluation {
   double slack = 0.0;          // the part of every delta bound that the vector sets
   route_loads routes;          // the routes and their loads
   pending_swap swap;           // the swap last begun
+  // True when no partial sum of any vector of length m over these distances
+  // rounds: every distance a multiple of the grain g and (m + 7) L below
+  // 2^24 g, L the largest |distance|, so every sum of up to m + 7 of them
+  // is a multiple of g below 2^24 g, which single precision holds.  Then a
+  // swap's total distance is the current one plus its change, in constant
+  // time, and the running sums shift by the changes instead of being
+  // summed again: the same bits.
+  bool exact_sums = false;
 };
 
 // The number of nodes a route vector names: its largest entry plus 1.

@@ -1,5 +1,6 @@
 // The SIMD kernels of the row evaluation (model/swap_row.h), templates over
-// the lanes per vector W (model/lanes.h); only swap_row.cpp includes this.
+// the lanes per vector W (model/lanes.h); only swap_row.cpp and the tabu
+// search's fast scan include this.
 #pragma once
 
 #include <cstddef>
@@ -49,8 +50,8 @@ template <int32_t W, int32_t blocks>
   typedef typename lanes_of<W>::floats floats;
   const float* from_before_i = t.forward.data() + at(i - 1) * at(t.stride);
   const float* from_i = t.forward.data() + at(i) * at(t.stride);
-  const float* to_i = t.backward.data() + at(i) * at(t.stride);
-  const float* to_after_i = t.backward.data() + at(i + 1) * at(t.stride);
+  const float* to_i = t.backward_rows() + at(i) * at(t.stride);
+  const float* to_after_i = t.backward_rows() + at(i + 1) * at(t.stride);
   const bool adjacent = j0 == i + 1;  // lane 0 of block 0 swaps i and i + 1
   floats s[blocks], x, y;
 #pragma GCC unroll 8

@@ -19,6 +19,9 @@ void follow_position(const int32_t* v, const distance_copy& d, int32_t p, positi
   for (int32_t q = 0; q < t->m; ++q) {
     t->forward[at(p) * stride + at(q)] = from_p[v[q]];
     t->forward[at(q) * stride + at(p)] = to_p[v[q]];
+  }
+  if (t->backward.empty()) return;
+  for (int32_t q = 0; q < t->m; ++q) {
     t->backward[at(p) * stride + at(q)] = to_p[v[q]];
     t->backward[at(q) * stride + at(p)] = from_p[v[q]];
   }
@@ -37,13 +40,22 @@ void ready_tail(const vector_evaluation& e, int32_t i, swap_row* r) {
 
 }  // namespace
 
-void start_swap_row(int32_t m, swap_row* r) {
+void start_position_tables(swap_row* r, bool symmetric) {
+  position_distances& t = r->table;
+  t.forward.assign(at(t.m) * at(t.stride), 0.0f);
+  t.backward.clear();
+  if (!symmetric) t.backward.assign(at(t.m) * at(t.stride), 0.0f);
+  t.entries.assign(at(t.m), -1);
+}
+
+void start_swap_row(int32_t m, swap_row* r, bool tables) {
   position_distances& t = r->table;
   t.m = m;
   t.stride = m + padding + 2;
-  t.forward.assign(at(m) * at(t.stride), 0.0f);
-  t.backward.assign(at(m) * at(t.stride), 0.0f);
-  t.entries.assign(at(m), -1);
+  t.forward.clear();
+  t.backward.clear();
+  t.entries.clear();
+  if (tables) start_position_tables(r);
   r->tail_legs.assign(at(m + padding + 2 * tail_offset), 0.0f);
   r->tail_row = 0;
   for (std::vector<int32_t>* n : {&r->load, &r->load_before, &r->over, &r->over_before})
@@ -55,7 +67,7 @@ void start_swap_row(int32_t m, swap_row* r) {
 void start_rows(const int32_t* v, const distance_copy& d, const vector_evaluation& e,
                 swap_row* r) {
   position_distances& t = r->table;
-  for (int32_t p = 0; p < t.m; ++p) {
+  for (int32_t p = 0; p < t.m && !t.entries.empty(); ++p) {
     if (t.entries[at(p)] == v[p]) continue;
     t.entries[at(p)] = v[p];
     follow_position(v, d, p, &t);

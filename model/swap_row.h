@@ -17,8 +17,11 @@ struct position_distances {
   int32_t m = 0;
   int32_t stride = 0;            // row length: m and room for a batch of lanes past it
   std::vector<float> forward;    // forward[p * stride + q] = dist[v[p]][v[q]]
-  std::vector<float> backward;   // backward[q * stride + p] = dist[v[p]][v[q]]
+  std::vector<float> backward;   // backward[q * stride + p] = dist[v[p]][v[q]]; empty when
+                                 // the distances are symmetric, where forward holds the same
   std::vector<int32_t> entries;  // the vector whose distances they hold
+
+  const float* backward_rows() const { return backward.empty() ? forward.data() : backward.data(); }
 };
 
 // Scratch and tables of the row evaluation.
@@ -36,12 +39,19 @@ struct swap_row {
   bool baseline = false;        // true: the baseline kernels even where AVX2 is there
 };
 
-// Sizes `r` for vectors of length m (the only allocation).
-void start_swap_row(int32_t m, swap_row* r);
+// Sizes `r` for vectors of length m (the only allocation), with the
+// position tables (m^2 entries each) or, `tables` false, without them
+// until start_position_tables.
+void start_swap_row(int32_t m, swap_row* r, bool tables = true);
+
+// Allocates the position tables of `r`, to be filled by the next start_rows;
+// for symmetric distances the forward table alone.
+void start_position_tables(swap_row* r, bool symmetric = false);
 
 // Readies `r` for the rows of v, which `e` has evaluated: the rows and
 // columns of the table whose entry changed since the last call (all of them
-// at the first), the loads by position, and the legs at the next row.
+// at the first; none without tables), the loads by position, and the legs
+// at the next row.
 void start_rows(const int32_t* v, const distance_copy& d, const vector_evaluation& e,
                 swap_row* r);
 

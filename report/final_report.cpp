@@ -11,16 +11,20 @@ namespace {
 
 constexpr const char* report_file = "solucao.dat";
 
-void asterisks(std::FILE* stream, int count) {
-  for (int i = 0; i < count; ++i) std::fputc('*', stream);
+// False when a character could not be written.
+bool asterisks(std::FILE* stream, int count) {
+  bool written = true;
+  for (int i = 0; i < count; ++i) written = std::fputc('*', stream) != EOF && written;
+  return written;
 }
 
 // A rule of asterisks on the console, then `newlines` line ends.
 void console_rule(const run_context& ctx, int count, int newlines) {
   std::FILE* stream = ctx.console;
   if (stream == nullptr) return;
-  asterisks(stream, count);
-  for (int i = 0; i < newlines; ++i) std::fputc('\n', stream);
+  bool written = asterisks(stream, count);
+  for (int i = 0; i < newlines; ++i) written = std::fputc('\n', stream) != EOF && written;
+  if (!written) note_console_failure(ctx);
 }
 
 void file_rule(std::FILE* file, int count, int newlines) {
@@ -95,5 +99,7 @@ void write_final_report(float fomin, const int32_t* demand, int32_t n, int32_t c
       }
     }
   }
-  std::fclose(file);
+  // Every write to the file is checked at once here: a failed one leaves
+  // the stream's error indicator set, and the close flushes the rest.
+  close_output_or_exit(file, report_file, true, ctx);
 }

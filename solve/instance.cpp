@@ -110,8 +110,13 @@ solve_instance load_vrplib(const solve_options& options) {
 
 solve_instance load_instance(const solve_options& options) {
   std::error_code error;
-  if (std::filesystem::is_directory(options.instance, error)) return load_folder(options);
-  return load_vrplib(options);
+  solve_instance instance = std::filesystem::is_directory(options.instance, error)
+                                ? load_folder(options)
+                                : load_vrplib(options);
+  auto distances = std::make_shared<distance_copy>();
+  copy_distances(instance.rows.data(), instance.n + 1, distances.get());
+  instance.fast_distances = std::move(distances);
+  return instance;
 }
 
 double route_length(const solve_instance& instance, const std::vector<int32_t>& v) {

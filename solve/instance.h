@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "driver/run.h"
+#include "model/fast_evaluation.h"
 #include "solve/options.h"
 
 struct solve_instance {
@@ -23,6 +25,9 @@ struct solve_instance {
   std::vector<int32_t> demand;   // n + 1
   std::vector<int32_t> file_node;  // each node's number in a .vrp file; empty for a folder
   std::vector<double> x, y;      // positions for drawing; empty when the file has none
+  // The distances as the fast evaluation reads them, made once for every
+  // run on the instance, which share it read-only (run_context::distances).
+  std::shared_ptr<const distance_copy> fast_distances;
 };
 
 // Loads the instance that options.instance names: a folder is read with

@@ -17,10 +17,12 @@
 #include <thread>
 
 #include "data/fatal.h"
+#include "data/interrupt.h"
 #include "data/output_files.h"
 #include "solve/best_known.h"
 #include "solve/instance_table.h"
 #include "solve/many_runs.h"
+#include "solve/run_ending.h"
 #include "solve/sol_file.h"
 #include "solve/summary.h"
 #include "solve/text_file.h"
@@ -53,8 +55,9 @@ struct file_closer {
 };
 
 solve_run_result perform_task(const instance_job& job, int32_t run, bool quiet,
-                              const std::atomic<bool>& stop) {
+                              const std::atomic<bool>& stop, const std::atomic<bool>* interrupt) {
   solve_run_request r = job.request;
+  r.interrupt = interrupt;
   r.run = run;
   r.seed.reset();
   r.folder = run_folder(job.folder, run);
@@ -95,17 +98,18 @@ void post_result(instance_job& job, int32_t first_run, size_t index, solve_run_r
 }
 
 void work_through(std::vector<instance_job>& jobs, const run_range& runs, bool quiet,
-                  task_board& board) {
+                  const std::atomic<bool>* interrupt, task_board& board) {
   const int64_t per_instance = runs.last - runs.first + 1;
   const int64_t count = per_instance * static_cast<int64_t>(jobs.size());
-  for (int64_t t = board.next.fetch_add(1); t < count && !board.stop.load();
+  const auto interrupted = [&] { return interrupt != nullptr && interrupt->load(); };
+  for (int64_t t = board.next.fetch_add(1); t < count && !board.stop.load() && !interrupted();
        t = board.next.fetch_add(1)) {
     // Instance-major: the runs of the first instance are taken first.
     instance_job& job = jobs[static_cast<size_t>(t / per_instance)];
     const auto index = static_cast<size_t>(t % per_instance);
     const int32_t run = runs.first + static_cast<int32_t>(index);
     try {
-      solve_run_result result = perform_task(job, run, quiet, board.stop);
+      solve_run_result result = perform_task(job, run, quiet, board.stop, interrupt);
       std::lock_guard<std::mutex> lock(board.mutex);
       post_result(job, runs.first, index, std::move(result));
     } catch (const std::exception& e) {  // a run_failure, or memory for the results
@@ -120,14 +124,16 @@ void work_through(std::vector<instance_job>& jobs, const run_range& runs, bool q
   }
 }
 
-void perform_all(std::vector<instance_job>& jobs, const solve_options& options) {
+void perform_all(std::vector<instance_job>& jobs, const solve_options& options,
+                 const std::atomic<bool>* interrupt) {
   task_board board;
   const int64_t count = static_cast<int64_t>(options.runs->last - options.runs->first + 1) *
                         static_cast<int64_t>(jobs.size());
   std::vector<std::jthread> workers;
   try {
     for (int64_t j = 0; j < std::min<int64_t>(options.jobs, count); ++j)
-      workers.emplace_back([&] { work_through(jobs, *options.runs, options.quiet, board); });
+      workers.emplace_back(
+          [&] { work_through(jobs, *options.runs, options.quiet, interrupt, board); });
   } catch (const std::system_error& e) {
     board.stop.store(true);
     workers.clear();
@@ -155,7 +161,7 @@ std::vector<std::string> instance_folders(const std::vector<std::string>& paths,
   return folders;
 }
 
-int solve_many_instances(const solve_options& options) {
+int solve_many_instances(const solve_options& options, const std::atomic<bool>* interrupt) {
   if (!options.table_file.empty()) {
     // Fails before the runs, not after them, when the table could not be written.
     const std::filesystem::path parent = std::filesystem::path(options.table_file).parent_path();
@@ -192,17 +198,30 @@ int solve_many_instances(const solve_options& options) {
       std::fprintf(stderr, "cvrp-solve: %s: distances: %s\n", job.instance.name.c_str(),
                    job.instance.distance_rule.c_str());
 
-  perform_all(jobs, options);
+  perform_all(jobs, options, interrupt);
 
+  // After an interrupt, the runs that had started (they ended early, their
+  // files written); an instance none of whose runs started has no line.
   std::vector<instance_row> rows;
-  for (const instance_job& job : jobs) {
-    const size_t best = statistics_of(job.results).best;
-    const run_outcome& o = job.results[best].outcome;
-    write_text_file(job.folder + "/best.sol", solution_text(o.best, job.results[best].length,
-                                                            job.instance.integral_distances));
-    rows.push_back(row_of(job.instance.name, job.instance.n, job.best_known, job.results));
+  run_ending ending;
+  for (instance_job& job : jobs) {
+    std::vector<solve_run_result> done;
+    for (size_t i = 0; i < job.results.size(); ++i)
+      if (job.finished[i]) done.push_back(std::move(job.results[i]));
+    if (done.empty()) continue;
+    const solve_run_result& best = done[statistics_of(done).best];
+    write_text_file(job.folder + "/best.sol",
+                    solution_text(best.outcome.best, best.length, job.instance.integral_distances));
+    for (const solve_run_result& r : done) ending.deadline_reached |= r.deadline_reached;
+    if (best.excess > ending.excess) {
+      ending.excess = best.excess;
+      ending.routes = best.outcome.routes;
+    }
+    rows.push_back(row_of(job.instance.name, job.instance.n, job.best_known, done));
   }
+  if (interrupt != nullptr && interrupt->load()) ending.interrupt_signal = interrupt_signal();
   if (!options.table_file.empty()) write_text_file(options.table_file, instance_table_csv(rows));
-  std::fputs(instance_table_text(rows).c_str(), stdout);
-  return 0;
+  if (!rows.empty() && std::fputs(instance_table_text(rows).c_str(), stdout) < 0)
+    ending.console_error = errno != 0 ? errno : EIO;
+  return report_ending(options, ending);
 }

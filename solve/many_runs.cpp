@@ -15,6 +15,7 @@
 
 #include "data/fatal.h"
 #include "data/output_files.h"
+#include "solve/output_paths.h"
 
 namespace {
 
@@ -86,9 +87,14 @@ solve_run_result perform_one(const solve_instance& instance, const runs_request&
   } catch (const std::bad_alloc&) {
     throw run_failure("cvrp-solve: not enough memory for run " + std::to_string(r.run));
   }
-  if (lines != nullptr && std::fclose(lines.release()) != 0)
+  // A console.txt that failed ended the run early; its files are written,
+  // but its lines are not whole.
+  int console_error = result.console_error;
+  if (lines != nullptr && std::fclose(lines.release()) != 0 && console_error == 0)
+    console_error = errno;
+  if (console_error != 0)
     throw run_failure(r.folder + "/" + console_file, 0,
-                      std::string("cannot be written: ") + std::strerror(errno));
+                      std::string("cannot be written: ") + std::strerror(console_error));
   if (progress != nullptr) {
     progress->runs[index].fomin.store(result.outcome.fomin, std::memory_order_relaxed);
     progress->done.fetch_add(1, std::memory_order_relaxed);
@@ -96,11 +102,18 @@ solve_run_result perform_one(const solve_instance& instance, const runs_request&
   return result;
 }
 
-// Takes runs from `next` until none is left or a run has failed.
+bool interrupted(const runs_request& request) {
+  return request.base.interrupt != nullptr && request.base.interrupt->load();
+}
+
+// Takes runs from `next` until none is left, a run has failed or an
+// interrupt came.  The runs are taken in order, so those started are the
+// first ones.
 void work_through(const solve_instance& instance, const runs_request& request,
                   runs_progress* progress, std::atomic<int32_t>& next, int32_t count,
                   run_board& board) {
-  for (int32_t i = next.fetch_add(1); i < count && !board.stop.load(); i = next.fetch_add(1)) {
+  for (int32_t i = next.fetch_add(1); i < count && !board.stop.load() && !interrupted(request);
+       i = next.fetch_add(1)) {
     const int32_t run = request.runs.first + i;
     try {
       post_result(request, i, perform_one(instance, request, i, progress, board), board);
@@ -135,9 +148,11 @@ void prepare_run_folders(const runs_request& request) {
   for (int32_t run = request.runs.first; run <= request.runs.last; ++run) {
     out.folder = run_folder(request.out_folder, run);
     make_output_folder(out.folder);
+    remove_earlier_outputs(out.folder);
     reset_file(results_file, &out);
   }
   out.folder = request.out_folder;
+  remove_earlier_outputs(out.folder);  // a single run's files of an earlier command
   reset_file(results_file, &out);
 }
 
@@ -164,5 +179,7 @@ std::vector<solve_run_result> perform_solve_runs(const solve_instance& instance,
   }
   workers.clear();
   if (board.failure) throw run_failure(*board.failure);
+  // After an interrupt, only the runs that started (and ended early) count.
+  board.results.resize(board.written);
   return std::move(board.results);
 }

@@ -30,17 +30,18 @@ std::string run_folder(const std::string& out_folder, int32_t run);
 // Throws a run_failure when it cannot.
 void make_output_folder(const std::string& folder);
 
-// Before any run: makes the output folder and every run's folder, and
-// empties resultados.dat in each.  Throws like make_output_folder.
+// Before any run: makes the output folder and every run's folder, removes
+// an earlier run's files from each (remove_earlier_outputs) and empties
+// resultados.dat in each.  Throws like make_output_folder.
 void prepare_run_folders(const runs_request& request);
 
 // Performs the runs, `jobs` at a time, and returns their results in run
-// order.  Each run's line goes to its folder's resultados.dat and, in run
-// order, to the output folder's: once the run and every run before it are
-// done, before its thread takes another run.  `progress` (nullptr: none)
-// has one entry per run.  When a run fails, the runs still going are asked
-// to stop (they end as at the end of their budget, their files written), no
-// other run starts, and a run_failure is thrown with the run's message and
-// "cvrp-solve: run N failed"; every line and file already written stays.
+// order: every run's, or after an interrupt those of the runs that had
+// started (they end early, their files written; no other run starts).  Each run's line goes to its
+// folder's resultados.dat and, in run order, to the output folder's: once the run and every run
+// before it are done, before its thread takes another run.  `progress` (nullptr: none) has one
+// entry per run.  When a run fails, the runs still going are asked to stop (they end as at the end
+// of their budget, their files written), no other run starts, and a run_failure is thrown with the
+// run's message and "cvrp-solve: run N failed"; every line and file already written stays.
 std::vector<solve_run_result> perform_solve_runs(const solve_instance& instance,
                                                  const runs_request& request, runs_progress* progress);

@@ -1,5 +1,7 @@
 #include "solve/options.h"
 
+#include <algorithm>
+
 run_settings settings_from(const solve_options& options, int32_t n, int32_t capacity) {
   run_settings s = settings_for(n, capacity);
   s.method = options.method;
@@ -16,4 +18,10 @@ const char* method_name(int32_t method) {
     case 3: return "hybrid";
     default: return "annealing";
   }
+}
+
+double deadline_seconds(const solve_options& options, float time_budget) {
+  if (options.deadline) return *options.deadline;
+  const double budget = time_budget;
+  return budget + std::max(2.0, budget / 10);
 }

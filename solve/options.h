@@ -53,7 +53,16 @@ struct solve_options {
   bool bks_auto = false;                  // --bks auto: from the instance's .sol file or COMMENT
   std::string table_file;                 // --table: the table of the instances as CSV; "": none
   std::string svg_prefix;                 // "": no pictures
+  // --deadline: seconds from a run's start; none: the default of
+  // deadline_seconds; no_deadline: none at all.
+  static constexpr double no_deadline = -1.0;
+  std::optional<double> deadline;
+  bool sol_infeasible = false;  // write --sol even for an infeasible best solution
 };
+
+// The deadline of each run in seconds, negative for none: --deadline, or the
+// time budget plus the larger of 2 s and a tenth of the budget.
+double deadline_seconds(const solve_options& options, float time_budget);
 
 // The settings of the run: settings_for(n, capacity), then the method, the
 // time budget, the annealing share and the run number that `options` gives.

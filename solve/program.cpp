@@ -9,29 +9,22 @@
 #include <memory>
 
 #include "data/fatal.h"
+#include "data/interrupt.h"
 #include "data/output_files.h"
-#include "solve/text_file.h"
 #include "solve/best_known.h"
 #include "solve/many_instances.h"
 #include "solve/instance.h"
+#include "solve/many_runs.h"
+#include "solve/output_paths.h"
 #include "solve/pictures.h"
 #include "solve/progress_display.h"
+#include "solve/run_ending.h"
 #include "solve/run_request.h"
 #include "solve/sol_file.h"
-#include "solve/many_runs.h"
 #include "solve/summary.h"
+#include "solve/text_file.h"
 
 namespace {
-
-// Fails before the run, not after it, when a file of the end (the .sol
-// file, the pictures) could not be made in its folder.
-void check_writable_folder(const std::string& path, const char* what) {
-  if (path.empty()) return;
-  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-  const std::string folder = parent.empty() ? "." : parent.string();
-  if (::access(folder.c_str(), W_OK) != 0)
-    throw run_failure(what, 0, "cannot be written: " + folder + ": " + std::strerror(errno));
-}
 
 std::string run_label(const solve_run_request& request, const run_outcome& o) {
   if (request.seed) return "seed " + std::to_string(o.seed);
@@ -41,10 +34,17 @@ std::string run_label(const solve_run_request& request, const run_outcome& o) {
 // The progress line is drawn only for a quiet run on a terminal.
 bool shows_progress(const solve_options& options) { return options.quiet && ::isatty(STDERR_FILENO); }
 
+// The summary on standard output: the errno of a failed write, or 0 (a
+// failure in the last buffer is found by main's final flush).
+int print_summary(const std::string& text) {
+  return std::fputs(text.c_str(), stdout) < 0 ? (errno != 0 ? errno : EIO) : 0;
+}
+
 int one_run(const solve_options& options, const solve_instance& instance, solve_run_request request) {
   run_context out;
   out.folder = options.out_folder;
   out.failures = failure_mode::raise;
+  remove_earlier_outputs(options.out_folder);
   reset_file(results_file, &out);
 
   search_progress progress;
@@ -56,14 +56,24 @@ int one_run(const solve_options& options, const solve_instance& instance, solve_
   const solve_run_result result = perform_solve_run(instance, request);
   display.reset();
 
-  if (!options.sol_file.empty())
-    write_text_file(options.sol_file,
-                    solution_text(result.outcome.best, result.length, instance.integral_distances));
-  if (options.quiet) std::fputs(solve_summary(instance, request, result, options.best_known).c_str(), stdout);
-  if (options.svg_prefix.empty()) return 0;
-  std::fflush(stdout);
-  const std::vector<pictured_run> runs{{run_label(request, result.outcome), options.out_folder, &result}};
-  return write_pictures(options.svg_prefix, instance, request.settings.method, runs, 0, options.best_known) ? 0 : 1;
+  write_best_solution(options, result, instance.integral_distances);
+  const int summary_error =
+      options.quiet ? print_summary(solve_summary(instance, request, result, options.best_known))
+                    : 0;
+  run_ending ending{interrupt_signal(),
+                    result.deadline_reached,
+                    result.console_error != 0 ? result.console_error : summary_error,
+                    result.excess,
+                    result.outcome.routes,
+                    false};
+  if (!options.svg_prefix.empty()) {
+    std::fflush(stdout);
+    const std::vector<pictured_run> runs{
+        {run_label(request, result.outcome), options.out_folder, &result}};
+    ending.pictures_failed = !write_pictures(options.svg_prefix, instance, request.settings.method,
+                                             runs, 0, options.best_known);
+  }
+  return report_ending(options, ending);
 }
 
 int several_runs(const solve_options& options, const solve_instance& instance, const solve_run_request& base) {
@@ -75,27 +85,36 @@ int several_runs(const solve_options& options, const solve_instance& instance, c
   request.quiet = options.quiet;
   prepare_run_folders(request);
 
-  const int32_t count = request.runs.last - request.runs.first + 1;
-  runs_progress progress(count);
+  runs_progress progress(request.runs.last - request.runs.first + 1);
   std::unique_ptr<progress_display> display;
   if (shows_progress(options)) display = std::make_unique<progress_display>(several_runs_text(progress), stderr);
   const std::vector<solve_run_result> results =
       perform_solve_runs(instance, request, display ? &progress : nullptr);
   display.reset();
 
+  run_ending ending;
+  ending.interrupt_signal = interrupt_signal();
+  if (results.empty()) return report_ending(options, ending);  // interrupted before any run
   const size_t best = statistics_of(results).best;
-  if (!options.sol_file.empty())
-    write_text_file(options.sol_file, solution_text(results[best].outcome.best, results[best].length,
-                                                    instance.integral_distances));
-  std::fputs(runs_summary(instance, request, results, options.best_known).c_str(), stdout);
-  if (options.svg_prefix.empty()) return 0;
-  std::fflush(stdout);
-  std::vector<pictured_run> runs;
-  for (int32_t i = 0; i < count; ++i) {
-    const int32_t run = request.runs.first + i;
-    runs.push_back({"run " + std::to_string(run), run_folder(request.out_folder, run), &results[static_cast<size_t>(i)]});
+  write_best_solution(options, results[best], instance.integral_distances);
+  ending.console_error =
+      print_summary(runs_summary(instance, request, results, options.best_known));
+  for (const solve_run_result& r : results)
+    ending.deadline_reached = ending.deadline_reached || r.deadline_reached;
+  ending.excess = results[best].excess;
+  ending.routes = results[best].outcome.routes;
+  if (!options.svg_prefix.empty()) {
+    std::fflush(stdout);
+    std::vector<pictured_run> runs;
+    for (size_t i = 0; i < results.size(); ++i) {
+      const int32_t run = request.runs.first + static_cast<int32_t>(i);
+      runs.push_back(
+          {"run " + std::to_string(run), run_folder(request.out_folder, run), &results[i]});
+    }
+    ending.pictures_failed = !write_pictures(options.svg_prefix, instance, base.settings.method,
+                                             runs, best, options.best_known);
   }
-  return write_pictures(options.svg_prefix, instance, base.settings.method, runs, best, options.best_known) ? 0 : 1;
+  return report_ending(options, ending);
 }
 
 // --bks auto: the value found beside the instance, said on standard error.
@@ -113,15 +132,13 @@ solve_options with_best_known(const solve_options& given, const solve_instance& 
 
 }  // namespace
 
-int solve_program(const solve_options& given) {
-  if (given.instances.size() > 1) return solve_many_instances(given);
+int solve_program(const solve_options& given, const std::atomic<bool>* interrupt) {
+  if (given.instances.size() > 1) return solve_many_instances(given, interrupt);
   const solve_instance instance = load_instance(given);
   const solve_options options = with_best_known(given, instance);
-  const solve_run_request request = request_from(options, instance);
-  make_output_folder(options.out_folder);  // first: --sol or --svg may name a file in it
-  check_writable_folder(options.sol_file, options.sol_file.c_str());
-  if (!options.svg_prefix.empty())
-    check_writable_folder(options.svg_prefix, progress_path(options.svg_prefix).c_str());
+  solve_run_request request = request_from(options, instance);
+  request.interrupt = interrupt;
+  check_output_paths(options);  // every check before the first output is touched
   // Without --quiet standard output is exactly cvrp's, so the rule is told here.
   if (!options.quiet) std::fprintf(stderr, "cvrp-solve: distances: %s\n", instance.distance_rule.c_str());
   return options.runs ? several_runs(options, instance, request) : one_run(options, instance, request);

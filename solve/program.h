@@ -2,11 +2,16 @@
 // the run or the runs and writes what the options ask for.
 #pragma once
 
+#include <atomic>
+
 #include "solve/options.h"
 
-// Returns the exit status: 0, or 1 when a picture of --svg could not be
-// made (said on standard error, after every other file is written).  Every
-// other failure is thrown as a run_failure; the instance and a starting
-// solution are read before any output file is touched, so a bad one leaves
-// nothing written.
-int solve_program(const solve_options& options);
+// Returns the exit status (solve/run_ending.h): 0; 1 when a picture of
+// --svg could not be made or standard output failed (said on standard
+// error, after every other file is written); 3 when the best solution is
+// infeasible; 128 + the signal when `interrupt` (the process's flag,
+// data/interrupt.h; nullptr: none) ended the run early.  Every other
+// failure is thrown as a run_failure; the instance, a starting solution and
+// the output paths are checked before any output file is touched, so a bad
+// one leaves nothing written.
+int solve_program(const solve_options& options, const std::atomic<bool>* interrupt = nullptr);

@@ -3,9 +3,12 @@
 #include "data/fatal.h"
 #include "model/objective.h"
 #include "model/route_vector.h"
+#include "solve/instance_checks.h"
 #include "solve/sol_file.h"
 #include "solve/savings_start.h"
 #include "solve/tuned_choices.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -73,12 +76,10 @@ solve_run_request request_from(const solve_options& options, const solve_instanc
     throw run_failure("cvrp-solve: " + instance.name +
                       " has one customer and one route: the annealing has no two positions to "
                       "exchange (use --method tabu or --vehicles 2)");
-  if (!r.tuned && !options.vehicles && !options.penalty && options.initial_file.empty()) return r;
+  const double deadline = deadline_seconds(options, r.settings.time_budget);
+  r.deadline_ms = deadline < 0 ? -1 : static_cast<int64_t>(deadline * 1000.0);
 
-  run_context checks;
-  checks.failures = failure_mode::raise;
-  check_demands(instance.demand.data(), instance.n, instance.capacity, r.settings.penalty_weight,
-                &checks);
+  check_demands_of(instance, r.settings);
   const int32_t k = min_trucks(instance.demand.data(), instance.n + 1, instance.capacity);
   r.routes = r.tuned ? tuned_routes(options, instance, k, &r.vehicles_words) : options.vehicles;
   if (r.routes && *r.routes < k)
@@ -86,6 +87,7 @@ solve_run_request request_from(const solve_options& options, const solve_instanc
                       std::to_string(*r.routes) + " is below " + std::to_string(k) +
                       ", the fewest trucks that the demands of " + instance.name + " need" +
                       (options.vehicles ? "" : " (use --vehicles min or a number)"));
+  check_objective_range(instance, r.settings, r.routes.value_or(k));
   if (!options.initial_file.empty()) {
     r.initial = read_initial_solution(options.initial_file, instance.n, r.routes.value_or(k));
     r.initial_name = options.initial_file;
@@ -114,6 +116,9 @@ solve_run_result perform_solve_run(const solve_instance& instance,
   ctx.max_restarts = request.max_restarts;
   ctx.progress = request.progress;
   ctx.stop = request.stop;
+  ctx.interrupt = request.interrupt;
+  ctx.deadline_ms = request.deadline_ms;
+  ctx.distances = instance.fast_distances.get();
 
   const run_instance view = run_view(instance);
   run_options options;
@@ -126,6 +131,10 @@ solve_run_result perform_solve_run(const solve_instance& instance,
   solve_run_result result;
   result.outcome = perform_run(request.settings, request.run, options, ctx);
   result.work = {ctx.moves_done, ctx.cycles_done, ctx.iterations_done, ctx.restarts_done};
+  result.deadline_reached = ctx.deadline_reached;
+  result.interrupted =
+      ctx.ended_early && !ctx.deadline_reached && ctx.interrupt != nullptr && ctx.interrupt->load();
+  result.console_error = ctx.console_error;
   result.excess =
       capacity_excess(static_cast<int32_t>(result.outcome.best.size()), instance.capacity,
                       result.outcome.best.data(), instance.demand.data());

@@ -24,6 +24,8 @@ struct solve_run_request {
   std::FILE* console = stdout;      // the run's console lines unless quiet
   search_progress* progress = nullptr;  // published for a display; nullptr: none
   const std::atomic<bool>* stop = nullptr;  // set to end the searches early; nullptr: never
+  const std::atomic<bool>* interrupt = nullptr;  // the process's interrupt flag; nullptr: none
+  int64_t deadline_ms = -1;         // the run's hard end, ms from its start; negative: none
   std::optional<int32_t> routes;    // routes in the vector; none: K
   std::vector<int32_t> initial;     // the starting route vector; empty: the random placement
   std::string initial_name;         // the .sol file `initial` came from
@@ -48,12 +50,16 @@ struct solve_run_result {
   work_done work;
   int32_t excess = 0;               // the best vector's load above capacity, 0 when feasible
   double length = 0;                // the best vector's route_length, in double
+  bool deadline_reached = false;    // the deadline ended the run
+  bool interrupted = false;         // an interrupt ended the run
+  int console_error = 0;  // errno of the console's failed write (the run then ended); 0: none
 };
 
-// The request built from the command line's options and the instance.
-// With --vehicles or --initial, or without --classic, it checks the demands
-// (as a run would) and reads the starting solution; throws a run_failure
-// when the routes are below K or the file is refused.
+// The request built from the command line's options and the instance.  It
+// checks the instance (solve/instance_checks.h), makes the choices of a
+// tuned run (solve/tuned_choices.h) and reads the starting solution; throws
+// a run_failure when the instance is refused, the routes are below K or the
+// file of --initial is refused.
 solve_run_request request_from(const solve_options& options, const solve_instance& instance);
 
 // Performs the run on this thread with a context of its own (the

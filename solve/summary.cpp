@@ -65,6 +65,26 @@ void budget_lines(std::string& text, const solve_instance& instance, const solve
   if (!request.initial.empty()) add_line(text, "start", "%s", request.initial_name.c_str());
 }
 
+// The runs that ended before their budget, and those never started.
+void ended_early_lines(std::string& text, const runs_request& request,
+                       const std::vector<solve_run_result>& results) {
+  std::string deadline, interrupted;
+  for (size_t i = 0; i < results.size(); ++i) {
+    std::string& list = results[i].interrupted ? interrupted : deadline;
+    if (!results[i].interrupted && !results[i].deadline_reached) continue;
+    list +=
+        (list.empty() ? "" : ", ") + std::to_string(request.runs.first + static_cast<int32_t>(i));
+  }
+  if (!deadline.empty())
+    add_line(text, "deadline", "runs %s ended at it, %g s", deadline.c_str(),
+             static_cast<double>(request.base.deadline_ms) / 1000);
+  if (!interrupted.empty())
+    add_line(text, "interrupted", "runs %s ended early", interrupted.c_str());
+  const int32_t last_started = request.runs.first + static_cast<int32_t>(results.size()) - 1;
+  if (last_started < request.runs.last)
+    add_line(text, "not started", "runs %d-%d (interrupted)", last_started + 1, request.runs.last);
+}
+
 double gap_percent(double value, double best_known) { return (value - best_known) / best_known * 100.0; }
 
 // A run's objective with its distance summed in double: the length, and
@@ -98,6 +118,11 @@ std::string solve_summary(const solve_instance& instance, const solve_run_reques
            static_cast<long long>(w.restarts));
   add_line(text, "seconds", "%.3f", o.seconds);
   if (request.tuned) add_line(text, "time to best", "%.3f s", o.best_seconds);
+  if (result.interrupted)
+    add_line(text, "ended", "interrupted: the best solution so far");
+  else if (result.deadline_reached)
+    add_line(text, "ended", "at the deadline, %g s",
+             static_cast<double>(request.deadline_ms) / 1000);
   if (best_known)
     add_line(text, "gap", "%.2f%% to the best known %g", gap_percent(result.length, *best_known),
              *best_known);
@@ -157,6 +182,7 @@ std::string runs_summary(const solve_instance& instance, const runs_request& req
       infeasible += (infeasible.empty() ? "" : ", ") + std::to_string(first_run + i);
   }
   text += "\n";
+  ended_early_lines(text, request, results);
 
   const objective_statistics st = statistics_of(results);
   const auto run_of = [&](size_t i) { return first_run + static_cast<int32_t>(i); };

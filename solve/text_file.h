@@ -4,7 +4,9 @@
 
 #include <string>
 
-// Writes `text` to `path` through a temporary file renamed over it, so that
-// a failed write leaves an earlier file whole.  Throws a run_failure
-// "cannot write <path>: <reason>" when it cannot be written.
+// Writes `text` to `path`.  A regular file or a new path (at the end of its
+// symbolic links, if any) is replaced through a temporary file renamed over
+// it, so that a failed write leaves an earlier file whole; a device, FIFO
+// or pipe is written in place.  Throws a run_failure "cannot write <path>:
+// <reason>" when it cannot be written (a folder: "Is a directory").
 void write_text_file(const std::string& path, const std::string& text);

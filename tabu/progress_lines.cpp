@@ -29,7 +29,9 @@ char* put_digits(char* out, uint64_t x, int32_t digits) {
 }
 
 void print(const char* text, const char* end, const run_context& ctx) {
-  if (ctx.console != nullptr) std::fwrite(text, 1, static_cast<size_t>(end - text), ctx.console);
+  if (ctx.console == nullptr) return;
+  const auto size = static_cast<size_t>(end - text);
+  if (std::fwrite(text, 1, size, ctx.console) != size) note_console_failure(ctx);
 }
 
 char* put_text(char* out, const char* text) {

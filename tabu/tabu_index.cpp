@@ -4,10 +4,26 @@
 
 namespace {
 
+// The pair (a, b) in either order, or pairs.end().
+std::vector<tabu_pair>::iterator find_pair(tabu_index* index, int32_t a, int32_t b) {
+  const int32_t low = a < b ? a : b;
+  const int32_t high = a < b ? b : a;
+  auto p = index->pairs.begin();
+  while (p != index->pairs.end() && (p->low != low || p->high != high)) ++p;
+  return p;
+}
+
 void count_pair(tabu_index* index, int32_t a, int32_t b, int32_t change) {
-  index->pairs[static_cast<std::size_t>(a * index->m + b)] += change;
-  if (a != b) index->pairs[static_cast<std::size_t>(b * index->m + a)] += change;
   index->entries += change;
+  const auto p = find_pair(index, a, b);
+  if (p == index->pairs.end()) {
+    index->pairs.push_back({a < b ? a : b, a < b ? b : a, change});
+    return;
+  }
+  p->count += change;
+  if (p->count != 0) return;
+  *p = index->pairs.back();  // order means nothing: the last fills the gap
+  index->pairs.pop_back();
 }
 
 }  // namespace
@@ -15,7 +31,16 @@ void count_pair(tabu_index* index, int32_t a, int32_t b, int32_t change) {
 void start_tabu_index(int32_t m, tabu_index* index) {
   index->m = m;
   index->entries = 0;
-  index->pairs.assign(static_cast<std::size_t>(m) * static_cast<std::size_t>(m), 0);
+  index->pairs.clear();
+  index->pairs.reserve(64);
+}
+
+bool index_holds(const tabu_index& index, int32_t a, int32_t b) {
+  const int32_t low = a < b ? a : b;
+  const int32_t high = a < b ? b : a;
+  for (const tabu_pair& p : index.pairs)
+    if (p.low == low && p.high == high) return true;
+  return false;
 }
 
 void ledger_append(tabu_entry* entry, tabu_ledger* list) {

@@ -1,7 +1,9 @@
-// An index kept beside the tabu list: how many entries hold each pair of
-// positions, in either order, so that the scan asks one table cell instead
-// of walking the list twice per pair.  The list itself keeps its entries,
-// its order and its operations; the index only mirrors it.
+// An index kept beside the tabu list: the distinct pairs of positions its
+// entries hold, each with the number of entries that hold it in either
+// order.  The list holds tens of entries, so the index is as small: the
+// scan visits its pairs to mark a row's tabu positions instead of asking a
+// table of every pair of positions.  The list itself keeps its entries, its
+// order and its operations; the index only mirrors it.
 #pragma once
 
 #include <cstddef>
@@ -10,20 +12,24 @@
 
 #include "tabu/tabu_list.h"
 
-struct tabu_index {
-  int32_t m = 0;                // positions 0 to m - 1
-  int32_t entries = 0;          // entries in the list
-  std::vector<int32_t> pairs;   // pairs[a * m + b] = pairs[b * m + a]: entries holding (a, b) or (b, a)
+struct tabu_pair {
+  int32_t low;    // the smaller position
+  int32_t high;   // the larger one (equal to low for an entry (a, a))
+  int32_t count;  // entries holding (low, high) or (high, low); above 0
 };
 
-// Sizes the index for positions 0 to m - 1, empty (the only allocation).
+struct tabu_index {
+  int32_t m = 0;                 // positions 0 to m - 1
+  int32_t entries = 0;           // entries in the list
+  std::vector<tabu_pair> pairs;  // distinct, in no particular order
+};
+
+// Readies the index for positions 0 to m - 1, empty.
 void start_tabu_index(int32_t m, tabu_index* index);
 
 // True when the list holds (a, b) or (b, a): tabu_contains(a, b) ||
 // tabu_contains(b, a) on the mirrored list.
-inline bool index_holds(const tabu_index& index, int32_t a, int32_t b) {
-  return index.pairs[static_cast<std::size_t>(a * index.m + b)] != 0;
-}
+bool index_holds(const tabu_index& index, int32_t a, int32_t b);
 
 // The tabu list as the search keeps it: head and tail, and with the fast
 // path the index beside them (nullptr: the plain list alone).

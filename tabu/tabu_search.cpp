@@ -80,9 +80,10 @@ void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial
   fast_scan* fast = nullptr;
   tabu_ledger list;
   if (!c.reference_evaluation &&
-      start_fast_scan(m, current, dist, demand, capacity, &scan)) {
+      start_fast_scan(m, current, dist, demand, capacity, &scan, c.distances)) {
     fast = &scan;
     list.index = &scan.index;
+    if (c.row_scan) scan.method = scan_method::rows;
   }
   int32_t tenure = initial_tenure;
   // 64 bits: a small instance searched for long can pass 2^31 iterations;
@@ -100,6 +101,9 @@ void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial
   }
 
   for (;;) {
+    // Asked to end before the first iteration: current is still the start,
+    // the best solution.  Later the test follows each iteration.
+    if (iter == 0 && run_must_end(c, t0)) break;
     ++iter;
     best_swap_move(&no1, &no2, &delta, m, current, *fo, dist, penalty_weight, capacity, demand,
                    *fomin, &list.head, fast);
@@ -160,8 +164,9 @@ void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial
     }
 
     if (static_cast<double>(iter - last_improvement) == cut_mark) cut_to_newest(&list);
-    if (stop_requested(c)) {
-      // Asked to stop: end as a restart past the time limit ends.
+    if (run_must_end(c, t0)) {
+      // Asked to stop, or past the deadline: end as a restart past the time
+      // limit ends.
       copy_interior(m, best, current);
       *fo = *fomin;
       break;

@@ -49,6 +49,13 @@ std::vector<odd_case> cases() {
   // Routes far over capacity, loads exactly at it, and a customer of demand 0.
   c.push_back({"overloaded", make_instance(awkward_distances(8, 3), {0, 30, 40, 20, 50, 0, 35, 25},
                                            50, {0, 1, 2, 4, 0, 3, 5, 0, 6, 7, 0})});
+  // Whole distances: no partial sum rounds, and the evaluation takes the
+  // exact shortcut (a total plus its change, running sums shifted).
+  std::vector<std::vector<float>> whole = awkward_distances(9, 4);
+  for (auto& row : whole)
+    for (float& x : row) x = std::nearbyint(std::fmod(x, 1000.0f)) + 3.0f;
+  c.push_back({"whole distances", make_instance(whole, {0, 30, 40, 20, 50, 10, 35, 25, 5}, 70,
+                                                {0, 1, 2, 0, 4, 3, 0, 5, 6, 7, 8, 0})});
   return c;
 }
 
@@ -157,6 +164,7 @@ TEST(fast_evaluation, stays_exact_along_a_walk_of_kept_swaps) {
     vector_evaluation kept, fresh;
     start_evaluation(s.m, v.data(), d, s.demand.data(), s.capacity, &kept);
     start_evaluation(s.m, v.data(), d, s.demand.data(), s.capacity, &fresh);
+    EXPECT_EQ(kept.exact_sums, std::string(c.name) == "whole distances");
     std::mt19937 g(7);
     mismatches bad;
     for (int32_t step = 0; step < 3000; ++step) {

@@ -114,7 +114,7 @@ TEST(solve_choices, a_tuned_run_diversifies_and_the_penalty_can_be_given) {
   EXPECT_EQ(request_from(o, inst).settings.penalty_weight, 50);
   // The 32-bit check holds for a given weight as for the built-in one.
   o.penalty = 2147483647;
-  EXPECT_NE(failure_of([&] { request_from(o, inst); }).find("32 bits"), std::string::npos);
+  EXPECT_NE(failure_of([&] { request_from(o, inst); }).find("32-bit"), std::string::npos);
 }
 
 TEST(solve_choices, bks_auto_reads_a_best_or_optimal_value_in_the_comment) {

@@ -14,7 +14,11 @@
 
 namespace {
 
-std::string solve(const std::string& args) { return std::string(CVRP_SOLVE_EXE) + " " + args; }
+// Without a deadline: these runs are compared with cvrp's, and a loaded
+// machine (the sanitizer build) must not cut them short.
+std::string solve(const std::string& args) {
+  return std::string(CVRP_SOLVE_EXE) + " --deadline none " + args;
+}
 std::string cmt1() { return "--capacity 160 " + shell_quote(test_data_dir() + "/cmt1"); }
 
 struct accepted_case {

@@ -9,7 +9,11 @@
 
 namespace {
 
-std::string solve(const std::string& args) { return std::string(CVRP_SOLVE_EXE) + " " + args; }
+// Without a deadline: these runs are compared with cvrp's, and a loaded
+// machine (the sanitizer build) must not cut them short.
+std::string solve(const std::string& args) {
+  return std::string(CVRP_SOLVE_EXE) + " --deadline none " + args;
+}
 std::string e_n51_k5() { return shell_quote(test_data_dir() + "/vrplib/E-n51-k5.vrp"); }
 
 TEST(solve_pictures, a_vrp_run_draws_the_map_and_the_progress) {

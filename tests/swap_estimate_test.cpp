@@ -1,0 +1,207 @@
+// The bound of the swap estimates (model/swap_estimate.h) held against the
+// exact deltas on states made to strain it, and the filtered scan held to
+// the reference scan on the same states.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "model/fast_evaluation.h"
+#include "model/objective.h"
+#include "model/route_loads.h"
+#include "model/swap_estimate.h"
+#include "support/test_support.h"
+#include "tabu/fast_scan.h"
+#include "tabu/tabu_index.h"
+#include "tabu/tabu_search.h"
+
+namespace {
+
+using vec = std::vector<int32_t>;
+using table = std::vector<std::vector<float>>;
+
+struct strained_case {
+  std::string name;
+  loaded_instance s;
+  bool exact;  // the grain makes every sum exact
+};
+
+// n customers in `routes` routes of consecutive numbers, demands d each.
+loaded_instance in_routes(table rows, int32_t routes, int32_t d, int32_t capacity) {
+  const auto n = static_cast<int32_t>(rows.size()) - 1;
+  vec v = {0};
+  for (int32_t c = 1; c <= n; ++c) {
+    v.push_back(c);
+    if (c * routes % n < routes && c < n) v.push_back(0);
+  }
+  v.push_back(0);
+  vec demand(rows.size(), d);
+  demand[0] = 0;
+  return make_instance(std::move(rows), demand, capacity, v);
+}
+
+table random_table(int32_t nodes, uint32_t seed, float low, float high) {
+  std::mt19937 g(seed);
+  std::uniform_real_distribution<float> x(low, high);
+  table rows(static_cast<size_t>(nodes), std::vector<float>(static_cast<size_t>(nodes)));
+  for (auto& row : rows)
+    for (float& d : row) d = x(g);
+  return rows;
+}
+
+std::vector<strained_case> strained_cases() {
+  std::vector<strained_case> c;
+  // A running sum that rounds the same way at every step: past 2^24, where
+  // floats lie 2 apart, each leg of 1.5 adds 2.
+  table climb(401, std::vector<float>(401, 1.5f));
+  for (auto& row : climb) row[0] = 16777216.0f;
+  climb[0].assign(401, 16777216.0f);
+  c.push_back({"a sum that rounds up at every step", in_routes(climb, 1, 1, 1000000), false});
+  c.push_back({"huge distances", in_routes(random_table(61, 1, 1e30f, 3e30f), 4, 10, 200), false});
+  c.push_back(
+      {"subnormal distances", in_routes(random_table(61, 2, 1e-44f, 1e-40f), 4, 10, 200), false});
+  c.push_back({"a long vector of fractions",
+               in_routes(random_table(501, 3, 0.0f, 1000.0f), 40, 10, 150), false});
+  // Ties: two values only, one of them inexact in binary.
+  table ties = random_table(81, 4, 0.0f, 1.0f);
+  for (auto& row : ties)
+    for (float& d : row) d = d < 0.5f ? 0.1f : 0.2f;
+  c.push_back({"ties", in_routes(ties, 5, 10, 170), false});
+  table whole = random_table(301, 5, 0.0f, 1400.0f);
+  for (auto& row : whole)
+    for (float& d : row) d = std::nearbyint(d);
+  c.push_back({"whole distances, overloaded", in_routes(whole, 20, 10, 140), true});
+  return c;
+}
+
+vec shuffled(const vec& v, uint32_t seed) {
+  vec r = v;
+  std::mt19937 g(seed);
+  std::shuffle(r.begin() + 1, r.end() - 1, g);
+  return r;
+}
+
+TEST(swap_estimate, bounds_the_exact_delta_of_every_candidate_tried) {
+  for (strained_case& k : strained_cases()) {
+    loaded_instance& s = k.s;
+    const vec v = shuffled(s.current, 7);
+    const float fo = objective(s.m, s.dist(), s.capacity, 1000, v.data(), s.demand.data());
+    distance_copy d;
+    copy_distances(s.dist(), nodes_of(s.m, v.data()), &d);
+    vector_evaluation e;
+    start_evaluation(s.m, v.data(), d, s.demand.data(), s.capacity, &e);
+    swap_estimate est;
+    start_swap_estimate(s.m, &est);
+    fill_swap_estimate(e, d.largest, d.grain, &est);
+    estimate_against(fo, &est);
+    ASSERT_TRUE(est.bounded) << k.name;
+    EXPECT_EQ(est.exact_deltas, k.exact) << k.name;
+    // Every pair of short vectors; of long ones the first and last rows,
+    // where the running sum is longest and shortest, and a sample between.
+    std::mt19937 g(11);
+    int32_t tried = 0;
+    for (int32_t i = 1; i <= s.m - 3; ++i)
+      for (int32_t j = i + 1; j <= s.m - 2; ++j) {
+        if (v[i] == v[j]) continue;
+        if (s.m > 120 && i > 3 && i < s.m - 6 && j > i + 2 && g() % 200 != 0) continue;
+        const int32_t penalty = excess_after_swap(e.routes, v.data(), i, j) * 1000;
+        const swap_bound b = bound_of_swap(est, e, d, v.data(), i, j, penalty, fo);
+        vec w = v;
+        std::swap(w[i], w[j]);
+        const float distance = total_distance(s.m, s.dist(), w.data());
+        const double before_rounding =
+            static_cast<double>(penalty) + static_cast<double>(distance) - static_cast<double>(fo);
+        const float delta =
+            move_delta(s.m, s.dist(), s.capacity, 1000, w.data(), s.demand.data(), fo);
+        ASSERT_LE(std::fabs(before_rounding - b.estimate), b.allowance)
+            << k.name << " (" << i << ", " << j << ")";
+        // What the scan relies on: the delta is at least the least value, rounded.
+        ASSERT_GE(delta, static_cast<float>(b.estimate - b.allowance)) << k.name;
+        if (k.exact) {
+          ASSERT_EQ(b.estimate, before_rounding) << k.name;
+        }
+        ++tried;
+      }
+    EXPECT_GT(tried, 1000) << k.name;
+  }
+}
+
+TEST(swap_estimate, the_climbing_sum_needs_most_of_its_allowance) {
+  // The bound is no formality: where every addition rounds the same way
+  // the estimate misses by a good share of the allowance.
+  std::vector<strained_case> all = strained_cases();
+  loaded_instance& s = all[0].s;
+  distance_copy d;
+  copy_distances(s.dist(), nodes_of(s.m, s.current.data()), &d);
+  vector_evaluation e;
+  start_evaluation(s.m, s.current.data(), d, s.demand.data(), s.capacity, &e);
+  swap_estimate est;
+  start_swap_estimate(s.m, &est);
+  fill_swap_estimate(e, d.largest, d.grain, &est);
+  estimate_against(s.fo, &est);
+  const vec& v = s.current;
+  // Swapping the first customer (behind the leg of 2^24) with the last.
+  const int32_t i = 1, j = s.m - 2;
+  vec w = v;
+  std::swap(w[i], w[j]);
+  const float distance = total_distance(s.m, s.dist(), w.data());
+  const double t = static_cast<double>(distance) - static_cast<double>(s.fo);
+  const swap_bound b = bound_of_swap(est, e, d, v.data(), i, j, 0, s.fo);
+  EXPECT_LE(std::fabs(t - b.estimate), b.allowance);
+  EXPECT_GT(std::fabs(t - b.estimate), 0.1 * b.allowance);
+}
+
+uint32_t bits(float x) { return std::bit_cast<uint32_t>(x); }
+
+TEST(filtered_scan, takes_the_reference_scans_pair_and_delta_on_strained_states) {
+  std::vector<strained_case> all = strained_cases();
+  // A plateau larger than the filter's room for near ties: every customer
+  // swap keeps every route at capacity and every distance; the scan falls
+  // back to whole rows.
+  all.push_back(
+      {"a wide plateau", in_routes(table(181, std::vector<float>(181, 0.25f)), 6, 10, 300), true});
+  for (strained_case& k : all) {
+    loaded_instance& s = k.s;
+    for (int32_t state = 0; state < 3; ++state) {
+      const bool plateau = k.name == "a wide plateau";
+      vec v = plateau ? s.current : shuffled(s.current, 20 + static_cast<uint32_t>(state));
+      const float fo = objective(s.m, s.dist(), s.capacity, 1000, v.data(), s.demand.data());
+      fast_scan scan;
+      scan.tables_up_to = state == 1 ? 0 : s.m;  // rows gathered afresh too
+      ASSERT_TRUE(start_fast_scan(s.m, v.data(), s.dist(), s.demand.data(), s.capacity, &scan));
+      scan.row.baseline = state == 2;  // the four-lane forms too
+      tabu_ledger list;
+      list.index = &scan.index;
+      // The reference's own best pair made tabu (state 0 and 2), and others.
+      int32_t best1 = 0, best2 = 0;
+      float best_delta = 0.0f;
+      best_swap_move(&best1, &best2, &best_delta, s.m, v.data(), fo, s.dist(), 1000, s.capacity,
+                     s.demand.data(), fo, &list.head);
+      if (state != 1 && best_delta != no_admissible_move)
+        ledger_append(new tabu_entry{best2, best1, nullptr, nullptr}, &list);
+      for (int32_t p = 1; p + 3 < s.m; p += 7)
+        ledger_append(new tabu_entry{p, p + 2, nullptr, nullptr}, &list);
+      // fomin at fo (no tabu pair aspires unless it improves) and far above.
+      for (const float fomin : {fo, fo + 1e6f}) {
+        int32_t ref1 = -1, ref2 = -1, fast1 = -1, fast2 = -1;
+        float ref_delta = 0.0f, fast_delta = 0.0f;
+        best_swap_move(&ref1, &ref2, &ref_delta, s.m, v.data(), fo, s.dist(), 1000, s.capacity,
+                       s.demand.data(), fomin, &list.head);
+        best_swap_move(&fast1, &fast2, &fast_delta, s.m, v.data(), fo, s.dist(), 1000, s.capacity,
+                       s.demand.data(), fomin, &list.head, &scan);
+        EXPECT_EQ(fast1, ref1) << k.name << " " << state;
+        EXPECT_EQ(fast2, ref2) << k.name << " " << state;
+        EXPECT_EQ(bits(fast_delta), bits(ref_delta)) << k.name << " " << state;
+      }
+      if (plateau) {
+        EXPECT_EQ(scan.summed, 0);
+      }
+      while (list.head != nullptr) ledger_unlink_head(&list);
+    }
+  }
+}
+
+}  // namespace
