@@ -73,14 +73,13 @@ void simulated_annealing(float time_limit, float initial_temperature, float cool
   distance_copy own_distances;
   const distance_copy* distances = nullptr;
   vector_evaluation evaluation;
-  const bool fast = !c.reference_evaluation &&
-                    start_fast(m, current, dist, demand, capacity, c.distances, &own_distances,
-                               &distances, &evaluation);
-  const move_context context{m,      current,   dist,        penalty_weight, capacity,
-                             demand, distances, &evaluation, &c};
+  const bool fast =
+      !c.reference_evaluation && start_fast(m, current, dist, demand, capacity, c.distances,
+                                            &own_distances, &distances, &evaluation);
+  const move_context context{m,         current,     dist, penalty_weight, capacity, demand,
+                             distances, &evaluation, &c};
   reset_file(progress_log, &c);
-  append_progress(progress_log, static_cast<float>(seconds_since(t0, last_clock)), *fo, &moves,
-                  &c);
+  append_progress(progress_log, static_cast<float>(seconds_since(t0, last_clock)), *fo, &moves, &c);
 
   // Set when the run must end before its budget (a stop, an interrupt, the
   // deadline), tested every 1024 moves: a relaxed load, and a clock reading
@@ -100,8 +99,8 @@ void simulated_annealing(float time_limit, float initial_temperature, float cool
         int32_t p2 = random_below(m - 2, c) + 1;
         while (current[p1] == current[p2]) p2 = random_below(m - 2, c) + 1;
 
-        const judged_move judged = fast ? judge_fast(context, p1, p2, t, *fo)
-                                        : judge_in_full(context, p1, p2, t, *fo);
+        const judged_move judged =
+            fast ? judge_fast(context, p1, p2, t, *fo) : judge_in_full(context, p1, p2, t, *fo);
         if (!judged.accepted) continue;
         // The move kept, as the full evaluation of the swapped vector gives
         // it, and the fast path's tables brought up to it.

@@ -49,8 +49,7 @@ judged_move judge_in_full(const move_context& c, int32_t p1, int32_t p2, float t
 
 judged_move judge_fast(const move_context& c, int32_t p1, int32_t p2, float t, float fo) {
   vector_evaluation* e = c.evaluation;
-  const delta_bounds bounds =
-      begin_swap(c.current, *c.distances, c.penalty_weight, p1, p2, fo, e);
+  const delta_bounds bounds = begin_swap(c.current, *c.distances, c.penalty_weight, p1, p2, fo, e);
   if (bounds.low > 0.0) {
     // delta >= 0 for certain: u is drawn now, as the reference draws it.
     const float u = static_cast<float>(random_between(0.0, 1.0, *c.ctx));

@@ -31,13 +31,14 @@ void anneal(benchmark::State& state, bool reference, int64_t cycles) {
     ctx.reference_evaluation = reference;
     state.ResumeTiming();
     // No time limit: the cycle budget alone ends it.
-    simulated_annealing(1e30f, 10000.0f, 0.7f, 10000, s.m, s.current.data(), &s.fo, s.dist(),
-                        s.n, s.penalty_weight, s.capacity, s.demand.data(), &s.fomin,
-                        s.best.data(), read_clock(), &ctx);
+    simulated_annealing(1e30f, 10000.0f, 0.7f, 10000, s.m, s.current.data(), &s.fo, s.dist(), s.n,
+                        s.penalty_weight, s.capacity, s.demand.data(), &s.fomin, s.best.data(),
+                        read_clock(), &ctx);
     moves += ctx.moves_done;
     benchmark::DoNotOptimize(s.fomin);
   }
-  state.counters["moves/s"] = benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate);
+  state.counters["moves/s"] =
+      benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate);
 }
 
 void annealing(benchmark::State& state, bool reference) { anneal(state, reference, 50); }
@@ -45,7 +46,19 @@ void first_cycle(benchmark::State& state, bool reference) { anneal(state, refere
 
 }  // namespace
 
-BENCHMARK_CAPTURE(annealing, reference, true)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(annealing, fast, false)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(first_cycle, reference, true)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(first_cycle, fast, false)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(annealing, reference, true)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(annealing, fast, false)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(first_cycle, reference, true)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(first_cycle, fast, false)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);

@@ -13,7 +13,8 @@
 
 bench_state load_bench_state(uint32_t seed) {
   bench_state s;
-  s.rows.assign(static_cast<size_t>(s.n) + 1, std::vector<float>(static_cast<size_t>(s.n) + 1, 0.0f));
+  s.rows.assign(static_cast<size_t>(s.n) + 1,
+                std::vector<float>(static_cast<size_t>(s.n) + 1, 0.0f));
   for (auto& row : s.rows) s.table.push_back(row.data());
   s.demand.assign(static_cast<size_t>(s.n) + 1, 0);
   const std::string dir = BENCH_DATA_DIR;
@@ -25,8 +26,8 @@ bench_state load_bench_state(uint32_t seed) {
   run_context ctx;
   seed_generator(seed, ctx);
   build_initial_solution(s.m, s.current.data(), s.n, s.best.data(), ctx);
-  s.fo = s.fomin = objective(s.m, s.dist(), s.capacity, s.penalty_weight, s.current.data(),
-                             s.demand.data());
+  s.fo = s.fomin =
+      objective(s.m, s.dist(), s.capacity, s.penalty_weight, s.current.data(), s.demand.data());
   return s;
 }
 
@@ -69,8 +70,8 @@ bench_state generate_bench_state(int32_t n, uint32_t seed) {
   s.current.push_back(0);
   s.m = static_cast<int32_t>(s.current.size());
   s.best = s.current;
-  s.fo = s.fomin = objective(s.m, s.dist(), s.capacity, s.penalty_weight, s.current.data(),
-                             s.demand.data());
+  s.fo = s.fomin =
+      objective(s.m, s.dist(), s.capacity, s.penalty_weight, s.current.data(), s.demand.data());
   return s;
 }
 

@@ -34,8 +34,7 @@ void console(benchmark::State& state, bool to_file) {
     ctx.max_restarts = 1;
     state.ResumeTiming();
     tabu_search(0.0f, 2000, 40, s.m, s.current.data(), &s.fo, s.dist(), s.n, s.penalty_weight,
-                s.capacity, s.demand.data(), &s.fomin, s.best.data(), read_clock(), 5, 10,
-                &ctx);
+                s.capacity, s.demand.data(), &s.fomin, s.best.data(), read_clock(), 5, 10, &ctx);
     std::rewind(file);  // keeps the file small; the lines were written
   }
   std::fclose(file);
@@ -55,7 +54,8 @@ void lines(benchmark::State& state, bool by_printf) {
     if (by_printf) {
       console_print(ctx, "melhor delta = %4f\n", static_cast<double>(delta));
       console_print(ctx, "no1 = %2d no2 = %2d \n", no1, no2);
-      console_print(ctx, "fo = %5f     iteracoes sem melhora = %5d\n", static_cast<double>(fo), without);
+      console_print(ctx, "fo = %5f     iteracoes sem melhora = %5d\n", static_cast<double>(fo),
+                    without);
     } else {
       print_move_lines(delta, no1, no2, ctx);
       print_fo_line(fo, without, ctx);
@@ -67,7 +67,13 @@ void lines(benchmark::State& state, bool by_printf) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(console, silenced, false)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(console, file, true)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(console, silenced, false)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(console, file, true)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(lines, reference, true)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(lines, fast, false)->Repetitions(9)->ReportAggregatesOnly(true);

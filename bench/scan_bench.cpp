@@ -65,13 +65,22 @@ void scan(benchmark::State& state, path p) {
                    s.capacity, s.demand.data(), s.fomin, &f.list.head, fast ? &f.scan : nullptr);
     benchmark::DoNotOptimize(delta);
   }
-  state.counters["pairs/s"] = benchmark::Counter(
-      static_cast<double>((s.m - 2) * (s.m - 3) / 2), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["pairs/s"] = benchmark::Counter(static_cast<double>((s.m - 2) * (s.m - 3) / 2),
+                                                 benchmark::Counter::kIsIterationInvariantRate);
 }
 
 }  // namespace
 
-BENCHMARK_CAPTURE(scan, reference, path::reference)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(scan, fast, path::fast)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(scan, reference, path::reference)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(scan, fast, path::fast)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 // The fast path as a processor without AVX2 runs it (four lanes).
-BENCHMARK_CAPTURE(scan, baseline, path::baseline)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(scan, baseline, path::baseline)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);

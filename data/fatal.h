@@ -39,7 +39,7 @@ class run_failure : public std::runtime_error {
 // status 1, or raises it as a run_failure when `ctx` asks for that (nullptr:
 // the built-in program's way).  Used for every other fatal failure.
 [[noreturn, gnu::format(printf, 2, 3)]] void fatal_exit(const run_context* ctx, const char* format,
-                                                         ...);
+                                                        ...);
 
 // What failed on an output file.
 enum class file_step { open, write };

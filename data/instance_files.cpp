@@ -24,7 +24,8 @@ open_file open_instance_file(const char* name, const run_context* ctx) {
 int32_t scan_node(record_scanner& s, int32_t n) {
   const int32_t node = scan_integer(s);
   if (node < 0 || node > n) {
-    const std::string what = "no " + std::to_string(node) + " fora do intervalo de 0 a " + std::to_string(n);
+    const std::string what =
+        "no " + std::to_string(node) + " fora do intervalo de 0 a " + std::to_string(n);
     scan_failure(s, what.c_str());
   }
   return node;

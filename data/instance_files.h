@@ -19,8 +19,7 @@
 void read_distances(const char* name, float** dist, int32_t n, const run_context* ctx = nullptr);
 
 // Sets demand[node] for every record; `demand` has n + 1 entries.
-void read_demands(const char* name, int32_t* demand, int32_t n,
-                  const run_context* ctx = nullptr);
+void read_demands(const char* name, int32_t* demand, int32_t n, const run_context* ctx = nullptr);
 
 // The same two readers on a file already open for reading, which stays open;
 // `name` is the file's name in messages.  A context that raises failures

@@ -25,7 +25,8 @@ void append_progress(const char* name, float seconds, float value, const int64_t
 
 // Opens the named output file with `mode`, or ends the process with the
 // message of reset_file.
-std::FILE* open_output_or_exit(const char* name, const char* mode, const run_context* ctx = nullptr);
+std::FILE* open_output_or_exit(const char* name, const char* mode,
+                               const run_context* ctx = nullptr);
 
 // Closes an output file opened by open_output_or_exit; ends the process
 // (or raises) with the file's name and the system's reason when `written`

@@ -58,8 +58,10 @@ std::string describe(int c) {
   if (c == end_of_file) return "o fim do arquivo";
   if (c == '\n' || c == '\r') return "o fim da linha";
   char text[32];
-  if (c < 0x80 && std::isprint(c)) std::snprintf(text, sizeof text, "'%c'", c);
-  else std::snprintf(text, sizeof text, "o byte 0x%02X", static_cast<unsigned>(c));
+  if (c < 0x80 && std::isprint(c))
+    std::snprintf(text, sizeof text, "'%c'", c);
+  else
+    std::snprintf(text, sizeof text, "o byte 0x%02X", static_cast<unsigned>(c));
   return text;
 }
 
@@ -87,7 +89,8 @@ void take_sign(record_scanner& s, number_text& text) {
 }  // namespace
 
 void scan_failure(const record_scanner& s, const char* what) {
-  fatal_exit(s.ctx, "Erro no arquivo %s, linha %lld: %s\n", s.name, static_cast<long long>(s.line), what);
+  fatal_exit(s.ctx, "Erro no arquivo %s, linha %lld: %s\n", s.name, static_cast<long long>(s.line),
+             what);
 }
 
 bool scan_at_end(record_scanner& s) {
@@ -128,7 +131,8 @@ float scan_float(record_scanner& s) {
   // "%f" conversion does; going through double could round twice.
   const float value = std::strtof(text.c_str(), nullptr);
   if (!std::isfinite(value))
-    scan_failure(s, ("o numero " + std::string(text.c_str()) + " nao cabe em precisao simples").c_str());
+    scan_failure(
+        s, ("o numero " + std::string(text.c_str()) + " nao cabe em precisao simples").c_str());
   return value;
 }
 

@@ -64,7 +64,8 @@ void check_demands(const int32_t* demand, int32_t n, int32_t capacity, int32_t p
   // The largest excess is that of one route holding every positive demand.
   int64_t positive = 0;
   int64_t negative = 0;
-  for (int32_t node = 1; node <= n; ++node) (demand[node] > 0 ? positive : negative) += demand[node];
+  for (int32_t node = 1; node <= n; ++node)
+    (demand[node] > 0 ? positive : negative) += demand[node];
   const int64_t largest_excess = positive > capacity ? positive - capacity : 0;
   // The built-in program names its file on standard error; its standard
   // output keeps the message alone.
@@ -136,8 +137,7 @@ void warn_of_oversized_demands(const int32_t* demand, int32_t n, int32_t capacit
 }
 
 void run_method(const run_settings& s, int32_t m, int32_t* current, float* fo, float** dist,
-                const int32_t* demand, float* fomin, int32_t* best, int32_t t0,
-                run_context& ctx) {
+                const int32_t* demand, float* fomin, int32_t* best, int32_t t0, run_context& ctx) {
   const auto anneal = [&](float time_limit) {
     console_print(ctx, "Tecle enter para entrar no SIMULATED ANNEALING\n");
     simulated_annealing(time_limit, s.initial_temperature, s.cooling_factor,
@@ -148,19 +148,17 @@ void run_method(const run_settings& s, int32_t m, int32_t* current, float* fo, f
     console_print(ctx, "Tecle enter para entrar no BUSCA TABU\n");
     if (s.diversify_after > 0) {
       diversified_tabu_search(s.time_budget, s.no_improvement_limit, s.initial_tenure, m, current,
-                              fo, dist, s.n, s.penalty_weight, s.capacity, demand, fomin, best,
-                              t0, s.stall_limit, s.tenure_step, s.diversify_after,
-                              s.perturbation_swaps, ctx);
+                              fo, dist, s.n, s.penalty_weight, s.capacity, demand, fomin, best, t0,
+                              s.stall_limit, s.tenure_step, s.diversify_after, s.perturbation_swaps,
+                              ctx);
       return;
     }
-    tabu_search(s.time_budget, s.no_improvement_limit, s.initial_tenure, m, current, fo, dist,
-                s.n, s.penalty_weight, s.capacity, demand, fomin, best, t0, s.stall_limit,
-                s.tenure_step, &ctx);
+    tabu_search(s.time_budget, s.no_improvement_limit, s.initial_tenure, m, current, fo, dist, s.n,
+                s.penalty_weight, s.capacity, demand, fomin, best, t0, s.stall_limit, s.tenure_step,
+                &ctx);
   };
   switch (s.method) {
-    case 2:
-      search();
-      break;
+    case 2: search(); break;
     case 3:
       anneal(static_cast<float>(static_cast<double>(s.time_budget) * s.annealing_share));
       *fo = *fomin;

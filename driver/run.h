@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "driver/settings.h"
 #include "data/run_context.h"
+#include "driver/settings.h"
 
 // The results file, one line per completed run.
 constexpr const char* results_file = "resultados.dat";
@@ -34,8 +34,8 @@ struct run_options {
   // nullptr: read distancia.dat and demanda.dat.  Otherwise the run reads
   // the instance in place, so that runs on several threads share one copy.
   const run_instance* instance = nullptr;
-  std::optional<uint32_t> seed;            // none: run_seed(run)
-  bool append_results = true;              // the run's line in resultados.dat
+  std::optional<uint32_t> seed;  // none: run_seed(run)
+  bool append_results = true;    // the run's line in resultados.dat
   // Routes in the vector, at least K (the front end checks it); none: K.
   // The console line and the report still give K as the minimum.
   std::optional<int32_t> routes;
@@ -46,15 +46,15 @@ struct run_options {
 
 // What a run found, for a front end's summary.
 struct run_outcome {
-  float fomin = 0.0f;           // objective of the best vector, as the search kept it
-  float distance = 0.0f;        // total distance of the best vector, recomputed
-  int32_t min_trucks = 0;       // K
-  int32_t routes = 0;           // routes in the vector: K unless run_options::routes says more
-  int32_t trucks_used = 0;      // non-empty routes of the best vector
-  double seconds = 0.0;         // from t0 to the end of the method
-  double best_seconds = 0.0;    // from t0 to the latest new best: the time to best
+  float fomin = 0.0f;         // objective of the best vector, as the search kept it
+  float distance = 0.0f;      // total distance of the best vector, recomputed
+  int32_t min_trucks = 0;     // K
+  int32_t routes = 0;         // routes in the vector: K unless run_options::routes says more
+  int32_t trucks_used = 0;    // non-empty routes of the best vector
+  double seconds = 0.0;       // from t0 to the end of the method
+  double best_seconds = 0.0;  // from t0 to the latest new best: the time to best
   uint32_t seed = 0;
-  std::vector<int32_t> best;    // the best vector, m entries
+  std::vector<int32_t> best;  // the best vector, m entries
 };
 
 // One run: seeds the generator of `ctx`, reads the instance (distancia.dat
@@ -93,5 +93,4 @@ int finish_standard_output(const char* program);
 
 // Runs the method that `method` names on the run's vectors (the dispatch).
 void run_method(const run_settings& s, int32_t m, int32_t* current, float* fo, float** dist,
-                const int32_t* demand, float* fomin, int32_t* best, int32_t t0,
-                run_context& ctx);
+                const int32_t* demand, float* fomin, int32_t* best, int32_t t0, run_context& ctx);

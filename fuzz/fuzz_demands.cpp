@@ -52,7 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<int32_t> demand(n + 1, 0);
   std::FILE* file = open_input(data, size);
   std::string message;
-  const bool read = completes([&](const run_context* ctx) { read_demands_from(file, "demanda.dat", demand.data(), n, ctx); }, message);
+  const bool read = completes(
+      [&](const run_context* ctx) {
+        read_demands_from(file, "demanda.dat", demand.data(), n, ctx);
+      },
+      message);
   std::fclose(file);
   if (!read) {
     require_record_message(message, "demanda.dat", data, size);
@@ -60,13 +64,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   require(message.empty(), "no message on success", message);
   require_as_scanf_reads(data, size, demand);
-  if (completes([&](const run_context* ctx) { check_demands(demand.data(), n, capacity, penalty_weight, ctx); }, message)) {
+  if (completes(
+          [&](const run_context* ctx) {
+            check_demands(demand.data(), n, capacity, penalty_weight, ctx);
+          },
+          message)) {
     const int32_t k = min_trucks(demand.data(), n + 1, capacity);
     require(k >= 1, "a positive total needs a truck");
     evaluate_worst_vector(demand.data(), k);
   } else {
-    require(message.rfind("Demanda total = ", 0) == 0 || message.rfind("As demandas somam ", 0) == 0,
-            "the demands' message", message);
+    require(
+        message.rfind("Demanda total = ", 0) == 0 || message.rfind("As demandas somam ", 0) == 0,
+        "the demands' message", message);
   }
   return 0;
 }

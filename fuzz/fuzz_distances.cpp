@@ -42,7 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zero_matrix(dist, n + 1, n + 1);
   std::FILE* file = open_input(data, size);
   std::string message;
-  if (completes([&](const run_context* ctx) { read_distances_from(file, "distancia.dat", dist, n, ctx); }, message)) {
+  if (completes(
+          [&](const run_context* ctx) { read_distances_from(file, "distancia.dat", dist, n, ctx); },
+          message)) {
     require(message.empty(), "no message on success", message);
     require_as_scanf_reads(data, size, dist);
   } else {

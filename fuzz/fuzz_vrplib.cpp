@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "data/fatal.h"
-#include "solve/vrplib_reader.h"
 #include "fuzz/fuzz_support.h"
+#include "solve/vrplib_reader.h"
 
 namespace {
 
@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (error) {
       // Line 0 only for a file without a line, where nothing else can be named.
       const bool no_line = text.empty();
-      require((error->line >= 1 || no_line) && error->line <= lines, "the error names a line of the file",
+      require((error->line >= 1 || no_line) && error->line <= lines,
+              "the error names a line of the file",
               std::to_string(error->line) + ": " + error->text);
       require(!error->text.empty(), "the error says what is wrong");
     } else {

@@ -30,7 +30,7 @@ struct distance_copy {
 // The swap being evaluated: its positions, the legs it changes and the
 // penalty of the candidate.
 struct pending_swap {
-  int32_t i = 0;        // the positions, i < j
+  int32_t i = 0;  // the positions, i < j
   int32_t j = 0;
   int32_t count = 0;    // legs changed: 3 for adjacent positions, else 4
   int32_t at[4] = {};   // their numbers, ascending

@@ -71,8 +71,9 @@ inline int32_t excess_after_swap(const route_loads& r, const int32_t* v, int32_t
   if (rj == ri)  // j is in the route the zero at i opens
     return r.excess - over[ri - 1] - over[ri] + load_over(load[ri - 1] + cj, c) +
            load_over(load[ri] - cj, c);
-  return r.excess - over[ri - 1] - over[ri] - over[rj] + load_over(load[ri - 1] + dj + load[ri], c) +
-         load_over(cj - dj, c) + load_over(load[rj] - cj, c);
+  return r.excess - over[ri - 1] - over[ri] - over[rj] +
+         load_over(load[ri - 1] + dj + load[ri], c) + load_over(cj - dj, c) +
+         load_over(load[rj] - cj, c);
 }
 
 // Brings `r` up to v, in which positions i < j have just been swapped.

@@ -91,8 +91,8 @@ template <int32_t W, int32_t blocks>
       float_quad d;
       load_lanes(penalty + j, p);
       quad_of(s[g], first, d);
-      const double_quad wide = __builtin_convertvector(p, double_quad) +
-                               __builtin_convertvector(d, double_quad) - fo;
+      const double_quad wide =
+          __builtin_convertvector(p, double_quad) + __builtin_convertvector(d, double_quad) - fo;
       store_lanes(__builtin_convertvector(wide, float_quad), out + j);
     }
   }
@@ -108,9 +108,8 @@ template <typename ints>
 // j + W - 1: the cases of excess_after_swap, every case formed and the right
 // one kept per lane.
 template <int32_t W>
-[[gnu::always_inline]] inline void block_penalty(const route_loads& e, const swap_row& w,
-                                                 int32_t i, int32_t j, int32_t penalty_weight,
-                                                 int32_t* out) {
+[[gnu::always_inline]] inline void block_penalty(const route_loads& e, const swap_row& w, int32_t i,
+                                                 int32_t j, int32_t penalty_weight, int32_t* out) {
   typedef typename lanes_of<W>::ints ints;
   const int32_t c = e.capacity;
   const int32_t x = e.excess;

@@ -64,8 +64,7 @@ void start_swap_row(int32_t m, swap_row* r, bool tables) {
   r->delta.assign(at(m + padding), 0.0f);
 }
 
-void start_rows(const int32_t* v, const distance_copy& d, const vector_evaluation& e,
-                swap_row* r) {
+void start_rows(const int32_t* v, const distance_copy& d, const vector_evaluation& e, swap_row* r) {
   position_distances& t = r->table;
   for (int32_t p = 0; p < t.m && !t.entries.empty(); ++p) {
     if (t.entries[at(p)] == v[p]) continue;
@@ -88,8 +87,8 @@ namespace {
 
 // The kernels for AVX2 (eight lanes) and for the baseline (four).
 __attribute__((target("avx2"))) const float* deltas_avx2(const vector_evaluation& e, int32_t i,
-                                                          int32_t penalty_weight, float fo,
-                                                          swap_row* r) {
+                                                         int32_t penalty_weight, float fo,
+                                                         swap_row* r) {
   return row_kernels::row_deltas<8>(e, i, penalty_weight, fo, r);
 }
 

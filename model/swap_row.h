@@ -30,13 +30,13 @@ struct swap_row {
   // The legs that a row's lanes add from leg i + 2 on: the current legs,
   // zeros before i + 2 (and around the ends), entry l at tail_legs[l + 8].
   std::vector<float> tail_legs;
-  int32_t tail_row = 0;         // the row tail_legs is zeroed for
+  int32_t tail_row = 0;  // the row tail_legs is zeroed for
   // Per position: its route's load, and at a zero the load of the route
   // it closes (else 0); both above capacity, or 0.
   std::vector<int32_t> load, load_before, over, over_before;
   std::vector<int32_t> penalty;  // per j: capacity_excess x penalty_weight of the swapped vector
-  std::vector<float> delta;     // per j: the move delta
-  bool baseline = false;        // true: the baseline kernels even where AVX2 is there
+  std::vector<float> delta;      // per j: the move delta
+  bool baseline = false;         // true: the baseline kernels even where AVX2 is there
 };
 
 // Sizes `r` for vectors of length m (the only allocation), with the
@@ -52,8 +52,7 @@ void start_position_tables(swap_row* r, bool symmetric = false);
 // columns of the table whose entry changed since the last call (all of them
 // at the first; none without tables), the loads by position, and the legs
 // at the next row.
-void start_rows(const int32_t* v, const distance_copy& d, const vector_evaluation& e,
-                swap_row* r);
+void start_rows(const int32_t* v, const distance_copy& d, const vector_evaluation& e, swap_row* r);
 
 // The row's deltas, valid until the next call: entry j, for j = i + 1 to
 // m - 2 (1 <= i <= m - 3), is move_delta against fo of the vector that `e`

@@ -59,9 +59,15 @@ void write_final_report(float fomin, const int32_t* demand, int32_t n, int32_t c
   console_print(c, "Valor da funcao objetivo = %f\n", static_cast<double>(fomin));
   std::fprintf(file, "Valor da fun\xE7\xE3o objetivo = %f\n", static_cast<double>(fomin));
   console_print(c, "Numero minimo de caminhoes necessarios = %d\n", minimum);
-  std::fprintf(file, "N\xFAmero m\xEDnimo de caminh\xF5" "es necess\xE1rios = %d\n", minimum);
+  std::fprintf(file,
+               "N\xFAmero m\xEDnimo de caminh\xF5"
+               "es necess\xE1rios = %d\n",
+               minimum);
   console_print(c, "Numero de caminhoes utilizados         = %d\n", routes_left);
-  std::fprintf(file, "N\xFAmero de caminh\xF5" "es utilizados         = %d\n\n", routes_left);
+  std::fprintf(file,
+               "N\xFAmero de caminh\xF5"
+               "es utilizados         = %d\n\n",
+               routes_left);
   console_print(c, "Distancia total percorrida = %f\n", distance);
   std::fprintf(file, "Dist\xE2ncia total percorrida = %f Kilometros\n", distance);
   console_rule(c, 80, 1);

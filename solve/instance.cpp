@@ -55,7 +55,8 @@ solve_instance load_folder(const solve_options& options) {
   if (n < 1) throw run_failure(demands, 0, "no customer (no node number above 0)");
   if (n > largest_dimension - 1)
     throw run_failure(demands, 0,
-                      std::to_string(n) + " customers are more than the largest instance accepted, " +
+                      std::to_string(n) +
+                          " customers are more than the largest instance accepted, " +
                           std::to_string(largest_dimension - 1));
   inst.n = static_cast<int32_t>(n);
   inst.capacity = *options.capacity;
@@ -90,7 +91,8 @@ solve_instance load_vrplib(const solve_options& options) {
 
   solve_instance inst;
   inst.path = options.instance;
-  inst.name = file.name.empty() ? std::filesystem::path(options.instance).stem().string() : file.name;
+  inst.name =
+      file.name.empty() ? std::filesystem::path(options.instance).stem().string() : file.name;
   inst.n = file.n;
   inst.capacity = file.capacity;
   inst.vehicles = file.vehicles;

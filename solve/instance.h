@@ -12,19 +12,19 @@
 #include "solve/options.h"
 
 struct solve_instance {
-  std::string path;              // as given on the command line
-  std::string name;              // NAME of a .vrp file, or the folder's name
-  std::string comment;           // COMMENT of a .vrp file; "" for a folder
-  int32_t n = 0;                 // customers, nodes 1..n; node 0 is the depot
+  std::string path;     // as given on the command line
+  std::string name;     // NAME of a .vrp file, or the folder's name
+  std::string comment;  // COMMENT of a .vrp file; "" for a folder
+  int32_t n = 0;        // customers, nodes 1..n; node 0 is the depot
   int32_t capacity = 0;
-  int32_t vehicles = 0;          // VEHICLES of a .vrp file; 0 when not given
-  std::string distance_rule;     // how the distances came about, in words
+  int32_t vehicles = 0;             // VEHICLES of a .vrp file; 0 when not given
+  std::string distance_rule;        // how the distances came about, in words
   bool integral_distances = false;  // every distance a whole number by construction
-  std::vector<float> dist;       // (n + 1)^2, row-major [from][to]
-  std::vector<float*> rows;      // row pointers into `dist`
-  std::vector<int32_t> demand;   // n + 1
-  std::vector<int32_t> file_node;  // each node's number in a .vrp file; empty for a folder
-  std::vector<double> x, y;      // positions for drawing; empty when the file has none
+  std::vector<float> dist;          // (n + 1)^2, row-major [from][to]
+  std::vector<float*> rows;         // row pointers into `dist`
+  std::vector<int32_t> demand;      // n + 1
+  std::vector<int32_t> file_node;   // each node's number in a .vrp file; empty for a folder
+  std::vector<double> x, y;         // positions for drawing; empty when the file has none
   // The distances as the fast evaluation reads them, made once for every
   // run on the instance, which share it read-only (run_context::distances).
   std::shared_ptr<const distance_copy> fast_distances;

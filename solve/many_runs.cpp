@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <mutex>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <system_error>
@@ -51,8 +51,7 @@ void post_result(const runs_request& request, int32_t index, solve_run_result re
   run_context out;
   out.folder = request.out_folder;
   out.failures = failure_mode::raise;
-  for (; board.written < board.finished.size() && board.finished[board.written];
-       ++board.written) {
+  for (; board.written < board.finished.size() && board.finished[board.written]; ++board.written) {
     const run_outcome& o = board.results[board.written].outcome;
     append_results_line(request.runs.first + static_cast<int32_t>(board.written), o.fomin,
                         o.seconds, &out);
@@ -77,7 +76,8 @@ solve_run_result perform_one(const solve_instance& instance, const runs_request&
   if (!request.quiet) {
     const std::string path = r.folder + "/" + console_file;
     lines.reset(std::fopen(path.c_str(), "w"));
-    if (!lines) throw run_failure(path, 0, std::string("cannot be written: ") + std::strerror(errno));
+    if (!lines)
+      throw run_failure(path, 0, std::string("cannot be written: ") + std::strerror(errno));
     r.console = lines.get();
   }
   if (progress != nullptr) progress->started.fetch_add(1, std::memory_order_relaxed);
@@ -169,8 +169,7 @@ std::vector<solve_run_result> perform_solve_runs(const solve_instance& instance,
   const int32_t jobs = std::min(request.jobs, count);
   try {
     for (int32_t j = 0; j < jobs; ++j)
-      workers.emplace_back(
-          [&] { work_through(instance, request, progress, next, count, board); });
+      workers.emplace_back([&] { work_through(instance, request, progress, next, count, board); });
   } catch (const std::system_error& e) {
     board.stop.store(true);
     workers.clear();  // joins the runs already started

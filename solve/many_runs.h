@@ -13,11 +13,12 @@
 #include "solve/run_request.h"
 
 struct runs_request {
-  solve_run_request base;   // what every run shares; run, seed, folder and progress are set per run
+  solve_run_request base;  // what every run shares; run, seed, folder and progress are set per run
   run_range runs;
-  int32_t jobs = 1;         // runs at a time, at least 1
-  std::string out_folder;   // the folder of the run folders and of resultados.dat; "": the working directory
-  bool quiet = false;       // no console at all; otherwise each run's in console.txt of its folder
+  int32_t jobs = 1;  // runs at a time, at least 1
+  std::string
+      out_folder;  // the folder of the run folders and of resultados.dat; "": the working directory
+  bool quiet = false;  // no console at all; otherwise each run's in console.txt of its folder
 };
 
 // The name of a run's own file in its folder: its console lines.
@@ -44,4 +45,5 @@ void prepare_run_folders(const runs_request& request);
 // of their budget, their files written), no other run starts, and a run_failure is thrown with the
 // run's message and "cvrp-solve: run N failed"; every line and file already written stays.
 std::vector<solve_run_result> perform_solve_runs(const solve_instance& instance,
-                                                 const runs_request& request, runs_progress* progress);
+                                                 const runs_request& request,
+                                                 runs_progress* progress);

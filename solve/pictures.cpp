@@ -25,11 +25,12 @@ std::string route_map_path(const std::string& prefix) { return prefix + "-routes
 std::string progress_path(const std::string& prefix) { return prefix + "-progress.svg"; }
 
 bool write_pictures(const std::string& prefix, const solve_instance& instance, int32_t method,
-                    const std::vector<pictured_run>& runs, size_t best, std::optional<double> best_known) {
+                    const std::vector<pictured_run>& runs, size_t best,
+                    std::optional<double> best_known) {
   bool written = true;
   if (instance.x.empty()) {
-    std::fprintf(stderr, "cvrp-solve: %s has no coordinates: no route map, only %s\n", instance.name.c_str(),
-                 progress_path(prefix).c_str());
+    std::fprintf(stderr, "cvrp-solve: %s has no coordinates: no route map, only %s\n",
+                 instance.name.c_str(), progress_path(prefix).c_str());
   } else {
     const run_outcome& o = runs[best].result->outcome;
     route_map_input map;

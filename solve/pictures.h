@@ -27,4 +27,5 @@ struct pictured_run {
 // Returns false when a picture could not be made, each reason printed on
 // standard error as "cvrp-solve: <reason>"; what was written stays.
 bool write_pictures(const std::string& prefix, const solve_instance& instance, int32_t method,
-                    const std::vector<pictured_run>& runs, size_t best, std::optional<double> best_known);
+                    const std::vector<pictured_run>& runs, size_t best,
+                    std::optional<double> best_known);

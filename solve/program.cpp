@@ -12,8 +12,8 @@
 #include "data/interrupt.h"
 #include "data/output_files.h"
 #include "solve/best_known.h"
-#include "solve/many_instances.h"
 #include "solve/instance.h"
+#include "solve/many_instances.h"
 #include "solve/many_runs.h"
 #include "solve/output_paths.h"
 #include "solve/pictures.h"
@@ -32,7 +32,9 @@ std::string run_label(const solve_run_request& request, const run_outcome& o) {
 }
 
 // The progress line is drawn only for a quiet run on a terminal.
-bool shows_progress(const solve_options& options) { return options.quiet && ::isatty(STDERR_FILENO); }
+bool shows_progress(const solve_options& options) {
+  return options.quiet && ::isatty(STDERR_FILENO);
+}
 
 // The summary on standard output: the errno of a failed write, or 0 (a
 // failure in the last buffer is found by main's final flush).
@@ -40,7 +42,8 @@ int print_summary(const std::string& text) {
   return std::fputs(text.c_str(), stdout) < 0 ? (errno != 0 ? errno : EIO) : 0;
 }
 
-int one_run(const solve_options& options, const solve_instance& instance, solve_run_request request) {
+int one_run(const solve_options& options, const solve_instance& instance,
+            solve_run_request request) {
   run_context out;
   out.folder = options.out_folder;
   out.failures = failure_mode::raise;
@@ -51,7 +54,8 @@ int one_run(const solve_options& options, const solve_instance& instance, solve_
   std::unique_ptr<progress_display> display;
   if (shows_progress(options)) {
     request.progress = &progress;
-    display = std::make_unique<progress_display>(single_run_text(progress, request.settings.time_budget), stderr);
+    display = std::make_unique<progress_display>(
+        single_run_text(progress, request.settings.time_budget), stderr);
   }
   const solve_run_result result = perform_solve_run(instance, request);
   display.reset();
@@ -76,7 +80,8 @@ int one_run(const solve_options& options, const solve_instance& instance, solve_
   return report_ending(options, ending);
 }
 
-int several_runs(const solve_options& options, const solve_instance& instance, const solve_run_request& base) {
+int several_runs(const solve_options& options, const solve_instance& instance,
+                 const solve_run_request& base) {
   runs_request request;
   request.base = base;
   request.runs = *options.runs;
@@ -87,7 +92,8 @@ int several_runs(const solve_options& options, const solve_instance& instance, c
 
   runs_progress progress(request.runs.last - request.runs.first + 1);
   std::unique_ptr<progress_display> display;
-  if (shows_progress(options)) display = std::make_unique<progress_display>(several_runs_text(progress), stderr);
+  if (shows_progress(options))
+    display = std::make_unique<progress_display>(several_runs_text(progress), stderr);
   const std::vector<solve_run_result> results =
       perform_solve_runs(instance, request, display ? &progress : nullptr);
   display.reset();
@@ -123,9 +129,12 @@ solve_options with_best_known(const solve_options& given, const solve_instance& 
   if (!given.bks_auto) return options;
   if (const auto known = best_known_of(given.instance, instance.comment)) {
     options.best_known = known->value;
-    std::fprintf(stderr, "cvrp-solve: best known %.10g from %s\n", known->value, known->source.c_str());
+    std::fprintf(stderr, "cvrp-solve: best known %.10g from %s\n", known->value,
+                 known->source.c_str());
   } else {
-    std::fprintf(stderr, "cvrp-solve: best known: none (no .sol file with a Cost line, no value in the COMMENT)\n");
+    std::fprintf(
+        stderr,
+        "cvrp-solve: best known: none (no .sol file with a Cost line, no value in the COMMENT)\n");
   }
   return options;
 }
@@ -140,6 +149,8 @@ int solve_program(const solve_options& given, const std::atomic<bool>* interrupt
   request.interrupt = interrupt;
   check_output_paths(options);  // every check before the first output is touched
   // Without --quiet standard output is exactly cvrp's, so the rule is told here.
-  if (!options.quiet) std::fprintf(stderr, "cvrp-solve: distances: %s\n", instance.distance_rule.c_str());
-  return options.runs ? several_runs(options, instance, request) : one_run(options, instance, request);
+  if (!options.quiet)
+    std::fprintf(stderr, "cvrp-solve: distances: %s\n", instance.distance_rule.c_str());
+  return options.runs ? several_runs(options, instance, request)
+                      : one_run(options, instance, request);
 }

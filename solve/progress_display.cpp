@@ -30,8 +30,8 @@ std::string progress_line(double elapsed, float budget, search_phase phase, floa
 std::string runs_progress_line(double elapsed, int32_t done, int32_t running, int32_t total,
                                std::optional<float> best) {
   char text[160];
-  const int length = std::snprintf(text, sizeof text, "%7.1f s  runs %d of %d done, %d running", elapsed,
-                                   done, total, running);
+  const int length = std::snprintf(text, sizeof text, "%7.1f s  runs %d of %d done, %d running",
+                                   elapsed, done, total, running);
   if (best && length > 0)
     std::snprintf(text + length, sizeof text - static_cast<size_t>(length), "  best %.2f",
                   static_cast<double>(*best));
@@ -47,13 +47,15 @@ progress_text single_run_text(const search_progress& progress, float budget) {
   };
   return [&progress, budget, last = rate_state{}](double elapsed) mutable {
     const search_phase phase = progress.phase.load(std::memory_order_relaxed);
-    const int64_t count = phase == search_phase::tabu ? progress.iterations.load(std::memory_order_relaxed)
-                                                      : progress.moves.load(std::memory_order_relaxed);
+    const int64_t count = phase == search_phase::tabu
+                              ? progress.iterations.load(std::memory_order_relaxed)
+                              : progress.moves.load(std::memory_order_relaxed);
     if (phase != last.phase) last.count = 0;
     const double interval = elapsed - last.elapsed;
     const double rate = interval > 0 ? static_cast<double>(count - last.count) / interval : 0.0;
     last = {phase, count, elapsed};
-    return progress_line(elapsed, budget, phase, progress.fomin.load(std::memory_order_relaxed), rate);
+    return progress_line(elapsed, budget, phase, progress.fomin.load(std::memory_order_relaxed),
+                         rate);
   };
 }
 
@@ -92,7 +94,8 @@ progress_display::~progress_display() {
 void progress_display::redraw_until_stopped() {
   std::unique_lock<std::mutex> lock(mutex_);
   while (!wake_.wait_for(lock, std::chrono::seconds(1), [this] { return stop_; })) {
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    const double elapsed =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     std::fprintf(stream_, "\r%s\033[K", text_(elapsed).c_str());
     std::fflush(stream_);
   }

@@ -49,9 +49,9 @@ std::vector<progress_point> parse_progress_log(std::string_view text, const std:
                       parse_integer(at, end, &p.counter);
     if (read) skip_blanks(at, end);
     if (!read || at != end)
-      throw run_failure(name, line_number,
-                        "expected seconds, objective and counter, found \"" + std::string(line) +
-                            "\"");
+      throw run_failure(
+          name, line_number,
+          "expected seconds, objective and counter, found \"" + std::string(line) + "\"");
     points.push_back(p);
   }
   return points;

@@ -80,8 +80,11 @@ void draw_panel(svg_document& doc, const std::vector<const progress_run*>& drawn
   };
   const std::string clip = p.prefix + "plot-area";
   svg_open(doc, "clipPath", {{"id", clip}});
-  svg_empty(doc, "rect", {{"x", svg_number(margin_left)}, {"y", svg_number(p.top)},
-                          {"width", svg_number(plot_w)}, {"height", svg_number(p.height)}});
+  svg_empty(doc, "rect",
+            {{"x", svg_number(margin_left)},
+             {"y", svg_number(p.top)},
+             {"width", svg_number(plot_w)},
+             {"height", svg_number(p.height)}});
   svg_close(doc);
   draw_axes(doc, sx, sy, "seconds of run time", "best objective", 8,
             std::max(4, static_cast<int>(p.height / 50)));
@@ -89,10 +92,15 @@ void draw_panel(svg_document& doc, const std::vector<const progress_run*>& drawn
   svg_open(doc, "g", {{"clip-path", "url(#" + clip + ")"}, {"fill", "none"}});
   if (bks) {
     const std::string y = svg_number(scaled(sy, *bks));
-    svg_empty(doc, "line", {{"class", p.prefix + "bks"}, {"x1", svg_number(margin_left)},
-                            {"y1", y}, {"x2", svg_number(margin_left + plot_w)}, {"y2", y},
-                            {"stroke", bks_colour}, {"stroke-width", "1.5"},
-                            {"stroke-dasharray", "8 4"}});
+    svg_empty(doc, "line",
+              {{"class", p.prefix + "bks"},
+               {"x1", svg_number(margin_left)},
+               {"y1", y},
+               {"x2", svg_number(margin_left + plot_w)},
+               {"y2", y},
+               {"stroke", bks_colour},
+               {"stroke-width", "1.5"},
+               {"stroke-dasharray", "8 4"}});
   }
   for (size_t r = 0; r < drawn.size(); ++r) {
     const progress_run& run = *drawn[r];
@@ -101,16 +109,20 @@ void draw_panel(svg_document& doc, const std::vector<const progress_run*>& drawn
     if (!run.annealing.empty()) {
       const double until = run.tabu.empty() ? run_end(run) : run.tabu.front().seconds;
       svg_empty(doc, "polyline",
-                {{"class", p.prefix + "annealing"}, {"id", id + "-annealing"},
+                {{"class", p.prefix + "annealing"},
+                 {"id", id + "-annealing"},
                  {"points", svg_points(pixels(progress_steps(run.annealing, until)))},
-                 {"stroke", several ? colour : annealing_colour}, {"stroke-width", "2"},
+                 {"stroke", several ? colour : annealing_colour},
+                 {"stroke-width", "2"},
                  {"stroke-dasharray", several ? annealing_dash : "none"}});
     }
     if (!run.tabu.empty())
       svg_empty(doc, "polyline",
-                {{"class", p.prefix + "tabu"}, {"id", id + "-tabu"},
+                {{"class", p.prefix + "tabu"},
+                 {"id", id + "-tabu"},
                  {"points", svg_points(pixels(progress_steps(run.tabu, run_end(run))))},
-                 {"stroke", several ? colour : tabu_colour}, {"stroke-width", "2"}});
+                 {"stroke", several ? colour : tabu_colour},
+                 {"stroke-width", "2"}});
   }
   // Where the tabu search takes over: a faint rule across the plot and a
   // ring on the line.
@@ -118,13 +130,20 @@ void draw_panel(svg_document& doc, const std::vector<const progress_run*>& drawn
     const progress_run& run = *drawn[r];
     if (run.annealing.empty() || run.tabu.empty()) continue;
     const std::string x = svg_number(scaled(sx, run.tabu.front().seconds));
-    svg_empty(doc, "line", {{"x1", x}, {"y1", svg_number(p.top)}, {"x2", x},
-                            {"y2", svg_number(p.top + p.height)}, {"stroke", "#bbb"},
-                            {"stroke-dasharray", "2 3"}});
+    svg_empty(doc, "line",
+              {{"x1", x},
+               {"y1", svg_number(p.top)},
+               {"x2", x},
+               {"y2", svg_number(p.top + p.height)},
+               {"stroke", "#bbb"},
+               {"stroke-dasharray", "2 3"}});
     svg_empty(doc, "circle",
-              {{"class", p.prefix + "takeover"}, {"cx", x},
-               {"cy", svg_number(scaled(sy, run.tabu.front().objective))}, {"r", "4.5"},
-               {"fill", "white"}, {"stroke-width", "2"},
+              {{"class", p.prefix + "takeover"},
+               {"cx", x},
+               {"cy", svg_number(scaled(sy, run.tabu.front().objective))},
+               {"r", "4.5"},
+               {"fill", "white"},
+               {"stroke-width", "2"},
                {"stroke", several ? palette_colour(static_cast<int>(r)) : tabu_colour}});
   }
   svg_close(doc);
@@ -132,9 +151,14 @@ void draw_panel(svg_document& doc, const std::vector<const progress_run*>& drawn
 
 void legend_line(svg_document& doc, double x, double y, const std::string& colour,
                  const std::string& dash, const std::string& text) {
-  svg_empty(doc, "line", {{"x1", svg_number(x)}, {"y1", svg_number(y - 4)},
-                          {"x2", svg_number(x + 24)}, {"y2", svg_number(y - 4)},
-                          {"stroke", colour}, {"stroke-width", "2.5"}, {"stroke-dasharray", dash}});
+  svg_empty(doc, "line",
+            {{"x1", svg_number(x)},
+             {"y1", svg_number(y - 4)},
+             {"x2", svg_number(x + 24)},
+             {"y2", svg_number(y - 4)},
+             {"stroke", colour},
+             {"stroke-width", "2.5"},
+             {"stroke-dasharray", dash}});
   svg_text(doc, "text", {{"x", svg_number(x + 32)}, {"y", svg_number(y)}}, text);
 }
 
@@ -152,9 +176,13 @@ void draw_legend(svg_document& doc, const std::vector<const progress_run*>& draw
   y += legend_row;
   legend_line(doc, x, y, several ? "#555" : tabu_colour, "none", "tabu search");
   y += legend_row;
-  svg_empty(doc, "circle", {{"cx", svg_number(x + 12)}, {"cy", svg_number(y - 4)}, {"r", "4.5"},
-                            {"fill", "white"}, {"stroke-width", "2"},
-                            {"stroke", several ? "#555" : tabu_colour}});
+  svg_empty(doc, "circle",
+            {{"cx", svg_number(x + 12)},
+             {"cy", svg_number(y - 4)},
+             {"r", "4.5"},
+             {"fill", "white"},
+             {"stroke-width", "2"},
+             {"stroke", several ? "#555" : tabu_colour}});
   svg_text(doc, "text", {{"x", svg_number(x + 32)}, {"y", svg_number(y)}},
            "tabu search takes over");
   y += legend_row;
@@ -215,27 +243,39 @@ std::string progress_svg(std::span<const progress_run> runs, const progress_titl
   svg_document doc = svg_begin(margin_left + plot_w + legend_gap + legend_w, std::ceil(height));
   svg_empty(doc, "rect", {{"width", "100%"}, {"height", "100%"}, {"fill", "white"}});
 
-  std::string subtitle = drawn.size() > 1 ? "best of " + std::to_string(drawn.size()) +
-                                                " runs " + fixed2(best) + ", " +
-                                                drawn[best_run]->label
+  std::string subtitle = drawn.size() > 1 ? "best of " + std::to_string(drawn.size()) + " runs " +
+                                                fixed2(best) + ", " + drawn[best_run]->label
                                           : "best " + fixed2(best);
   if (title.bks) {
     subtitle += "  \xc2\xb7  best known " + fixed2(*title.bks);
     if (*title.bks != 0)
       subtitle += "  \xc2\xb7  gap " + fixed2(100 * (best - *title.bks) / *title.bks) + " %";
   }
-  svg_text(doc, "text", {{"x", svg_number(margin_left)}, {"y", "24"}, {"font-size", "17"},
-                         {"font-weight", "bold"}, {"class", "title"}},
+  svg_text(doc, "text",
+           {{"x", svg_number(margin_left)},
+            {"y", "24"},
+            {"font-size", "17"},
+            {"font-weight", "bold"},
+            {"class", "title"}},
            title.name + (title.name.empty() ? "" : ": ") + "best objective over time");
-  svg_text(doc, "text", {{"x", svg_number(margin_left)}, {"y", "46"}, {"font-size", "13"},
-                         {"fill", "#333"}, {"class", "subtitle"}}, subtitle);
+  svg_text(doc, "text",
+           {{"x", svg_number(margin_left)},
+            {"y", "46"},
+            {"font-size", "13"},
+            {"fill", "#333"},
+            {"class", "subtitle"}},
+           subtitle);
 
   const double y_lo = lo - 0.08 * span, y_hi = hi + 0.04 * span;
   draw_panel(doc, drawn, title.bks, {"", x_max, y_lo, y_hi, margin_top, whole_h});
   if (start_panel) {
     const double top = margin_top + whole_h + start_gap;
-    svg_text(doc, "text", {{"x", svg_number(margin_left)}, {"y", svg_number(top - 12)},
-                           {"font-size", "13"}, {"font-weight", "bold"}, {"class", "start-title"}},
+    svg_text(doc, "text",
+             {{"x", svg_number(margin_left)},
+              {"y", svg_number(top - 12)},
+              {"font-size", "13"},
+              {"font-weight", "bold"},
+              {"class", "start-title"}},
              "The first " + svg_number(start_end, tick_decimals(axis_ticks(0, start_end, 5))) +
                  " seconds");
     draw_panel(doc, drawn, title.bks, {"start-", start_end, y_lo, y_hi, top, start_h});

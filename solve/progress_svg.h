@@ -13,16 +13,16 @@
 
 // One run's progress.  Either log may be empty: a method that did not run.
 struct progress_run {
-  std::string label;                       // for the legend, e.g. "run 6 (seed 6000)"
-  std::vector<progress_point> annealing;   // the lines of fo_SA.out
-  std::vector<progress_point> tabu;        // the lines of fo_BT.out
-  double end_seconds = 0.0;                // when the run ended; 0: at its last line
+  std::string label;                      // for the legend, e.g. "run 6 (seed 6000)"
+  std::vector<progress_point> annealing;  // the lines of fo_SA.out
+  std::vector<progress_point> tabu;       // the lines of fo_BT.out
+  double end_seconds = 0.0;               // when the run ended; 0: at its last line
 };
 
 // What the title shows.
 struct progress_title {
-  std::string name;            // of the instance
-  std::optional<double> bks;   // the best known objective, when given
+  std::string name;           // of the instance
+  std::optional<double> bks;  // the best known objective, when given
 };
 
 // The best objective as a staircase in (seconds, objective): from each line

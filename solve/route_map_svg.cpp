@@ -127,14 +127,24 @@ std::string route_map_svg(const route_map_input& in) {
 
   svg_document doc = svg_begin(std::ceil(width), std::ceil(height));
   svg_empty(doc, "rect", {{"width", "100%"}, {"height", "100%"}, {"fill", "white"}});
-  svg_text(doc, "text", {{"x", svg_number(margin_left)}, {"y", "24"}, {"font-size", "17"},
-                         {"font-weight", "bold"}, {"class", "title"}}, in.name);
+  svg_text(doc, "text",
+           {{"x", svg_number(margin_left)},
+            {"y", "24"},
+            {"font-size", "17"},
+            {"font-weight", "bold"},
+            {"class", "title"}},
+           in.name);
   const std::string subtitle = "distance " + svg_number(in.distance) + "  \xc2\xb7  " +
                                std::to_string(in.trucks_used) + " trucks used, minimum " +
                                std::to_string(in.min_trucks) + "  \xc2\xb7  seed " +
                                std::to_string(in.seed);
-  svg_text(doc, "text", {{"x", svg_number(margin_left)}, {"y", "46"}, {"font-size", "13"},
-                         {"fill", "#333"}, {"class", "subtitle"}}, subtitle);
+  svg_text(doc, "text",
+           {{"x", svg_number(margin_left)},
+            {"y", "46"},
+            {"font-size", "13"},
+            {"fill", "#333"},
+            {"class", "subtitle"}},
+           subtitle);
   draw_axes(doc, sx, sy, "x", "y", std::max(2, static_cast<int>(plot_w / 75)),
             std::max(2, static_cast<int>(plot_h / 75)));
 
@@ -148,10 +158,15 @@ std::string route_map_svg(const route_map_input& in) {
     }
     legs.push_back(pixel(depot));
     const std::string colour = palette_colour(k);
-    svg_empty(doc, "path", {{"class", "route"}, {"id", "truck-" + std::to_string(k + 1)},
-                            {"d", svg_path_data(legs)}, {"fill", "none"}, {"stroke", colour},
-                            {"stroke-width", "1.8"}, {"stroke-linejoin", "round"},
-                            {"stroke-dasharray", dash_pattern(k)}});
+    svg_empty(doc, "path",
+              {{"class", "route"},
+               {"id", "truck-" + std::to_string(k + 1)},
+               {"d", svg_path_data(legs)},
+               {"fill", "none"},
+               {"stroke", colour},
+               {"stroke-width", "1.8"},
+               {"stroke-linejoin", "round"},
+               {"stroke-dasharray", dash_pattern(k)}});
     const std::string heads = arrowheads(legs);
     if (!heads.empty())
       svg_empty(doc, "path", {{"class", "arrows"}, {"d", heads}, {"fill", colour}});
@@ -159,14 +174,22 @@ std::string route_map_svg(const route_map_input& in) {
   svg_open(doc, "g", {{"class", "customers"}, {"stroke", "white"}, {"stroke-width", "0.8"}});
   for (int32_t node = 1; node <= n; ++node) {
     const svg_point p = pixel(node);
-    svg_empty(doc, "circle", {{"cx", svg_number(p.x)}, {"cy", svg_number(p.y)}, {"r", "3.6"},
-                              {"fill", truck_of[node] < 0 ? "#888" : palette_colour(truck_of[node])}});
+    svg_empty(doc, "circle",
+              {{"cx", svg_number(p.x)},
+               {"cy", svg_number(p.y)},
+               {"r", "3.6"},
+               {"fill", truck_of[node] < 0 ? "#888" : palette_colour(truck_of[node])}});
   }
   svg_close(doc);
   if (n <= labelled_customers) {
     // A white halo keeps a number readable where it crosses a route.
-    svg_open(doc, "g", {{"class", "labels"}, {"font-size", "9"}, {"fill", "#222"},
-                        {"stroke", "white"}, {"stroke-width", "2.2"}, {"paint-order", "stroke"}});
+    svg_open(doc, "g",
+             {{"class", "labels"},
+              {"font-size", "9"},
+              {"fill", "#222"},
+              {"stroke", "white"},
+              {"stroke-width", "2.2"},
+              {"paint-order", "stroke"}});
     for (int32_t node = 1; node <= n; ++node) {
       const svg_point p = pixel(node);
       svg_text(doc, "text", {{"x", svg_number(p.x + 4.5)}, {"y", svg_number(p.y - 4.5)}},
@@ -175,29 +198,47 @@ std::string route_map_svg(const route_map_input& in) {
     svg_close(doc);
   }
   const svg_point d = pixel(depot);
-  svg_empty(doc, "rect", {{"class", "depot"}, {"x", svg_number(d.x - 6)}, {"y", svg_number(d.y - 6)},
-                          {"width", "12"}, {"height", "12"}, {"fill", "#111"},
-                          {"stroke", "white"}, {"stroke-width", "1.5"}});
+  svg_empty(doc, "rect",
+            {{"class", "depot"},
+             {"x", svg_number(d.x - 6)},
+             {"y", svg_number(d.y - 6)},
+             {"width", "12"},
+             {"height", "12"},
+             {"fill", "#111"},
+             {"stroke", "white"},
+             {"stroke-width", "1.5"}});
 
   svg_open(doc, "g", {{"class", "legend"}, {"font-size", "12"}});
   for (int row = 0; row <= trucks; ++row) {
     const double lx = legend_x + (row / rows) * column_w;
     const double ly = margin_top + 12 + (row % rows) * legend_row;
     if (row == 0) {
-      svg_empty(doc, "rect", {{"x", svg_number(lx + 6)}, {"y", svg_number(ly - 9)},
-                              {"width", "10"}, {"height", "10"}, {"fill", "#111"}});
+      svg_empty(doc, "rect",
+                {{"x", svg_number(lx + 6)},
+                 {"y", svg_number(ly - 9)},
+                 {"width", "10"},
+                 {"height", "10"},
+                 {"fill", "#111"}});
       svg_text(doc, "text", {{"x", svg_number(lx + 30)}, {"y", svg_number(ly)}}, "Depot");
       continue;
     }
     const int k = row - 1;
-    svg_empty(doc, "line", {{"x1", svg_number(lx)}, {"y1", svg_number(ly - 4)},
-                            {"x2", svg_number(lx + 22)}, {"y2", svg_number(ly - 4)},
-                            {"stroke", palette_colour(k)}, {"stroke-width", "3"},
-                            {"stroke-dasharray", dash_pattern(k)}});
+    svg_empty(doc, "line",
+              {{"x1", svg_number(lx)},
+               {"y1", svg_number(ly - 4)},
+               {"x2", svg_number(lx + 22)},
+               {"y2", svg_number(ly - 4)},
+               {"stroke", palette_colour(k)},
+               {"stroke-width", "3"},
+               {"stroke-dasharray", dash_pattern(k)}});
     if (overloaded[k])
-      svg_text(doc, "text", {{"class", "overloaded"}, {"x", svg_number(lx + 30)},
-                             {"y", svg_number(ly)}, {"fill", overload_colour},
-                             {"font-weight", "bold"}}, legend_texts[k]);
+      svg_text(doc, "text",
+               {{"class", "overloaded"},
+                {"x", svg_number(lx + 30)},
+                {"y", svg_number(ly)},
+                {"fill", overload_colour},
+                {"font-weight", "bold"}},
+               legend_texts[k]);
     else
       svg_text(doc, "text", {{"x", svg_number(lx + 30)}, {"y", svg_number(ly)}}, legend_texts[k]);
   }

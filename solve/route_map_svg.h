@@ -11,13 +11,13 @@
 // What the map shows.  Nodes are 0..n, the depot node 0; `best` is a route
 // vector (m entries, 0 the depot marker), `demand` has n + 1 entries.
 struct route_map_input {
-  std::span<const double> x;      // n + 1 coordinates, y pointing up
+  std::span<const double> x;  // n + 1 coordinates, y pointing up
   std::span<const double> y;
   std::span<const int32_t> best;  // the route vector
   std::span<const int32_t> demand;
   int32_t capacity = 0;
-  std::string name;               // of the instance
-  double distance = 0.0;          // total distance of `best`
+  std::string name;       // of the instance
+  double distance = 0.0;  // total distance of `best`
   int32_t trucks_used = 0;
   int32_t min_trucks = 0;
   uint32_t seed = 0;

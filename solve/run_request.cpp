@@ -4,8 +4,8 @@
 #include "model/objective.h"
 #include "model/route_vector.h"
 #include "solve/instance_checks.h"
-#include "solve/sol_file.h"
 #include "solve/savings_start.h"
+#include "solve/sol_file.h"
 #include "solve/tuned_choices.h"
 
 #include <algorithm>
@@ -71,7 +71,9 @@ solve_run_request request_from(const solve_options& options, const solve_instanc
   // A lone customer gains nothing from spare routes: only --vehicles or
   // VEHICLES give it more than one.
   const bool file_routes = r.tuned && !options.vehicles_min && instance.vehicles > 0;
-  const int32_t planned = options.vehicles ? *options.vehicles : file_routes ? instance.vehicles : 1;
+  const int32_t planned = options.vehicles ? *options.vehicles
+                          : file_routes    ? instance.vehicles
+                                           : 1;
   if (r.settings.method != 2 && instance.n < 2 && planned < 2)
     throw run_failure("cvrp-solve: " + instance.name +
                       " has one customer and one route: the annealing has no two positions to "

@@ -15,20 +15,21 @@
 
 struct solve_run_request {
   run_settings settings;
-  int32_t run = 6;                  // resultados.dat's first field; the seed unless `seed` is given
+  int32_t run = 6;  // resultados.dat's first field; the seed unless `seed` is given
   std::optional<uint32_t> seed;
-  int64_t max_cycles = 0;           // 0: no such budget
+  int64_t max_cycles = 0;  // 0: no such budget
   int64_t max_restarts = 0;
-  std::string folder;               // of resultados.dat, fo_SA.out, fo_BT.out, solucao.dat; "": working directory
-  bool quiet = false;               // the console silenced
-  std::FILE* console = stdout;      // the run's console lines unless quiet
-  search_progress* progress = nullptr;  // published for a display; nullptr: none
-  const std::atomic<bool>* stop = nullptr;  // set to end the searches early; nullptr: never
+  std::string
+      folder;  // of resultados.dat, fo_SA.out, fo_BT.out, solucao.dat; "": working directory
+  bool quiet = false;                            // the console silenced
+  std::FILE* console = stdout;                   // the run's console lines unless quiet
+  search_progress* progress = nullptr;           // published for a display; nullptr: none
+  const std::atomic<bool>* stop = nullptr;       // set to end the searches early; nullptr: never
   const std::atomic<bool>* interrupt = nullptr;  // the process's interrupt flag; nullptr: none
-  int64_t deadline_ms = -1;         // the run's hard end, ms from its start; negative: none
-  std::optional<int32_t> routes;    // routes in the vector; none: K
-  std::vector<int32_t> initial;     // the starting route vector; empty: the random placement
-  std::string initial_name;         // the .sol file `initial` came from
+  int64_t deadline_ms = -1;       // the run's hard end, ms from its start; negative: none
+  std::optional<int32_t> routes;  // routes in the vector; none: K
+  std::vector<int32_t> initial;   // the starting route vector; empty: the random placement
+  std::string initial_name;       // the .sol file `initial` came from
   // The choices made for real instances (not --classic): the summary says
   // them and gives the time to best.  Their values are in `settings` and
   // `routes`; the words say where they came from.
@@ -39,19 +40,19 @@ struct solve_run_request {
 
 // The counts of the work a run did.
 struct work_done {
-  int64_t moves = 0;                // annealing moves tried
-  int64_t cycles = 0;               // cooling cycles
-  int64_t iterations = 0;           // tabu search iterations
+  int64_t moves = 0;       // annealing moves tried
+  int64_t cycles = 0;      // cooling cycles
+  int64_t iterations = 0;  // tabu search iterations
   int64_t restarts = 0;
 };
 
 struct solve_run_result {
   run_outcome outcome;
   work_done work;
-  int32_t excess = 0;               // the best vector's load above capacity, 0 when feasible
-  double length = 0;                // the best vector's route_length, in double
-  bool deadline_reached = false;    // the deadline ended the run
-  bool interrupted = false;         // an interrupt ended the run
+  int32_t excess = 0;             // the best vector's load above capacity, 0 when feasible
+  double length = 0;              // the best vector's route_length, in double
+  bool deadline_reached = false;  // the deadline ended the run
+  bool interrupted = false;       // an interrupt ended the run
   int console_error = 0;  // errno of the console's failed write (the run then ended); 0: none
 };
 
@@ -66,4 +67,5 @@ solve_run_request request_from(const solve_options& options, const solve_instanc
 // request's console, folder, budgets, progress and stop flag) and appends
 // its line to the folder's resultados.dat, which the caller has emptied.
 // A failure is thrown as a run_failure; what was written stays.
-solve_run_result perform_solve_run(const solve_instance& instance, const solve_run_request& request);
+solve_run_result perform_solve_run(const solve_instance& instance,
+                                   const solve_run_request& request);

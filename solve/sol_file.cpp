@@ -64,7 +64,8 @@ std::vector<int32_t> parse_initial_solution(std::string_view text, const std::st
     const size_t end = text.find_first_of("\r\n");
     const std::string_view line = trimmed(text.substr(0, end));
     size_t next = end == std::string_view::npos ? text.size() : end + 1;
-    if (end != std::string_view::npos && text[end] == '\r' && next < text.size() && text[next] == '\n')
+    if (end != std::string_view::npos && text[end] == '\r' && next < text.size() &&
+        text[next] == '\n')
       ++next;
     text.remove_prefix(next);
     ++line_number;
@@ -74,7 +75,7 @@ std::vector<int32_t> parse_initial_solution(std::string_view text, const std::st
       fail("neither a route (\"Route #k: customers\") nor the cost: '" + excerpt(line) + "'");
     if (++routes_read > routes)
       fail("route " + std::to_string(routes_read) + " is more than the " + std::to_string(routes) +
-                  " trucks of the run (--vehicles gives more)");
+           " trucks of the run (--vehicles gives more)");
     for (std::string_view word = next_word(stops); !word.empty(); word = next_word(stops)) {
       int64_t c = 0;
       const auto [at, status] = std::from_chars(word.data(), word.data() + word.size(), c);
@@ -82,10 +83,11 @@ std::vector<int32_t> parse_initial_solution(std::string_view text, const std::st
         fail("'" + excerpt(word) + "' is not a customer number");
       if (c < 1 || c > n)
         fail("customer " + excerpt(word) + " is not in the instance (customers 1 to " +
-                    std::to_string(n) + ")");
+             std::to_string(n) + ")");
       int32_t& first = seen_on[static_cast<size_t>(c)];
       if (first != 0)
-        fail("customer " + std::to_string(c) + " stands twice (first on line " + std::to_string(first) + ")");
+        fail("customer " + std::to_string(c) + " stands twice (first on line " +
+             std::to_string(first) + ")");
       first = line_number;
       v.push_back(static_cast<int32_t>(c));
     }
@@ -95,10 +97,10 @@ std::vector<int32_t> parse_initial_solution(std::string_view text, const std::st
   for (int32_t c = n; c >= 1; --c)
     if (seen_on[static_cast<size_t>(c)] == 0) ++missing, first_missing = c;
   if (missing > 0)
-    throw run_failure(name, 0,
-                      "customer " + std::to_string(first_missing) + " is in no route" +
-                          (missing > 1 ? " (" + std::to_string(missing) + " customers in all)"
-                                       : std::string()));
+    throw run_failure(
+        name, 0,
+        "customer " + std::to_string(first_missing) + " is in no route" +
+            (missing > 1 ? " (" + std::to_string(missing) + " customers in all)" : std::string()));
   // The trucks the file leaves unused: empty routes at the end.
   v.resize(static_cast<size_t>(n) + static_cast<size_t>(routes) + 1, depot);
   return v;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "solve/instance.h"
-#include "solve/run_request.h"
 #include "solve/many_runs.h"
+#include "solve/run_request.h"
 
 // The summary, one "key: value" line each: instance, customers, capacity,
 // K, method, seed, budgets, rounding rule (the routes of --vehicles and
@@ -39,4 +39,5 @@ objective_statistics statistics_of(const std::vector<solve_run_result>& results)
 // (plus its whole-number penalty).  `results` are those of request.runs, in
 // run order.
 std::string runs_summary(const solve_instance& instance, const runs_request& request,
-                         const std::vector<solve_run_result>& results, std::optional<double> best_known);
+                         const std::vector<solve_run_result>& results,
+                         std::optional<double> best_known);

@@ -40,34 +40,57 @@ void draw_axes(svg_document& doc, const linear_scale& x, const linear_scale& y,
   const int x_decimals = tick_decimals(xs), y_decimals = tick_decimals(ys);
   for (double t : xs) {
     const std::string px = svg_number(scaled(x, t));
-    svg_empty(doc, "line", {{"x1", px}, {"y1", svg_number(top)}, {"x2", px},
-                            {"y2", svg_number(bottom + 4)}, {"stroke", "#e4e4e4"}});
+    svg_empty(doc, "line",
+              {{"x1", px},
+               {"y1", svg_number(top)},
+               {"x2", px},
+               {"y2", svg_number(bottom + 4)},
+               {"stroke", "#e4e4e4"}});
     svg_text(doc, "text", {{"x", px}, {"y", svg_number(bottom + 17)}, {"text-anchor", "middle"}},
              svg_number(t, x_decimals));
   }
   for (double t : ys) {
     const std::string py = svg_number(scaled(y, t));
-    svg_empty(doc, "line", {{"x1", svg_number(left - 4)}, {"y1", py}, {"x2", svg_number(right)},
-                            {"y2", py}, {"stroke", "#e4e4e4"}});
-    svg_text(doc, "text", {{"x", svg_number(left - 7)}, {"y", svg_number(scaled(y, t) + 4)},
-                           {"text-anchor", "end"}}, svg_number(t, y_decimals));
+    svg_empty(doc, "line",
+              {{"x1", svg_number(left - 4)},
+               {"y1", py},
+               {"x2", svg_number(right)},
+               {"y2", py},
+               {"stroke", "#e4e4e4"}});
+    svg_text(
+        doc, "text",
+        {{"x", svg_number(left - 7)}, {"y", svg_number(scaled(y, t) + 4)}, {"text-anchor", "end"}},
+        svg_number(t, y_decimals));
   }
-  svg_empty(doc, "rect", {{"x", svg_number(left)}, {"y", svg_number(top)},
-                          {"width", svg_number(right - left)}, {"height", svg_number(bottom - top)},
-                          {"fill", "none"}, {"stroke", "#999"}});
-  svg_text(doc, "text", {{"x", svg_number((left + right) / 2)}, {"y", svg_number(bottom + 36)},
-                         {"text-anchor", "middle"}, {"font-size", "12"}}, x_name);
+  svg_empty(doc, "rect",
+            {{"x", svg_number(left)},
+             {"y", svg_number(top)},
+             {"width", svg_number(right - left)},
+             {"height", svg_number(bottom - top)},
+             {"fill", "none"},
+             {"stroke", "#999"}});
+  svg_text(doc, "text",
+           {{"x", svg_number((left + right) / 2)},
+            {"y", svg_number(bottom + 36)},
+            {"text-anchor", "middle"},
+            {"font-size", "12"}},
+           x_name);
   const std::string ylx = svg_number(left - 52), yly = svg_number((top + bottom) / 2);
-  svg_text(doc, "text", {{"x", ylx}, {"y", yly}, {"text-anchor", "middle"}, {"font-size", "12"},
-                         {"transform", "rotate(-90 " + ylx + " " + yly + ")"}}, y_name);
+  svg_text(doc, "text",
+           {{"x", ylx},
+            {"y", yly},
+            {"text-anchor", "middle"},
+            {"font-size", "12"},
+            {"transform", "rotate(-90 " + ylx + " " + yly + ")"}},
+           y_name);
   svg_close(doc);
 }
 
 std::string palette_colour(int k) {
   // Tableau's ten qualitative colours, the yellow and grey darkened so that
   // a thin line of them still shows on white.
-  static const char* const colours[palette_size] = {
-      "#4e79a7", "#f28e2b", "#e15759", "#59a14f", "#b07aa1",
-      "#76b7b2", "#9c755f", "#ff9da7", "#c9a227", "#6b6b6b"};
+  static const char* const colours[palette_size] = {"#4e79a7", "#f28e2b", "#e15759", "#59a14f",
+                                                    "#b07aa1", "#76b7b2", "#9c755f", "#ff9da7",
+                                                    "#c9a227", "#6b6b6b"};
   return colours[((k % palette_size) + palette_size) % palette_size];
 }

@@ -1,10 +1,10 @@
 #include "solve/svg_writer.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <cerrno>
 
 namespace {
 
@@ -75,7 +75,9 @@ std::string xml_escaped(std::string_view text) {
       case '>': out += "&gt;"; break;
       case '"': out += "&quot;"; break;
       case '\'': out += "&apos;"; break;
-      case '\t': case '\n': case '\r': out += static_cast<char>(c); break;
+      case '\t':
+      case '\n':
+      case '\r': out += static_cast<char>(c); break;
       default: out += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
     }
     ++i;

@@ -64,4 +64,3 @@ std::string svg_path_data(std::span<const svg_point> points, int decimals = 2);
 
 // The points attribute of a polyline: "x,y x,y ...".
 std::string svg_points(std::span<const svg_point> points, int decimals = 2);
-

@@ -24,8 +24,8 @@ struct file_contents {
   bool weights_integral = true;
   std::vector<int32_t> demand;
   int32_t depot = -1;
-  int32_t weights_line = 0;  // where EDGE_WEIGHT_SECTION began, 0: none
-  int32_t coords_line = 0;   // where NODE_COORD_SECTION began, 0: none
+  int32_t weights_line = 0;    // where EDGE_WEIGHT_SECTION began, 0: none
+  int32_t coords_line = 0;     // where NODE_COORD_SECTION began, 0: none
   std::set<std::string> seen;  // keys met so far
 };
 
@@ -41,7 +41,7 @@ int32_t record_node(vrplib_tokens& t, const file_contents& f, std::vector<bool>&
   const int64_t node = next_integer(t, section + " node number");
   if (node < 1 || node > f.dimension)
     fail(t, section + ": node " + std::to_string(node) + " is outside 1.." +
-           std::to_string(f.dimension));
+                std::to_string(f.dimension));
   if (given[node - 1]) fail(t, section + ": node " + std::to_string(node) + " is given twice");
   given[node - 1] = true;
   return static_cast<int32_t>(node - 1);
@@ -67,7 +67,8 @@ void read_demands(vrplib_tokens& t, file_contents& f) {
   for (int64_t k = 0; k < f.dimension; ++k) {
     const int32_t node = record_node(t, f, given, "DEMAND_SECTION");
     const int64_t d = next_integer(t, "demand");
-    if (d < 0 || d > INT32_MAX) fail(t, "demand " + std::to_string(d) + " is outside 0..2147483647");
+    if (d < 0 || d > INT32_MAX)
+      fail(t, "demand " + std::to_string(d) + " is outside 0..2147483647");
     f.demand[node] = static_cast<int32_t>(d);
   }
 }
@@ -81,7 +82,7 @@ void read_depots(vrplib_tokens& t, file_contents& f) {
     if (id == -1) break;
     if (id < 1 || id > f.dimension)
       fail(t, "DEPOT_SECTION: node " + std::to_string(id) + " is outside 1.." +
-             std::to_string(f.dimension));
+                  std::to_string(f.dimension));
     if (f.depot >= 0) fail(t, "DEPOT_SECTION: more than one depot; only one is supported");
     f.depot = static_cast<int32_t>(id - 1);
   }
@@ -120,32 +121,36 @@ void check_value(vrplib_tokens& t, const std::string& key, const std::string& va
 // which an EXPLICIT matrix contradicts.
 void check_function_format(vrplib_tokens& t, const file_contents& f) {
   if (f.weight_format == "FUNCTION" && f.weight_type == "EXPLICIT")
-    fail(t, "unsupported EDGE_WEIGHT_FORMAT 'FUNCTION' with EDGE_WEIGHT_TYPE EXPLICIT (FUNCTION "
-            "means distances computed from coordinates; EXPLICIT needs a matrix format)");
+    fail(t,
+         "unsupported EDGE_WEIGHT_FORMAT 'FUNCTION' with EDGE_WEIGHT_TYPE EXPLICIT (FUNCTION "
+         "means distances computed from coordinates; EXPLICIT needs a matrix format)");
 }
 
 // The most of COMMENT lines kept, in bytes; the rest is dropped.
 constexpr size_t longest_comment = 4096;
 
 // One "KEY : value" line or section start.  False at EOF.
-bool read_entry(vrplib_tokens& t, file_contents& f, const std::string& key, const std::string& value) {
+bool read_entry(vrplib_tokens& t, file_contents& f, const std::string& key,
+                const std::string& value) {
   if (key == "EOF") return false;
   if (key != "COMMENT" && seen(f, key)) fail(t, excerpt(key) + " is given twice");
   f.seen.insert(key);
   const std::string upper = to_upper(value);
-  if (key == "NAME") f.name = value;
+  if (key == "NAME")
+    f.name = value;
   else if (key == "COMMENT") {
     if (f.comment.size() < longest_comment)
       f.comment = (f.comment + (f.comment.empty() ? "" : "; ") + value).substr(0, longest_comment);
-  }
-  else if (key == "TYPE") check_value(t, key, f.type = upper, {"CVRP", "ACVRP"});
+  } else if (key == "TYPE")
+    check_value(t, key, f.type = upper, {"CVRP", "ACVRP"});
   else if (key == "DIMENSION") {
     f.dimension = value_integer(t, key, value);
     if (f.dimension < 2)
       fail(t, "DIMENSION " + excerpt(value) + ": an instance needs the depot and a customer");
     if (f.dimension > largest_dimension)
       fail(t, "DIMENSION " + excerpt(value) + " is above the largest accepted, " +
-             std::to_string(largest_dimension) + " (its distance matrix would take too much memory)");
+                  std::to_string(largest_dimension) +
+                  " (its distance matrix would take too much memory)");
     limit_to_dimension(t, f.dimension);
   } else if (key == "CAPACITY") {
     f.capacity = value_integer(t, key, value);
@@ -156,8 +161,9 @@ bool read_entry(vrplib_tokens& t, file_contents& f, const std::string& key, cons
     if (f.vehicles < 1 || f.vehicles > INT32_MAX)
       fail(t, "VEHICLES " + excerpt(value) + " is outside 1..2147483647");
   } else if (key == "DISTANCE") {
-    fail(t, "DISTANCE " + excerpt(value) + ": route-duration limits and service times are not "
-            "supported (only the capacity constrains a route here)");
+    fail(t, "DISTANCE " + excerpt(value) +
+                ": route-duration limits and service times are not "
+                "supported (only the capacity constrains a route here)");
   } else if (key == "SERVICE_TIME") {
     // Without a duration limit a service time changes no route's length.
     warn(t, "SERVICE_TIME ignored: with no route-duration limit (DISTANCE) it changes no distance");
@@ -169,22 +175,28 @@ bool read_entry(vrplib_tokens& t, file_contents& f, const std::string& key, cons
   } else if (key == "EDGE_WEIGHT_FORMAT") {
     f.weight_format = upper;
     if (!is_weight_format(upper) && upper != "FUNCTION")
-      check_value(t, key, upper, {"FULL_MATRIX", "UPPER_ROW", "LOWER_ROW", "UPPER_DIAG_ROW",
-                                  "LOWER_DIAG_ROW", "UPPER_COL", "LOWER_COL", "UPPER_DIAG_COL",
-                                  "LOWER_DIAG_COL", "FUNCTION"});
+      check_value(t, key, upper,
+                  {"FULL_MATRIX", "UPPER_ROW", "LOWER_ROW", "UPPER_DIAG_ROW", "LOWER_DIAG_ROW",
+                   "UPPER_COL", "LOWER_COL", "UPPER_DIAG_COL", "LOWER_DIAG_COL", "FUNCTION"});
     check_function_format(t, f);
-  } else if (key == "NODE_COORD_TYPE") check_value(t, key, upper, {"TWOD_COORDS", "NO_COORDS"});
-  else if (key == "DISPLAY_DATA_TYPE") check_value(t, key, upper, {"COORD_DISPLAY", "TWOD_DISPLAY", "NO_DISPLAY"});
+  } else if (key == "NODE_COORD_TYPE")
+    check_value(t, key, upper, {"TWOD_COORDS", "NO_COORDS"});
+  else if (key == "DISPLAY_DATA_TYPE")
+    check_value(t, key, upper, {"COORD_DISPLAY", "TWOD_DISPLAY", "NO_DISPLAY"});
   else if (key == "NODE_COORD_SECTION") {
     f.coords_line = t.line_no;
     read_points(t, f, key, f.coord_x, f.coord_y);
-  }
-  else if (key == "DISPLAY_DATA_SECTION") read_points(t, f, key, f.display_x, f.display_y);
-  else if (key == "DEMAND_SECTION") read_demands(t, f);
-  else if (key == "DEPOT_SECTION") read_depots(t, f);
-  else if (key == "EDGE_WEIGHT_SECTION") read_weights(t, f);
+  } else if (key == "DISPLAY_DATA_SECTION")
+    read_points(t, f, key, f.display_x, f.display_y);
+  else if (key == "DEMAND_SECTION")
+    read_demands(t, f);
+  else if (key == "DEPOT_SECTION")
+    read_depots(t, f);
+  else if (key == "EDGE_WEIGHT_SECTION")
+    read_weights(t, f);
   else {
-    warn(t, "unknown keyword " + excerpt(key) + (is_section(key) ? " and its data" : "") + " ignored");
+    warn(t,
+         "unknown keyword " + excerpt(key) + (is_section(key) ? " and its data" : "") + " ignored");
     if (is_section(key)) skip_data_lines(t);
     return true;
   }
@@ -199,14 +211,17 @@ void depot_first(std::vector<T>& v, int32_t depot) {
 }
 
 void finish(vrplib_tokens& t, file_contents& f, distance_rounding rounding, vrplib_instance& out) {
-  const auto missing = [&](const std::string& what) { fail_at_end(t, "no " + what + " in the file"); };
+  const auto missing = [&](const std::string& what) {
+    fail_at_end(t, "no " + what + " in the file");
+  };
   if (f.dimension == 0) missing("DIMENSION");
   if (f.capacity == 0) missing("CAPACITY");
   if (f.weight_type.empty()) missing("EDGE_WEIGHT_TYPE");
   if (f.demand.empty()) missing("DEMAND_SECTION");
   if (f.depot < 0) missing("DEPOT_SECTION");
   const bool computed = is_computed_weight_type(f.weight_type);
-  if (computed && f.coord_x.empty()) missing("NODE_COORD_SECTION (EDGE_WEIGHT_TYPE " + f.weight_type + ")");
+  if (computed && f.coord_x.empty())
+    missing("NODE_COORD_SECTION (EDGE_WEIGHT_TYPE " + f.weight_type + ")");
   if (!computed && f.weights_line == 0) missing("EDGE_WEIGHT_SECTION (EDGE_WEIGHT_TYPE EXPLICIT)");
   if (computed && f.weights_line != 0)
     fail_at(f.weights_line, "EDGE_WEIGHT_SECTION given, but EDGE_WEIGHT_TYPE is " + f.weight_type);

@@ -36,15 +36,15 @@ enum class distance_rounding {
 struct vrplib_instance {
   std::string name;
   std::string comment;
-  int32_t n = 0;                  // customers; DIMENSION - 1
+  int32_t n = 0;  // customers; DIMENSION - 1
   int32_t capacity = 0;
-  int32_t vehicles = 0;           // VEHICLES, 0 when the file does not give it
-  std::string edge_weight_type;   // EUC_2D, CEIL_2D, FLOOR_2D, GEO, ATT or EXPLICIT
-  std::string distance_rule;      // how the distances came about, in words
+  int32_t vehicles = 0;             // VEHICLES, 0 when the file does not give it
+  std::string edge_weight_type;     // EUC_2D, CEIL_2D, FLOOR_2D, GEO, ATT or EXPLICIT
+  std::string distance_rule;        // how the distances came about, in words
   bool integral_distances = false;  // every distance a whole number by construction
-  std::vector<float> dist;        // (n + 1)^2, row-major [from][to]
-  std::vector<int32_t> demand;    // n + 1; the depot's is the file's value
-  std::vector<int32_t> file_node; // n + 1: each node's number in the file
+  std::vector<float> dist;          // (n + 1)^2, row-major [from][to]
+  std::vector<int32_t> demand;      // n + 1; the depot's is the file's value
+  std::vector<int32_t> file_node;   // n + 1: each node's number in the file
   // Positions for drawing: DISPLAY_DATA_SECTION when given, else
   // NODE_COORD_SECTION; both empty when the file has neither.
   std::vector<double> x;

@@ -139,7 +139,8 @@ double next_real(vrplib_tokens& t, const std::string& what) {
   const double value = std::strtod(word.c_str(), &end);
   if (end != word.c_str() + word.size())
     fail(t, "expected a number for the " + what + ", found '" + excerpt(word) + "'");
-  if (!std::isfinite(value)) fail(t, "the " + what + " " + excerpt(word) + " is not a finite number");
+  if (!std::isfinite(value))
+    fail(t, "the " + what + " " + excerpt(word) + " is not a finite number");
   return value;
 }
 

@@ -30,11 +30,11 @@ constexpr int64_t bytes_per_number = 64;
 struct vrplib_tokens {
   std::istream& in;
   std::vector<vrplib_message>& warnings;
-  std::string line;      // the current line, without its line end
-  size_t pos = 0;        // the first unread character of `line`
-  int32_t line_no = 0;   // 1-based number of `line`; 0 before the first
-  bool held = false;     // `line` was looked at and is still to be read
-  int64_t bytes = 0;     // bytes read so far, line ends included
+  std::string line;                   // the current line, without its line end
+  size_t pos = 0;                     // the first unread character of `line`
+  int32_t line_no = 0;                // 1-based number of `line`; 0 before the first
+  bool held = false;                  // `line` was looked at and is still to be read
+  int64_t bytes = 0;                  // bytes read so far, line ends included
   int64_t byte_limit = header_bytes;  // see limit_to_dimension
 };
 

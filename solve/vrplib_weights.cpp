@@ -43,11 +43,16 @@ void for_each_weight_position(const std::string& format, int32_t dimension,
     // Row i of the listed triangle runs over the columns [first, last).
     int32_t first = 0;
     int32_t last = dimension;
-    if (s == shape::upper) first = i + 1;
-    else if (s == shape::upper_diag) first = i;
-    else if (s == shape::lower) last = i;
-    else if (s == shape::lower_diag) last = i + 1;
-    else if (s == shape::unknown) return;
+    if (s == shape::upper)
+      first = i + 1;
+    else if (s == shape::upper_diag)
+      first = i;
+    else if (s == shape::lower)
+      last = i;
+    else if (s == shape::lower_diag)
+      last = i + 1;
+    else if (s == shape::unknown)
+      return;
     for (int32_t j = first; j < last; ++j) entry(i, j);
   }
 }

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-
 namespace {
 
 __extension__ typedef unsigned __int128 wide_unsigned;

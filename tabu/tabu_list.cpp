@@ -22,8 +22,10 @@ void tabu_append(tabu_entry* entry, tabu_entry** head, tabu_entry** tail) {
 void tabu_append_at_tail(tabu_entry* entry, tabu_entry** head, tabu_entry** tail) {
   entry->next = nullptr;
   entry->prev = *tail;
-  if (*tail == nullptr) *head = entry;
-  else (*tail)->next = entry;
+  if (*tail == nullptr)
+    *head = entry;
+  else
+    (*tail)->next = entry;
   *tail = entry;
 }
 
@@ -31,12 +33,16 @@ void tabu_unlink(tabu_entry* entry, tabu_entry** head, tabu_entry** tail) {
   if (entry == nullptr) return;
   if (entry == *head) {
     *head = entry->next;
-    if (*head != nullptr) (*head)->prev = nullptr;
-    else *tail = nullptr;
+    if (*head != nullptr)
+      (*head)->prev = nullptr;
+    else
+      *tail = nullptr;
   } else {
     entry->prev->next = entry->next;
-    if (entry != *tail) entry->next->prev = entry->prev;
-    else *tail = entry->prev;
+    if (entry != *tail)
+      entry->next->prev = entry->prev;
+    else
+      *tail = entry->prev;
   }
   delete entry;
 }

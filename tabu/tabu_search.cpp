@@ -31,10 +31,9 @@ void release_all(tabu_ledger* list) {
 
 }  // namespace
 
-void best_swap_move(int32_t* no1, int32_t* no2, float* delta, int32_t m, int32_t* current,
-                    float fo, float** dist, int32_t penalty_weight, int32_t capacity,
-                    const int32_t* demand, float fomin, tabu_entry* const* head,
-                    fast_scan* fast) {
+void best_swap_move(int32_t* no1, int32_t* no2, float* delta, int32_t m, int32_t* current, float fo,
+                    float** dist, int32_t penalty_weight, int32_t capacity, const int32_t* demand,
+                    float fomin, tabu_entry* const* head, fast_scan* fast) {
   if (fast != nullptr) {
     fast_best_swap_move(no1, no2, delta, m, current, fo, penalty_weight, demand, fomin, fast);
     return;
@@ -48,8 +47,8 @@ void best_swap_move(int32_t* no1, int32_t* no2, float* delta, int32_t m, int32_t
       swap_positions(i, j, current);
       const bool tabu = tabu_contains(i, j, head) || tabu_contains(j, i, head);
       // Aspiration: fo + delta unrounded, strictly below the best.
-      if (tabu && !(static_cast<double>(fo) + static_cast<double>(candidate) <
-                    static_cast<double>(fomin)))
+      if (tabu &&
+          !(static_cast<double>(fo) + static_cast<double>(candidate) < static_cast<double>(fomin)))
         continue;
       if (candidate < *delta) {
         *no1 = i;
@@ -60,11 +59,10 @@ void best_swap_move(int32_t* no1, int32_t* no2, float* delta, int32_t m, int32_t
   }
 }
 
-void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial_tenure,
-                 int32_t m, int32_t* current, float* fo, float** dist, int32_t n,
-                 int32_t penalty_weight, int32_t capacity, const int32_t* demand, float* fomin,
-                 int32_t* best, int32_t t0, int32_t stall_limit, int32_t tenure_step,
-                 run_context* ctx) {
+void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial_tenure, int32_t m,
+                 int32_t* current, float* fo, float** dist, int32_t n, int32_t penalty_weight,
+                 int32_t capacity, const int32_t* demand, float* fomin, int32_t* best, int32_t t0,
+                 int32_t stall_limit, int32_t tenure_step, run_context* ctx) {
   run_context own_context;
   run_context& c = ctx != nullptr ? *ctx : own_context;
   if (c.progress != nullptr) c.progress->phase.store(search_phase::tabu);
@@ -110,10 +108,12 @@ void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial
     while (delta == no_admissible_move) {
       // Cut the list to its newest entry; when that is no help, empty it.
       if (list.head == nullptr) break;
-      if (ledger_count(list) > 1) cut_to_newest(&list);
-      else release_all(&list);
-      best_swap_move(&no1, &no2, &delta, m, current, *fo, dist, penalty_weight, capacity,
-                     demand, *fomin, &list.head, fast);
+      if (ledger_count(list) > 1)
+        cut_to_newest(&list);
+      else
+        release_all(&list);
+      best_swap_move(&no1, &no2, &delta, m, current, *fo, dist, penalty_weight, capacity, demand,
+                     *fomin, &list.head, fast);
     }
     if (delta == no_admissible_move) {
       // Not even an empty list admits a move: nothing is left to search.

@@ -24,10 +24,9 @@ constexpr float no_admissible_move = 2147483648.0f;
 // reference); with it (tabu/fast_scan.h, started on the same instance, its
 // index mirroring the list at `head`) the same result comes from the fast
 // evaluation.
-void best_swap_move(int32_t* no1, int32_t* no2, float* delta, int32_t m, int32_t* current,
-                    float fo, float** dist, int32_t penalty_weight, int32_t capacity,
-                    const int32_t* demand, float fomin, tabu_entry* const* head,
-                    fast_scan* fast = nullptr);
+void best_swap_move(int32_t* no1, int32_t* no2, float* delta, int32_t m, int32_t* current, float fo,
+                    float** dist, int32_t penalty_weight, int32_t capacity, const int32_t* demand,
+                    float fomin, tabu_entry* const* head, fast_scan* fast = nullptr);
 
 // Runs the search from `current` and *fo until its first restart at which
 // the run clock (seconds since t0) is not below time_limit.  Keeps *fomin
@@ -41,8 +40,7 @@ void best_swap_move(int32_t* no1, int32_t* no2, float* delta, int32_t m, int32_t
 // The sixteen leading arguments keep this order and these types on purpose:
 // other callers of the procedure rely on them as they are, so whatever a
 // front end adds goes into the trailing context.
-void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial_tenure,
-                 int32_t m, int32_t* current, float* fo, float** dist, int32_t n,
-                 int32_t penalty_weight, int32_t capacity, const int32_t* demand, float* fomin,
-                 int32_t* best, int32_t t0, int32_t stall_limit, int32_t tenure_step,
-                 run_context* ctx = nullptr);
+void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial_tenure, int32_t m,
+                 int32_t* current, float* fo, float** dist, int32_t n, int32_t penalty_weight,
+                 int32_t capacity, const int32_t* demand, float* fomin, int32_t* best, int32_t t0,
+                 int32_t stall_limit, int32_t tenure_step, run_context* ctx = nullptr);

@@ -18,8 +18,8 @@ namespace {
 TEST(levels_in_cycle, follow_the_built_in_schedule) {
   const struct {
     int32_t k, levels;
-  } cases[] = {{1, 33},  {2, 31},   {3, 30},    {4, 29},     {5, 28},     {6, 28},
-               {7, 27},  {8, 27},   {9, 27},    {10, 26},    {20, 24},    {100, 20},
+  } cases[] = {{1, 33},    {2, 31},    {3, 30},     {4, 29},     {5, 28},     {6, 28},
+               {7, 27},    {8, 27},    {9, 27},     {10, 26},    {20, 24},    {100, 20},
                {1000, 13}, {10000, 7}, {100000, 1}, {100001, 0}, {1000000, 0}};
   for (const auto& c : cases) EXPECT_EQ(levels_in_cycle(10000.0f, 0.7f, c.k), c.levels) << c.k;
 }
@@ -36,9 +36,9 @@ annealed anneal(loaded_instance s, const std::string& name) {
   a.s.ctx.folder = dir;
   {
     captured_console console(a.s.ctx);
-    simulated_annealing(0.0f, 10000.0f, 0.7f, 10000, a.s.m, a.s.current.data(), &a.s.fo,
-                        a.s.dist(), a.s.n, 1000, a.s.capacity, a.s.demand.data(), &a.s.fomin,
-                        a.s.best.data(), read_clock(), &a.s.ctx);
+    simulated_annealing(0.0f, 10000.0f, 0.7f, 10000, a.s.m, a.s.current.data(), &a.s.fo, a.s.dist(),
+                        a.s.n, 1000, a.s.capacity, a.s.demand.data(), &a.s.fomin, a.s.best.data(),
+                        read_clock(), &a.s.ctx);
     a.console = console.text();
   }
   a.log = read_file(dir + "/fo_SA.out");
@@ -69,7 +69,8 @@ TEST(simulated_annealing, keeps_the_invariant_and_fomin_matches_the_best_vector)
   EXPECT_TRUE(is_valid_route_vector(s.m, s.best.data(), s.n, s.k));
   // fomin carries the rounding of the one delta and one update that made
   // it: within a few units in the last place of the recomputed objective.
-  const float recomputed = objective(s.m, s.dist(), s.capacity, 1000, s.best.data(), s.demand.data());
+  const float recomputed =
+      objective(s.m, s.dist(), s.capacity, 1000, s.best.data(), s.demand.data());
   EXPECT_NEAR(s.fomin, recomputed, 4 * (std::nextafter(recomputed, 1e9f) - recomputed));
   EXPECT_EQ(s.fomin, 601.571411f);  // the reference run's annealing best
 }
@@ -90,8 +91,8 @@ TEST(simulated_annealing, accepts_every_move_of_delta_zero_and_logs_no_best) {
   annealed a = anneal(make_instance(zeros, {0, 1, 1, 1, 1}, 160, start), "anneal-zero");
   EXPECT_EQ(split_lines(a.log).size(), 1u);  // the start line only
   EXPECT_EQ(a.console.find("Fomin"), std::string::npos);
-  EXPECT_NE(a.s.current, start);    // moves were kept
-  EXPECT_EQ(a.s.best, start);       // but never copied as a best
+  EXPECT_NE(a.s.current, start);  // moves were kept
+  EXPECT_EQ(a.s.best, start);     // but never copied as a best
   EXPECT_EQ(a.s.fo, 0.0f);
 }
 

@@ -130,7 +130,8 @@ TEST(bad_input_100_mb, ends_with_the_line_of_the_garbage) {
   };
 
   write_big("0, 1, 2\n");
-  expect_rejected(dir, dist_error + "2: esperava um numero inteiro, encontrou o byte " + first + "\n");
+  expect_rejected(dir,
+                  dist_error + "2: esperava um numero inteiro, encontrou o byte " + first + "\n");
 
   write_big(std::string(size, '\n'));
   expect_rejected(dir, dist_error + std::to_string(size + 1) +
@@ -159,7 +160,9 @@ TEST(accepted_input, crlf_line_ends_give_the_same_run) {
   ASSERT_EQ(b.status, 0);
   EXPECT_EQ(without_time_lines(b.output), without_time_lines(a.output));
   EXPECT_EQ(read_file(crlf + "/solucao.dat"), read_file(lf + "/solucao.dat"));
-  const auto without_seconds = [](const std::string& line) { return line.substr(0, line.rfind('\t')); };
+  const auto without_seconds = [](const std::string& line) {
+    return line.substr(0, line.rfind('\t'));
+  };
   EXPECT_EQ(without_seconds(read_file(crlf + "/resultados.dat")),
             without_seconds(read_file(lf + "/resultados.dat")));
 }

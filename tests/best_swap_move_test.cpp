@@ -20,7 +20,9 @@ struct tabu_pairs {
   ~tabu_pairs() {
     while (head != nullptr) tabu_unlink(head, &head, &tail);
   }
-  void add(int32_t no1, int32_t no2) { tabu_append(new tabu_entry{no1, no2, nullptr, nullptr}, &head, &tail); }
+  void add(int32_t no1, int32_t no2) {
+    tabu_append(new tabu_entry{no1, no2, nullptr, nullptr}, &head, &tail);
+  }
 };
 
 struct scan {
@@ -58,7 +60,8 @@ std::vector<candidate> all_candidates(loaded_instance& s) {
       if (s.current[i] == s.current[j]) continue;
       vec v = s.current;
       swap_positions(i, j, v.data());
-      all.push_back({i, j, move_delta(s.m, s.dist(), s.capacity, 1000, v.data(), s.demand.data(), s.fo)});
+      all.push_back(
+          {i, j, move_delta(s.m, s.dist(), s.capacity, 1000, v.data(), s.demand.data(), s.fo)});
     }
   return all;
 }
@@ -78,8 +81,9 @@ TEST(best_swap_move, takes_the_first_pair_in_scan_order_on_ties_and_skips_depot_
 TEST(best_swap_move, takes_the_smallest_delta_of_an_empty_list) {
   loaded_instance s = small_instance();
   const auto all = all_candidates(s);
-  const auto best = *std::min_element(all.begin(), all.end(),
-                                      [](const candidate& a, const candidate& b) { return a.delta < b.delta; });
+  const auto best =
+      *std::min_element(all.begin(), all.end(),
+                        [](const candidate& a, const candidate& b) { return a.delta < b.delta; });
   const tabu_pairs empty;
   const scan r = run_scan(s, empty, s.fomin);
   EXPECT_EQ(r.no1, best.i);
@@ -101,8 +105,10 @@ TEST(best_swap_move, a_tabu_pair_in_either_order_aspirates_only_strictly_below_f
 
   for (const bool reversed : {false, true}) {
     tabu_pairs list;
-    if (reversed) list.add(best.j, best.i);
-    else list.add(best.i, best.j);
+    if (reversed)
+      list.add(best.j, best.i);
+    else
+      list.add(best.i, best.j);
 
     const scan refused = run_scan(s, list, reached);  // equality is not below
     EXPECT_EQ(refused.no1, second.i);

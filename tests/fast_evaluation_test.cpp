@@ -131,7 +131,8 @@ void expect_same_evaluation(const vector_evaluation& kept, const vector_evaluati
                             const vec& v) {
   const int32_t m = fresh.m;
   for (int32_t l = 0; l < m; ++l) {
-    ASSERT_EQ(std::bit_cast<uint32_t>(kept.prefix[l]), std::bit_cast<uint32_t>(fresh.prefix[l])) << l;
+    ASSERT_EQ(std::bit_cast<uint32_t>(kept.prefix[l]), std::bit_cast<uint32_t>(fresh.prefix[l]))
+        << l;
     ASSERT_EQ(std::bit_cast<uint32_t>(kept.leg[l]), std::bit_cast<uint32_t>(fresh.leg[l])) << l;
   }
   double size = 0.0;

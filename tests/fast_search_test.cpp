@@ -83,9 +83,9 @@ TEST(fast_scan, takes_the_reference_scans_pair_and_delta) {
     best_swap_move(&best1, &best2, &best_delta, s.m, s.current.data(), s.fo, s.dist(), 1000,
                    s.capacity, s.demand.data(), s.fomin, &list.head);
     if (state % 4 != 3)
-      ledger_append(new tabu_entry{state % 2 ? best1 : best2, state % 2 ? best2 : best1, nullptr,
-                                   nullptr},
-                    &list);
+      ledger_append(
+          new tabu_entry{state % 2 ? best1 : best2, state % 2 ? best2 : best1, nullptr, nullptr},
+          &list);
     const auto length = static_cast<int32_t>(g() % 61);
     for (int32_t k = 0; k < length; ++k) {
       const auto a = static_cast<int32_t>(1 + g() % static_cast<uint32_t>(s.m - 3));
@@ -140,8 +140,10 @@ struct outcome {
 std::string without_times(const std::string& text, bool log) {
   std::string kept;
   for (const std::string& line : split_lines(text)) {
-    if (log) kept += line.substr(line.find('\t')) + "\n";
-    else if (line.rfind("Tempo de execucao", 0) != 0) kept += line + "\n";
+    if (log)
+      kept += line.substr(line.find('\t')) + "\n";
+    else if (line.rfind("Tempo de execucao", 0) != 0)
+      kept += line + "\n";
   }
   return kept;
 }
@@ -151,7 +153,8 @@ outcome run_with(const loaded_instance& start, bool reference, const char* log, 
   loaded_instance s = start;  // its own vectors; the row pointers set to its own rows
   s.table.clear();
   for (auto& row : s.rows) s.table.push_back(row.data());
-  const std::string dir = scratch_dir(std::string("fast-search-") + log + (reference ? "-ref" : ""));
+  const std::string dir =
+      scratch_dir(std::string("fast-search-") + log + (reference ? "-ref" : ""));
   run_context ctx;
   ctx.folder = dir;
   ctx.reference_evaluation = reference;
@@ -189,7 +192,8 @@ std::vector<loaded_instance> search_instances() {
     for (int b = 0; b < 8; ++b) rows[a][b] = static_cast<float>((13 * a + 5 * b) % 17) * 0.37f;
   std::vector<loaded_instance> r;
   r.push_back(load_reference_instance());
-  r.push_back(make_instance(rows, {0, 30, 40, 20, 50, 0, 35, 25}, 50, {0, 1, 2, 4, 0, 3, 5, 0, 6, 7, 0}));
+  r.push_back(
+      make_instance(rows, {0, 30, 40, 20, 50, 0, 35, 25}, 50, {0, 1, 2, 4, 0, 3, 5, 0, 6, 7, 0}));
   r.push_back(make_instance(std::vector<std::vector<float>>(6, std::vector<float>(6, 2.5f)),
                             {0, 10, 20, 30, 40, 50}, 160, {0, 1, 2, 0, 3, 4, 5, 0}));
   return r;
@@ -199,9 +203,9 @@ TEST(fast_paths, give_one_whole_cooling_cycle_as_the_reference) {
   for (const loaded_instance& start : search_instances()) {
     const auto anneal = [](loaded_instance& s, run_context* c) {
       seed_generator(6000, *c);
-      simulated_annealing(0.0f, 10000.0f, 0.7f, 10000, s.m, s.current.data(), &s.fo, s.dist(),
-                          s.n, 1000, s.capacity, s.demand.data(), &s.fomin, s.best.data(),
-                          read_clock(), c);
+      simulated_annealing(0.0f, 10000.0f, 0.7f, 10000, s.m, s.current.data(), &s.fo, s.dist(), s.n,
+                          1000, s.capacity, s.demand.data(), &s.fomin, s.best.data(), read_clock(),
+                          c);
     };
     expect_same(run_with(start, false, "fo_SA.out", anneal),
                 run_with(start, true, "fo_SA.out", anneal));

@@ -21,7 +21,8 @@ struct report_result {
 // The report of `best` for customers 1..3 with demands 10, 20, 30, capacity
 // 160 and all distances 1.
 report_result report_of(const vec& best, float fomin, const vec& demand = {0, 10, 20, 30}) {
-  const std::string dir = scratch_dir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+  const std::string dir =
+      scratch_dir(::testing::UnitTest::GetInstance()->current_test_info()->name());
   std::vector<std::vector<float>> rows(4, std::vector<float>(4, 1.0f));
   std::vector<float*> table;
   for (auto& row : rows) table.push_back(row.data());
@@ -45,10 +46,14 @@ std::string console_head(float fomin, int min_trucks, int used, const char* dist
 std::string file_head(float fomin, int min_trucks, int used, const char* distance) {
   return stars(35) + " RELATORIO FINAL " + stars(56) + "\n" +
          "Valor da fun\xE7\xE3o objetivo = " + std::to_string(fomin) + "\n" +
-         "N\xFAmero m\xEDnimo de caminh\xF5" "es necess\xE1rios = " + std::to_string(min_trucks) + "\n" +
-         "N\xFAmero de caminh\xF5" "es utilizados         = " + std::to_string(used) + "\n\n" +
-         "Dist\xE2ncia total percorrida = " + distance + " Kilometros\n" + stars(117) + "\n\n\n\n" +
-         stars(34) + " ROTEIRO DE CADA CAMINH\xC3O " + stars(67) + "\n\n\n\n";
+         "N\xFAmero m\xEDnimo de caminh\xF5"
+         "es necess\xE1rios = " +
+         std::to_string(min_trucks) + "\n" +
+         "N\xFAmero de caminh\xF5"
+         "es utilizados         = " +
+         std::to_string(used) + "\n\n" + "Dist\xE2ncia total percorrida = " + distance +
+         " Kilometros\n" + stars(117) + "\n\n\n\n" + stars(34) + " ROTEIRO DE CADA CAMINH\xC3O " +
+         stars(67) + "\n\n\n\n";
 }
 
 TEST(final_report, lists_the_worked_example_and_skips_the_empty_route) {
@@ -61,13 +66,14 @@ TEST(final_report, lists_the_worked_example_and_skips_the_empty_route) {
   EXPECT_EQ(r.file, file_head(6.0f, 1, 2, "6.000000") +
                         "Caminhao[1] - Deposito --> 3 --> 1 --> Deposito\nCarga[1] = 40\n" +
                         stars(96) + "\n\n\n" +
-                        "Caminhao[2] - Deposito --> 2 --> Deposito\nCarga[2] = 20\n" +
-                        stars(96) + "\n\n\n");
+                        "Caminhao[2] - Deposito --> 2 --> Deposito\nCarga[2] = 20\n" + stars(96) +
+                        "\n\n\n");
 }
 
 TEST(final_report, lists_a_first_empty_route_on_the_line_of_truck_1) {
   const report_result r = report_of({0, 0, 2, 3, 1, 0}, 4.0f);
-  const std::string routes = "Caminhao[1] - Deposito --> 2 --> 3 --> 1 --> Deposito\nCarga[1] = 60\n";
+  const std::string routes =
+      "Caminhao[1] - Deposito --> 2 --> 3 --> 1 --> Deposito\nCarga[1] = 60\n";
   EXPECT_EQ(r.console, console_head(4.0f, 1, 1, "5.000000") + routes + stars(80) + "\n\n");
   EXPECT_EQ(r.file, file_head(4.0f, 1, 1, "5.000000") + routes + stars(96) + "\n\n\n");
 }

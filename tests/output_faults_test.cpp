@@ -79,7 +79,7 @@ TEST_P(output_fault, ends_the_run_and_keeps_what_was_written) {
 
   const std::string message = std::string("O arquivo ") + c.failing + " nao pode ser aberto";
   ASSERT_GE(r.output.size(), message.size());
-  ASSERT_EQ(r.output.substr(r.output.size() - message.size()), message) 
+  ASSERT_EQ(r.output.substr(r.output.size() - message.size()), message)
       << r.output.substr(r.output.size() > 300 ? r.output.size() - 300 : 0);
   const std::string before = r.output.substr(0, r.output.size() - message.size());
   if (c.last_line == nullptr) {
@@ -97,7 +97,9 @@ TEST_P(output_fault, ends_the_run_and_keeps_what_was_written) {
   }
 
   // Every file but the one made a directory.
-  const auto checked = [&](const char* name) { return c.directory == nullptr || std::string(c.directory) != name; };
+  const auto checked = [&](const char* name) {
+    return c.directory == nullptr || std::string(c.directory) != name;
+  };
   if (checked("resultados.dat")) {
     EXPECT_EQ(read_file(dir + "/resultados.dat"), "");
   }

@@ -35,7 +35,8 @@ std::vector<log_line> read_log(const std::string& path) {
   std::vector<log_line> lines;
   for (const std::string& line : split_lines(read_file(path))) {
     log_line l{};
-    EXPECT_EQ(std::sscanf(line.c_str(), "%lf\t  %lf\t  %ld", &l.seconds, &l.value, &l.counter), 3) << line;
+    EXPECT_EQ(std::sscanf(line.c_str(), "%lf\t  %lf\t  %ld", &l.seconds, &l.value, &l.counter), 3)
+        << line;
     lines.push_back(l);
   }
   return lines;
@@ -110,7 +111,8 @@ TEST(program, the_report_file_lists_every_customer_once_with_true_loads) {
     if (std::sscanf(line.c_str(), "%d, %d", &node, &d) == 2) demand[node] = d;
   }
 
-  const std::string routes_title = stars(34) + " ROTEIRO DE CADA CAMINH\xC3O " + stars(67) + "\n\n\n\n";
+  const std::string routes_title =
+      stars(34) + " ROTEIRO DE CADA CAMINH\xC3O " + stars(67) + "\n\n\n\n";
   const size_t routes_at = file.find(routes_title);
   ASSERT_NE(routes_at, std::string::npos);
   std::istringstream routes(file.substr(routes_at + routes_title.size()));
@@ -120,7 +122,8 @@ TEST(program, the_report_file_lists_every_customer_once_with_true_loads) {
   for (std::string line; std::getline(routes, line);) {
     if (line.rfind("Caminhao[", 0) != 0) continue;
     ++trucks;
-    ASSERT_EQ(line.rfind("Caminhao[" + std::to_string(trucks) + "] - Deposito --> ", 0), 0u) << line;
+    ASSERT_EQ(line.rfind("Caminhao[" + std::to_string(trucks) + "] - Deposito --> ", 0), 0u)
+        << line;
     std::istringstream stops(line.substr(line.find("--> ") + 4));
     std::string rebuilt_line = "Caminhao[" + std::to_string(trucks) + "] - Deposito --> ";
     int load = 0;
@@ -147,10 +150,13 @@ TEST(program, the_report_file_lists_every_customer_once_with_true_loads) {
   const std::string expected =
       stars(35) + " RELATORIO FINAL " + stars(56) + "\n" +
       "Valor da fun\xE7\xE3o objetivo = " + figure("Valor da funcao objetivo = ") + "\n" +
-      "N\xFAmero m\xEDnimo de caminh\xF5" "es necess\xE1rios = 5\n" +
-      "N\xFAmero de caminh\xF5" "es utilizados         = " + std::to_string(trucks) + "\n\n" +
-      "Dist\xE2ncia total percorrida = " + figure("Distancia total percorrida = ") + " Kilometros\n" +
-      stars(117) + "\n\n\n\n" + routes_title + rebuilt;
+      "N\xFAmero m\xEDnimo de caminh\xF5"
+      "es necess\xE1rios = 5\n" +
+      "N\xFAmero de caminh\xF5"
+      "es utilizados         = " +
+      std::to_string(trucks) + "\n\n" +
+      "Dist\xE2ncia total percorrida = " + figure("Distancia total percorrida = ") +
+      " Kilometros\n" + stars(117) + "\n\n\n\n" + routes_title + rebuilt;
   EXPECT_EQ(file, expected);
   EXPECT_EQ(figure("Numero de caminhoes utilizados         = "), std::to_string(trucks));
 }

@@ -55,10 +55,10 @@ TEST(put_fixed, writes_what_printf_writes) {
 }
 
 TEST(put_int, writes_what_printf_writes) {
-  for (const int64_t x : {int64_t{0}, int64_t{7}, int64_t{-7}, int64_t{42}, int64_t{99}, int64_t{100},
-                          int64_t{-100}, int64_t{2000}, int64_t{12345}, int64_t{123456},
-                          int64_t{INT32_MAX}, int64_t{INT32_MIN}, int64_t{INT32_MAX} + 1, INT64_MAX,
-                          INT64_MIN})
+  for (const int64_t x :
+       {int64_t{0}, int64_t{7}, int64_t{-7}, int64_t{42}, int64_t{99}, int64_t{100}, int64_t{-100},
+        int64_t{2000}, int64_t{12345}, int64_t{123456}, int64_t{INT32_MAX}, int64_t{INT32_MIN},
+        int64_t{INT32_MAX} + 1, INT64_MAX, INT64_MIN})
     for (const int32_t width : {2, 3, 5}) {
       char text[32], expected[32];
       std::snprintf(expected, sizeof expected, "%*lld", width, static_cast<long long>(x));

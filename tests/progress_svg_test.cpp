@@ -70,8 +70,8 @@ TEST(ProgressSvg, StepsLevelToEachNewBestThenDrop) {
   const std::vector<progress_point> log = {{0, 100, 0}, {1, 90, 5}, {3, 80, 9}};
   // Level at 100 until second 1, drop to 90, level until 3, drop to 80,
   // level until the end at 5.
-  const std::vector<std::pair<double, double>> expected = {
-      {0, 100}, {1, 100}, {1, 90}, {3, 90}, {3, 80}, {5, 80}};
+  const std::vector<std::pair<double, double>> expected = {{0, 100}, {1, 100}, {1, 90},
+                                                           {3, 90},  {3, 80},  {5, 80}};
   const std::vector<svg_point> steps = progress_steps(log, 5);
   ASSERT_EQ(steps.size(), expected.size());
   for (size_t i = 0; i < steps.size(); ++i) {
@@ -98,8 +98,10 @@ TEST(ProgressSvg, DrawsOneRunAsAStepLineThatTheTabuSearchContinues) {
   ASSERT_EQ(tabu.size(), 42u);
   for (size_t k = 0; k + 1 < tabu.size(); ++k) {
     SCOPED_TRACE(k);
-    if (k % 2 == 0) EXPECT_EQ(tabu[k].y, tabu[k + 1].y);  // level
-    else EXPECT_EQ(tabu[k].x, tabu[k + 1].x);             // drop: down the page
+    if (k % 2 == 0)
+      EXPECT_EQ(tabu[k].y, tabu[k + 1].y);  // level
+    else
+      EXPECT_EQ(tabu[k].x, tabu[k + 1].x);  // drop: down the page
     EXPECT_LE(tabu[k].x, tabu[k + 1].x);
     EXPECT_LE(tabu[k].y, tabu[k + 1].y);
   }

@@ -14,8 +14,8 @@ struct reference_case {
   int method;
   const char* stdout_md5;  // standard output without the "Tempo de execucao" lines
   const char* results_fomin;
-  int sa_lines;            // lines of fo_SA.out, 0 when the method does not anneal
-  int bt_lines;            // lines of fo_BT.out, 0 when it does not search
+  int sa_lines;                 // lines of fo_SA.out, 0 when the method does not anneal
+  int bt_lines;                 // lines of fo_BT.out, 0 when it does not search
   const char* tabu_iterations;  // iterations up to the first restart; nullptr: no search
 };
 
@@ -35,7 +35,8 @@ TEST_P(reference_run, reproduces_the_reference_to_the_bit) {
   const reference_case& c = GetParam();
   const std::string dir = scratch_dir("reference-" + std::to_string(c.method));
   copy_reference_instance(dir);
-  const command_result r = run_in(dir, std::string(REFERENCE_RUN_EXE) + " " + std::to_string(c.method));
+  const command_result r =
+      run_in(dir, std::string(REFERENCE_RUN_EXE) + " " + std::to_string(c.method));
   ASSERT_EQ(r.status, 0);
 
   EXPECT_NE(r.output.find("Fo = 203663.703125\n"), std::string::npos);
@@ -69,8 +70,9 @@ TEST_P(reference_run, reproduces_the_reference_to_the_bit) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(methods, reference_run, ::testing::ValuesIn(cases),
-                         [](const auto& info) { return "method_" + std::to_string(info.param.method); });
+INSTANTIATE_TEST_SUITE_P(methods, reference_run, ::testing::ValuesIn(cases), [](const auto& info) {
+  return "method_" + std::to_string(info.param.method);
+});
 
 TEST(reference_run_logs, start_as_the_reference_shows) {
   const std::string dir = scratch_dir("reference-logs");

@@ -430,7 +430,9 @@ TEST(instances, an_infeasible_best_solution_is_no_solution) {
             "cvrp-solve: the best solution is infeasible: 6 units above capacity in 4 routes, no "
             "five.sol written (--sol-infeasible writes it); more routes may help: --vehicles 5\n");
   EXPECT_FALSE(file_exists(dir + "/five.sol"));
-  EXPECT_EQ(run_in(dir, solve("--classic -q --time 0 --sol five.sol --sol-infeasible five.vrp")).status, 3);
+  EXPECT_EQ(
+      run_in(dir, solve("--classic -q --time 0 --sol five.sol --sol-infeasible five.vrp")).status,
+      3);
   EXPECT_EQ(read_file(dir + "/five.sol").rfind("Route #1: ", 0), 0u);
   EXPECT_EQ(run_in(dir, solve("-q --time 0 --sol five.sol --vehicles 5 five.vrp")).status, 0);
 }

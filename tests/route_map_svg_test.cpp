@@ -42,9 +42,7 @@ struct small_instance {
   }
 };
 
-std::string map_of(const route_map_input& in) {
-  return route_map_svg(in);
-}
+std::string map_of(const route_map_input& in) { return route_map_svg(in); }
 
 // The number labels: the text elements of the labels group.
 int label_count(const std::string& svg) {
@@ -132,9 +130,9 @@ TEST(RouteMapSvg, DrawsTheShippedInstanceWithItsBestVector) {
   EXPECT_TRUE(well_formed(dir, "map.svg"));
   const std::string svg = read_file(dir + "/map.svg");
   EXPECT_EQ(count_of(svg, "class=\"route\""), 5);
-  for (const char* text : {">Truck 1 (154 / 160)<", ">Truck 2 (157 / 160)<",
-                           ">Truck 3 (152 / 160)<", ">Truck 4 (156 / 160)<",
-                           ">Truck 5 (158 / 160)<"})
+  for (const char* text :
+       {">Truck 1 (154 / 160)<", ">Truck 2 (157 / 160)<", ">Truck 3 (152 / 160)<",
+        ">Truck 4 (156 / 160)<", ">Truck 5 (158 / 160)<"})
     EXPECT_NE(svg.find(text), std::string::npos) << text;
   EXPECT_EQ(count_of(svg, "overloaded"), 0);
   EXPECT_EQ(label_count(svg), 50);

@@ -81,9 +81,7 @@ TEST(random_draws, random_between_stays_below_its_upper_end) {
 
 TEST(build_initial_solution, places_every_customer_once_the_same_in_both_vectors) {
   run_context ctx;
-  const struct {
-    int32_t n, k;
-  } cases[] = {{50, 5}, {5, 2}, {7, 1}, {3, 3}};
+  const struct { int32_t n, k; } cases[] = {{50, 5}, {5, 2}, {7, 1}, {3, 3}};
   for (const auto& c : cases) {
     const int32_t m = c.n + c.k + 1;
     vec current(m, 0), best(m, 0);

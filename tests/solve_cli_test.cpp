@@ -23,7 +23,7 @@ struct mapping_case {
   std::vector<std::string> args;  // the instance is added at the end
   bool on_folder;
   int32_t method;
-  float time_budget;           // for n = 50
+  float time_budget;  // for n = 50
   double annealing_share;
   int32_t run;
   std::optional<uint32_t> seed;
@@ -70,8 +70,8 @@ TEST(solve_cli, maps_each_option_onto_the_settings) {
 
 TEST(solve_cli, reads_the_output_options_and_the_folder_sizes) {
   solve_options options;
-  ASSERT_EQ(parse({"-q", "--bks", "521", "--sol", "best.sol", "--out", "runs/a", "--capacity", "100",
-                   "--n", "20", folder()},
+  ASSERT_EQ(parse({"-q", "--bks", "521", "--sol", "best.sol", "--out", "runs/a", "--capacity",
+                   "100", "--n", "20", folder()},
                   options),
             -1);
   EXPECT_TRUE(options.quiet);
@@ -89,8 +89,8 @@ TEST(solve_cli, reads_the_output_options_and_the_folder_sizes) {
 
 TEST(solve_cli, reads_the_options_of_many_runs_and_their_start) {
   solve_options options;
-  ASSERT_EQ(parse({"--runs", "007-030", "--jobs", "4", "--initial", "a.sol", "--vehicles", "7", "--svg", "out/pic",
-                   vrp_file()},
+  ASSERT_EQ(parse({"--runs", "007-030", "--jobs", "4", "--initial", "a.sol", "--vehicles", "7",
+                   "--svg", "out/pic", vrp_file()},
                   options),
             -1);
   ASSERT_TRUE(options.runs);
@@ -158,8 +158,8 @@ TEST(solve_cli, ends_a_usage_error_with_status_2) {
     EXPECT_EQ(parse(args, options), usage_error_status);
   }
   solve_options options;
-  EXPECT_EQ(parse({}, options), usage_error_status);                       // no INSTANCE
-  EXPECT_EQ(parse({folder()}, options), usage_error_status);               // a folder without --capacity
+  EXPECT_EQ(parse({}, options), usage_error_status);          // no INSTANCE
+  EXPECT_EQ(parse({folder()}, options), usage_error_status);  // a folder without --capacity
   EXPECT_EQ(parse({"--capacity", "0", folder()}, options), usage_error_status);
   EXPECT_EQ(parse({"--help"}, options), 0);
 }

@@ -15,17 +15,21 @@ namespace {
 
 // As in README.md, with --time 0 and two runs for --time 60 and thirty.
 const std::string grid =
-    "'mkdir -p results/{1/.}/run-{2} && cvrp-solve -q --time 0 --run {2} --out results/{1/.}/run-{2} {1} "
+    "'mkdir -p results/{1/.}/run-{2} && cvrp-solve -q --time 0 --run {2} --out "
+    "results/{1/.}/run-{2} {1} "
     "> results/{1/.}/run-{2}/summary.txt' ::: instances/*.vrp ::: $(seq -f %03g 1 2)";
 const std::string parallel_recipe = "parallel -j 8 " + grid;
 const std::string ssh_recipe = "parallel -S 2/: --wd \"$PWD\" " + grid;  // ':' is the local machine
 const std::string gather =
     "for d in results/*/; do cat \"$d\"run-*/resultados.dat | sort -n > \"$d\"resultados.dat; done";
 const std::string statistics =
-    "awk -v bks=521 '{x[NR] = $2; s += $2} END {m = s / NR; b = w = x[1]; for (i = 1; i <= NR; i++) "
+    "awk -v bks=521 '{x[NR] = $2; s += $2} END {m = s / NR; b = w = x[1]; for (i = 1; i <= NR; "
+    "i++) "
     "{v += (x[i] - m) ^ 2; if (x[i] < b) b = x[i]; if (x[i] > w) w = x[i]} "
-    "printf \"runs %d  best %f  mean %f  worst %f  sd %f\\n\", NR, b, m, w, (NR > 1 ? sqrt(v / (NR - 1)) : 0); "
-    "if (bks) printf \"gap to %s: best %.2f%%  mean %.2f%%  worst %.2f%%\\n\", bks, (b - bks) / bks * 100, "
+    "printf \"runs %d  best %f  mean %f  worst %f  sd %f\\n\", NR, b, m, w, (NR > 1 ? sqrt(v / (NR "
+    "- 1)) : 0); "
+    "if (bks) printf \"gap to %s: best %.2f%%  mean %.2f%%  worst %.2f%%\\n\", bks, (b - bks) / "
+    "bks * 100, "
     "(m - bks) / bks * 100, (w - bks) / bks * 100}' results/E-n51-k5/resultados.dat";
 
 // cvrp-solve found on the PATH, as the recipes call it.
@@ -36,8 +40,8 @@ std::string with_solver(const std::string& command) {
 
 std::string grid_dir(const std::string& name) {
   const std::string dir = scratch_dir(name);
-  run_in(dir, "mkdir instances && cp " + shell_quote(test_data_dir() + "/vrplib/E-n51-k5.vrp") + " " +
-                  shell_quote(test_data_dir() + "/vrplib/small_euc.vrp") + " instances/");
+  run_in(dir, "mkdir instances && cp " + shell_quote(test_data_dir() + "/vrplib/E-n51-k5.vrp") +
+                  " " + shell_quote(test_data_dir() + "/vrplib/small_euc.vrp") + " instances/");
   return dir;
 }
 
@@ -63,10 +67,12 @@ TEST(solve_cluster, gnu_parallel_over_a_grid_gives_the_lines_and_statistics_of_r
   const command_result stats = run_in(dir, statistics);
   ASSERT_EQ(stats.status, 0);
 
-  const command_result runs =
-      run_in(dir, with_solver("cvrp-solve -q --time 0 --runs 1-2 --bks 521 --out ref instances/E-n51-k5.vrp"));
+  const command_result runs = run_in(
+      dir,
+      with_solver("cvrp-solve -q --time 0 --runs 1-2 --bks 521 --out ref instances/E-n51-k5.vrp"));
   ASSERT_EQ(runs.status, 0);
-  EXPECT_EQ(runs_and_fomins(dir + "/results/E-n51-k5/resultados.dat"), runs_and_fomins(dir + "/ref/resultados.dat"));
+  EXPECT_EQ(runs_and_fomins(dir + "/results/E-n51-k5/resultados.dat"),
+            runs_and_fomins(dir + "/ref/resultados.dat"));
   EXPECT_TRUE(file_exists(dir + "/results/small_euc/run-002/summary.txt"));
   // Best and worst are fomin values as the results file prints them, so they
   // agree to the digit; the mean and the deviation are formed from those
@@ -74,9 +80,12 @@ TEST(solve_cluster, gnu_parallel_over_a_grid_gives_the_lines_and_statistics_of_r
   // they agree to a unit of the sixth decimal.
   EXPECT_EQ(number_after(stats.output, " best "), number_after(runs.output, "best objective:  "));
   EXPECT_EQ(number_after(stats.output, " worst "), number_after(runs.output, "worst objective: "));
-  EXPECT_NEAR(number_after(stats.output, " mean "), number_after(runs.output, "mean objective:  "), 1e-6);
-  EXPECT_NEAR(number_after(stats.output, " sd "), number_after(runs.output, "std deviation:   "), 1e-6);
-  EXPECT_EQ(number_after(stats.output, "gap to 521: best "), number_after(runs.output, "gap:             best "));
+  EXPECT_NEAR(number_after(stats.output, " mean "), number_after(runs.output, "mean objective:  "),
+              1e-6);
+  EXPECT_NEAR(number_after(stats.output, " sd "), number_after(runs.output, "std deviation:   "),
+              1e-6);
+  EXPECT_EQ(number_after(stats.output, "gap to 521: best "),
+            number_after(runs.output, "gap:             best "));
   EXPECT_EQ(stats.output.rfind("runs 2  best ", 0), 0u) << stats.output;
 }
 
@@ -85,19 +94,23 @@ TEST(solve_cluster, the_ssh_form_and_the_slurm_array_give_the_same_results) {
   ASSERT_EQ(run_in(dir, with_solver(ssh_recipe)).status, 0) << read_file(dir + "/stderr.txt");
 
   write_file(dir + "/instances.txt", "instances/E-n51-k5.vrp\ninstances/small_euc.vrp\n");
-  const std::string array = "RUNS=2 OPTIONS='-q --time 0' RESULTS=slurm CVRP_SOLVE=" + shell_quote(CVRP_SOLVE_EXE) +
-                            " bash " + shell_quote(SLURM_RUNS_SCRIPT);
+  const std::string array =
+      "RUNS=2 OPTIONS='-q --time 0' RESULTS=slurm CVRP_SOLVE=" + shell_quote(CVRP_SOLVE_EXE) +
+      " bash " + shell_quote(SLURM_RUNS_SCRIPT);
   for (int task = 0; task < 4; ++task)
     ASSERT_EQ(run_in(dir, "SLURM_ARRAY_TASK_ID=" + std::to_string(task) + " " + array).status, 0)
         << task << ": " << read_file(dir + "/stderr.txt");
-  for (const char* run : {"/E-n51-k5/run-001", "/E-n51-k5/run-002", "/small_euc/run-001", "/small_euc/run-002"}) {
+  for (const char* run :
+       {"/E-n51-k5/run-001", "/E-n51-k5/run-002", "/small_euc/run-001", "/small_euc/run-002"}) {
     SCOPED_TRACE(run);
     EXPECT_EQ(runs_and_fomins(dir + "/slurm" + run + "/resultados.dat"),
               runs_and_fomins(dir + "/results" + run + "/resultados.dat"));
-    EXPECT_EQ(read_file(dir + "/slurm" + run + "/solucao.dat"), read_file(dir + "/results" + run + "/solucao.dat"));
+    EXPECT_EQ(read_file(dir + "/slurm" + run + "/solucao.dat"),
+              read_file(dir + "/results" + run + "/solucao.dat"));
   }
   EXPECT_EQ(run_in(dir, "SLURM_ARRAY_TASK_ID=4 " + array).status, 1);
-  EXPECT_EQ(read_file(dir + "/stderr.txt"), "slurm_runs.sh: task 4 is beyond 2 instances x 2 runs\n");
+  EXPECT_EQ(read_file(dir + "/stderr.txt"),
+            "slurm_runs.sh: task 4 is beyond 2 instances x 2 runs\n");
 }
 
 }  // namespace

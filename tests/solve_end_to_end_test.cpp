@@ -39,7 +39,8 @@ TEST(solve_end_to_end, gives_the_console_and_files_of_cvrp_on_the_reference_pair
   for (const reference_case& c : cases) {
     SCOPED_TRACE(c.method);
     const std::string dir = scratch_dir(std::string("solve-reference-") + c.method);
-    const command_result r = run_in(dir, solve("--classic --time 0 --capacity 160 --method " + std::string(c.method) + " " + cmt1()));
+    const command_result r = run_in(dir, solve("--classic --time 0 --capacity 160 --method " +
+                                               std::string(c.method) + " " + cmt1()));
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(md5_of(without_time_lines(r.output)), c.stdout_md5);
     const std::string results = read_file(dir + "/resultados.dat");
@@ -56,14 +57,16 @@ TEST(solve_end_to_end, gives_the_console_and_files_of_cvrp_on_the_reference_pair
 
 TEST(solve_end_to_end, quiet_prints_only_the_summary_and_writes_the_files_in_out) {
   const std::string dir = scratch_dir("solve-quiet");
-  const command_result r = run_in(dir, solve("--classic -q --time 0 --capacity 160 --bks 524.61 --out runs/a " + cmt1()));
+  const command_result r = run_in(
+      dir, solve("--classic -q --time 0 --capacity 160 --bks 524.61 --out runs/a " + cmt1()));
   ASSERT_EQ(r.status, 0);
   const std::string path = test_data_dir() + "/cmt1";
   // The objective is the searches' single-precision sum; the distance is
   // the same routes' legs summed in double, 5.5e-5 below it.  The gap:
   // (543.318671 - 524.61) / 524.61 = 3.566...%.
   const std::string expected =
-      "instance:        cmt1 (" + path + ")\n"
+      "instance:        cmt1 (" + path +
+      ")\n"
       "customers:       50\n"
       "capacity:        160\n"
       "K:               5\n"
@@ -98,7 +101,9 @@ TEST(solve_end_to_end, writes_a_sol_file_whose_cost_is_the_distance_of_its_route
   ASSERT_EQ(r.status, 0);
   // small_euc.vrp: the depot is node 1 at (50,50); customer c is node c + 1.
   const double x[] = {50, 10, 20, 85, 90, 55, 12}, y[] = {50, 12, 90, 80, 15, 5, 60};
-  const auto nint = [&](int a, int b) { return std::floor(std::hypot(x[a] - x[b], y[a] - y[b]) + 0.5); };
+  const auto nint = [&](int a, int b) {
+    return std::floor(std::hypot(x[a] - x[b], y[a] - y[b]) + 0.5);
+  };
 
   const std::vector<std::string> lines = split_lines(read_file(dir + "/best.sol"));
   ASSERT_GE(lines.size(), 2u);
@@ -143,7 +148,8 @@ TEST(solve_end_to_end, runs_bounded_by_counts_repeat_exactly) {
     EXPECT_EQ(read_file(dir + "/console.txt"), read_file(first_dir + "/console.txt"));
     EXPECT_EQ(read_file(dir + "/solucao.dat"), read_file(first_dir + "/solucao.dat"));
     for (const char* log : {"/fo_SA.out", "/fo_BT.out"})
-      EXPECT_EQ(without_seconds(read_file(dir + log)), without_seconds(read_file(first_dir + log))) << log;
+      EXPECT_EQ(without_seconds(read_file(dir + log)), without_seconds(read_file(first_dir + log)))
+          << log;
   }
   const command_result quiet = run_in(scratch_dir("solve-counted-q"), solve("-q " + args));
   EXPECT_NE(quiet.output.find("in 3 cooling cycles\n"), std::string::npos) << quiet.output;
@@ -158,9 +164,10 @@ TEST(solve_end_to_end, fails_with_one_line_and_leaves_nothing_written) {
   };
   const std::string dir = scratch_dir("solve-failures");
   write_file(dir + "/bad.vrp", "NAME : bad\nTYPE : VRPTW\n");
-  write_file(dir + "/one.vrp", "NAME : one\nDIMENSION : 2\nCAPACITY : 2\nEDGE_WEIGHT_TYPE : EUC_2D\n"
-                               "NODE_COORD_SECTION\n1 0 0\n2 3 0\nDEMAND_SECTION\n1 0\n2 1\n"
-                               "DEPOT_SECTION\n1\n-1\n");
+  write_file(dir + "/one.vrp",
+             "NAME : one\nDIMENSION : 2\nCAPACITY : 2\nEDGE_WEIGHT_TYPE : EUC_2D\n"
+             "NODE_COORD_SECTION\n1 0 0\n2 3 0\nDEMAND_SECTION\n1 0\n2 1\n"
+             "DEPOT_SECTION\n1\n-1\n");
   run_in(dir, "mkdir empty");
   // clang-format off
   const failure_case cases[] = {

@@ -8,8 +8,8 @@
 
 #include "data/output_files.h"
 #include "driver/run.h"
-#include "solve/sol_file.h"
 #include "model/route_vector.h"
+#include "solve/sol_file.h"
 #include "support/test_support.h"
 
 namespace {
@@ -94,7 +94,8 @@ TEST(solve_initial, a_run_keeps_the_routes_and_the_start_it_is_given) {
   ctx.folder = scratch_dir("solve-initial-core");
   const captured_console console(ctx);
   const run_outcome o = perform_run(s, 6, options, ctx);
-  EXPECT_NE(console.text().find("\nMinimo de caminhoes = 5\nFo = 203663.703125\n"), std::string::npos);
+  EXPECT_NE(console.text().find("\nMinimo de caminhoes = 5\nFo = 203663.703125\n"),
+            std::string::npos);
   EXPECT_NE(console.text().find("Numero minimo de caminhoes necessarios = 5\n"), std::string::npos);
   EXPECT_EQ(o.min_trucks, 5);
   EXPECT_EQ(o.routes, 7);
@@ -105,27 +106,32 @@ TEST(solve_initial, a_run_keeps_the_routes_and_the_start_it_is_given) {
 
 TEST(solve_initial, a_run_starts_from_the_solution_that_sol_wrote) {
   const std::string dir = scratch_dir("solve-initial");
-  const command_result first = run_in(dir, solve("-q --time 0 --sol first.sol --out first " + cmt1()));
+  const command_result first =
+      run_in(dir, solve("-q --time 0 --sol first.sol --out first " + cmt1()));
   ASSERT_EQ(first.status, 0);
   // The objective as the searches sum it, in single precision as Fo is.
   const size_t at = first.output.find("best objective:  ");
   ASSERT_NE(at, std::string::npos);
-  const std::string distance = first.output.substr(at + 17, first.output.find(' ', at + 17) - at - 17);
+  const std::string distance =
+      first.output.substr(at + 17, first.output.find(' ', at + 17) - at - 17);
 
   // The feasible start's objective is its distance; 7 routes, 5 of them
   // used at the start, while the report keeps the minimum of 5.
-  const command_result second =
-      run_in(dir, solve("--time 0 --method tabu --initial first.sol --vehicles 7 --out second " + cmt1()));
+  const command_result second = run_in(
+      dir, solve("--time 0 --method tabu --initial first.sol --vehicles 7 --out second " + cmt1()));
   ASSERT_EQ(second.status, 0);
-  EXPECT_NE(second.output.find("\nMinimo de caminhoes = 5\nFo = " + distance + "\n"), std::string::npos)
+  EXPECT_NE(second.output.find("\nMinimo de caminhoes = 5\nFo = " + distance + "\n"),
+            std::string::npos)
       << second.output;
   EXPECT_NE(second.output.find("Numero minimo de caminhoes necessarios = 5\n"), std::string::npos);
   EXPECT_LE(std::stod(read_file(dir + "/second/resultados.dat").substr(3)), std::stod(distance));
   // 7 routes: n + 7 + 1 positions, 8 zeros, so the tabu search may use a 6th or 7th truck.
-  const command_result quiet =
-      run_in(dir, solve("-q --time 0 --method tabu --initial first.sol --vehicles 7 --out third " + cmt1()));
-  EXPECT_NE(quiet.output.find("vehicles:        7 routes in the vector\nstart:           first.sol\n"),
-            std::string::npos)
+  const command_result quiet = run_in(
+      dir,
+      solve("-q --time 0 --method tabu --initial first.sol --vehicles 7 --out third " + cmt1()));
+  EXPECT_NE(
+      quiet.output.find("vehicles:        7 routes in the vector\nstart:           first.sol\n"),
+      std::string::npos)
       << quiet.output;
   EXPECT_NE(quiet.output.find("minimum 5\n"), std::string::npos);
 }
@@ -136,9 +142,10 @@ TEST(solve_initial, refusals_exit_with_1_and_leave_nothing_written) {
     std::string says;
   };
   const std::string dir = scratch_dir("solve-initial-refused");
-  write_file(dir + "/six.sol", "Route #1: 1 2 3 4 5 6 7 8 9 10\nRoute #2: 11 12 13 14 15 16 17 18 19 20\n"
-                               "Route #3: 21 22 23 24 25 26 27 28 29 30\nRoute #4: 31 32 33 34 35 36 37 38 39 40\n"
-                               "Route #5: 41 42 43 44 45\nRoute #6: 46 47 48 49 50\n");
+  write_file(dir + "/six.sol",
+             "Route #1: 1 2 3 4 5 6 7 8 9 10\nRoute #2: 11 12 13 14 15 16 17 18 19 20\n"
+             "Route #3: 21 22 23 24 25 26 27 28 29 30\nRoute #4: 31 32 33 34 35 36 37 38 39 40\n"
+             "Route #5: 41 42 43 44 45\nRoute #6: 46 47 48 49 50\n");
   // clang-format off
   const failure_case cases[] = {
     {"--vehicles 4 " + cmt1(),              "cvrp-solve: --vehicles 4 is below 5, the fewest trucks that the demands of cmt1 need\n"},
@@ -155,7 +162,9 @@ TEST(solve_initial, refusals_exit_with_1_and_leave_nothing_written) {
     EXPECT_FALSE(file_exists(dir + "/out"));
   }
   // With a sixth route the same file is a start.
-  EXPECT_EQ(run_in(dir, solve("-q --time 0 --out out --vehicles 6 --initial six.sol " + cmt1())).status, 0);
+  EXPECT_EQ(
+      run_in(dir, solve("-q --time 0 --out out --vehicles 6 --initial six.sol " + cmt1())).status,
+      0);
 }
 
 }  // namespace
@@ -165,8 +174,8 @@ namespace {
 // What the readers of real files meet: a byte order mark, lone CRs, and
 // hostile bytes that a message may only quote escaped and short.
 TEST(solve_initial, reads_any_line_end_and_quotes_hostile_bytes_escaped) {
-  const std::vector<int32_t> v =
-      parse_initial_solution("\xef\xbb\xbfRoute #1: 3 1\rRoute #2: 5 2 4\rCost 12\r", "a.sol", 5, 2);
+  const std::vector<int32_t> v = parse_initial_solution(
+      "\xef\xbb\xbfRoute #1: 3 1\rRoute #2: 5 2 4\rCost 12\r", "a.sol", 5, 2);
   EXPECT_EQ(v, (std::vector<int32_t>{0, 3, 1, 0, 5, 2, 4, 0}));
   // clang-format off
   const refused_case cases[] = {
@@ -199,8 +208,9 @@ TEST(solve_initial, refuses_an_endless_or_oversized_file_early) {
     const command_result r = run_in(dir, solve("-q --time 0 --initial " + file + " " + instance));
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(read_file(dir + "/stderr.txt"),
-              file + ": longer than 65824 bytes, more than a solution of 6 customers in 3 routes "
-                     "can take (or no .sol file)\n");
+              file +
+                  ": longer than 65824 bytes, more than a solution of 6 customers in 3 routes "
+                  "can take (or no .sol file)\n");
   }
 }
 

@@ -33,13 +33,15 @@ TEST(solve_pictures, a_vrp_run_draws_the_map_and_the_progress) {
 
 TEST(solve_pictures, several_runs_draw_one_line_each_and_the_best_run_on_the_map) {
   const std::string dir = scratch_dir("solve-svg-runs");
-  const command_result r = run_in(dir, solve("-q --time 0 --runs 1-3 --jobs 3 --out out --svg pic " + e_n51_k5()));
+  const command_result r =
+      run_in(dir, solve("-q --time 0 --runs 1-3 --jobs 3 --out out --svg pic " + e_n51_k5()));
   ASSERT_EQ(r.status, 0) << read_file(dir + "/stderr.txt");
   ASSERT_TRUE(well_formed(dir, "pic-routes.svg"));
   ASSERT_TRUE(well_formed(dir, "pic-progress.svg"));
   const std::string progress = read_file(dir + "/pic-progress.svg");
   EXPECT_EQ(count_of(progress, "class=\"tabu\""), 3);
-  for (const char* label : {">run 1<", ">run 2<", ">run 3<"}) EXPECT_NE(progress.find(label), std::string::npos) << label;
+  for (const char* label : {">run 1<", ">run 2<", ">run 3<"})
+    EXPECT_NE(progress.find(label), std::string::npos) << label;
   // The best run of the end table is the one on the map.
   const size_t at = r.output.find("best objective:  ");
   ASSERT_NE(at, std::string::npos);
@@ -52,7 +54,8 @@ TEST(solve_pictures, a_dat_pair_has_no_coordinates_so_only_the_progress) {
   const std::string cmt1 = shell_quote(test_data_dir() + "/cmt1");
   const command_result r = run_in(dir, solve("-q --time 0 --capacity 160 --svg pic " + cmt1));
   ASSERT_EQ(r.status, 0);
-  EXPECT_EQ(read_file(dir + "/stderr.txt"), "cvrp-solve: cmt1 has no coordinates: no route map, only pic-progress.svg\n");
+  EXPECT_EQ(read_file(dir + "/stderr.txt"),
+            "cvrp-solve: cmt1 has no coordinates: no route map, only pic-progress.svg\n");
   EXPECT_FALSE(file_exists(dir + "/pic-routes.svg"));
   EXPECT_TRUE(well_formed(dir, "pic-progress.svg"));
 }
@@ -60,7 +63,8 @@ TEST(solve_pictures, a_dat_pair_has_no_coordinates_so_only_the_progress) {
 TEST(solve_pictures, the_tabu_search_alone_reads_no_old_annealing_log) {
   const std::string dir = scratch_dir("solve-svg-tabu");
   run_in(dir, "mkdir out && echo 'not a log line' > out/fo_SA.out");
-  const command_result r = run_in(dir, solve("-q --time 0 --method tabu --out out --svg pic " + e_n51_k5()));
+  const command_result r =
+      run_in(dir, solve("-q --time 0 --method tabu --out out --svg pic " + e_n51_k5()));
   ASSERT_EQ(r.status, 0) << read_file(dir + "/stderr.txt");
   const std::string progress = read_file(dir + "/pic-progress.svg");
   EXPECT_EQ(count_of(progress, "class=\"annealing\""), 0);
@@ -72,10 +76,12 @@ TEST(solve_pictures, a_picture_that_cannot_be_made_exits_1_after_the_solution_fi
   // A folder where the progress picture goes: it fails after the run, the
   // .sol file, the summary and the route map.
   run_in(dir, "mkdir -p out/pic-progress.svg");
-  const command_result r = run_in(dir, solve("-q --time 0 --out out --sol out/best.sol --svg out/pic " + e_n51_k5()));
+  const command_result r =
+      run_in(dir, solve("-q --time 0 --out out --sol out/best.sol --svg out/pic " + e_n51_k5()));
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.output.find("best objective:"), std::string::npos);  // the summary came first
-  EXPECT_EQ(read_file(dir + "/stderr.txt"), "cvrp-solve: cannot write out/pic-progress.svg: Is a directory\n");
+  EXPECT_EQ(read_file(dir + "/stderr.txt"),
+            "cvrp-solve: cannot write out/pic-progress.svg: Is a directory\n");
   EXPECT_TRUE(file_exists(dir + "/out/best.sol"));
   EXPECT_TRUE(well_formed(dir, "out/pic-routes.svg"));
 }

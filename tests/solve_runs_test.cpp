@@ -20,7 +20,9 @@ std::string solve(const std::string& args) {
 std::string cmt1() { return "--capacity 160 " + shell_quote(test_data_dir() + "/cmt1"); }
 
 // Fields 1 and 2 of a results line: run and fomin, not the seconds.
-std::string run_and_fomin(const std::string& line) { return line.substr(0, line.find('\t', line.find('\t') + 1)); }
+std::string run_and_fomin(const std::string& line) {
+  return line.substr(0, line.find('\t', line.find('\t') + 1));
+}
 
 struct jobs_case {
   const char* name;
@@ -41,8 +43,9 @@ TEST(solve_runs, jobs_give_exactly_the_runs_one_after_the_other) {
     SCOPED_TRACE(c.name);
     const std::string dir = scratch_dir(std::string("solve-jobs-") + c.name);
     const std::string range = std::to_string(c.first) + "-" + std::to_string(c.last);
-    const command_result together =
-        run_in(dir, solve("--runs " + range + " --jobs " + std::to_string(c.jobs) + " --out par " + c.args));
+    const command_result together = run_in(
+        dir,
+        solve("--runs " + range + " --jobs " + std::to_string(c.jobs) + " --out par " + c.args));
     ASSERT_EQ(together.status, 0) << read_file(dir + "/stderr.txt");
     const std::vector<std::string> lines = split_lines(read_file(dir + "/par/resultados.dat"));
     ASSERT_EQ(lines.size(), static_cast<size_t>(c.last - c.first + 1));
@@ -50,7 +53,8 @@ TEST(solve_runs, jobs_give_exactly_the_runs_one_after_the_other) {
     for (int run = c.first; run <= c.last; ++run) {
       SCOPED_TRACE(run);
       const std::string alone_dir = "alone-" + std::to_string(run);
-      const command_result alone = run_in(dir, solve("--run " + std::to_string(run) + " --out " + alone_dir + " " + c.args));
+      const command_result alone =
+          run_in(dir, solve("--run " + std::to_string(run) + " --out " + alone_dir + " " + c.args));
       ASSERT_EQ(alone.status, 0);
       char name[16];
       std::snprintf(name, sizeof name, "run-%03d", run);
@@ -58,17 +62,22 @@ TEST(solve_runs, jobs_give_exactly_the_runs_one_after_the_other) {
       const std::string line = lines[static_cast<size_t>(run - c.first)];
       EXPECT_EQ(run_and_fomin(line), run_and_fomin(read_file(theirs + "/resultados.dat")));
       EXPECT_EQ(read_file(mine + "/resultados.dat"), line + "\n");
-      EXPECT_EQ(without_time_lines(read_file(mine + "/console.txt")), without_time_lines(alone.output));
+      EXPECT_EQ(without_time_lines(read_file(mine + "/console.txt")),
+                without_time_lines(alone.output));
       EXPECT_EQ(read_file(mine + "/solucao.dat"), read_file(theirs + "/solucao.dat"));
       for (const char* log : {"/fo_SA.out", "/fo_BT.out"}) {
         ASSERT_EQ(file_exists(mine + log), file_exists(theirs + log)) << log;
         if (file_exists(mine + log)) {
-          EXPECT_EQ(without_seconds(read_file(mine + log)), without_seconds(read_file(theirs + log))) << log;
+          EXPECT_EQ(without_seconds(read_file(mine + log)),
+                    without_seconds(read_file(theirs + log)))
+              << log;
         }
       }
       // The run's row of the end table: run, seed, its fomin.
-      const std::string fomin = line.substr(line.find("\t  ") + 3, line.rfind("\t  ") - line.find("\t  ") - 3);
-      const std::regex row("\n *" + std::to_string(run) + " +" + std::to_string(1000 * run) + " +" + fomin + " ");
+      const std::string fomin =
+          line.substr(line.find("\t  ") + 3, line.rfind("\t  ") - line.find("\t  ") - 3);
+      const std::regex row("\n *" + std::to_string(run) + " +" + std::to_string(1000 * run) + " +" +
+                           fomin + " ");
       EXPECT_TRUE(std::regex_search(together.output, row)) << together.output;
     }
   }
@@ -77,35 +86,40 @@ TEST(solve_runs, jobs_give_exactly_the_runs_one_after_the_other) {
 TEST(solve_runs, a_failing_run_keeps_the_lines_of_the_runs_before_it) {
   const std::string dir = scratch_dir("solve-runs-failure");
   run_in(dir, "mkdir -p out/run-003/fo_SA.out");  // the third run cannot write its log
-  const command_result r = run_in(dir, solve("-q --time 0 --runs 1-4 --jobs 1 --out out " + cmt1()));
+  const command_result r =
+      run_in(dir, solve("-q --time 0 --runs 1-4 --jobs 1 --out out " + cmt1()));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.output, "");
-  EXPECT_EQ(read_file(dir + "/stderr.txt"), "O arquivo fo_SA.out nao pode ser aberto\ncvrp-solve: run 3 failed\n");
+  EXPECT_EQ(read_file(dir + "/stderr.txt"),
+            "O arquivo fo_SA.out nao pode ser aberto\ncvrp-solve: run 3 failed\n");
   const std::vector<std::string> lines = split_lines(read_file(dir + "/out/resultados.dat"));
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].rfind("1\t  ", 0), 0u);
   EXPECT_EQ(lines[1].rfind("2\t  ", 0), 0u);
   EXPECT_EQ(read_file(dir + "/out/run-002/resultados.dat"), lines[1] + "\n");
-  EXPECT_EQ(read_file(dir + "/out/run-004/resultados.dat"), "");  // emptied before the runs, never reached
+  EXPECT_EQ(read_file(dir + "/out/run-004/resultados.dat"),
+            "");  // emptied before the runs, never reached
 }
 
 TEST(solve_runs, quiet_runs_write_no_console_and_only_the_table_on_stdout) {
   const std::string dir = scratch_dir("solve-runs-quiet");
-  const command_result r = run_in(dir, solve("--classic -q --time 0 --runs 2-3 --jobs 2 --out out " + cmt1()));
+  const command_result r =
+      run_in(dir, solve("--classic -q --time 0 --runs 2-3 --jobs 2 --out out " + cmt1()));
   ASSERT_EQ(r.status, 0);
   EXPECT_EQ(read_file(dir + "/stderr.txt"), "");
   EXPECT_FALSE(file_exists(dir + "/out/run-002/console.txt"));
   EXPECT_TRUE(file_exists(dir + "/out/run-003/solucao.dat"));
   EXPECT_EQ(r.output.rfind("instance:        cmt1 (", 0), 0u) << r.output;
   EXPECT_NE(r.output.find("\nruns:            2-3, 2 at a time\n"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("\n  run       seed  best objective        distance  trucks    seconds\n"),
-            std::string::npos)
+  EXPECT_NE(
+      r.output.find("\n  run       seed  best objective        distance  trucks    seconds\n"),
+      std::string::npos)
       << r.output;
 }
 
 // A result of a run, as the end table reads it.
-solve_run_result made_result(float fomin, float distance, uint32_t seed, int32_t used, double seconds,
-                             int32_t excess) {
+solve_run_result made_result(float fomin, float distance, uint32_t seed, int32_t used,
+                             double seconds, int32_t excess) {
   solve_run_result r;
   r.outcome.fomin = fomin;
   r.outcome.distance = distance;
@@ -122,7 +136,8 @@ solve_run_result made_result(float fomin, float distance, uint32_t seed, int32_t
 TEST(solve_runs, statistics_take_the_earliest_of_equals_and_n_minus_1) {
   // 12.5, 10.5, 11.5: mean 34.5 / 3 = 11.5; squares 1 + 1 + 0 = 2, over
   // n - 1 = 2 gives 1.
-  std::vector<solve_run_result> runs{made_result(12.5f, 0, 0, 0, 0, 0), made_result(10.5f, 0, 0, 0, 0, 0),
+  std::vector<solve_run_result> runs{made_result(12.5f, 0, 0, 0, 0, 0),
+                                     made_result(10.5f, 0, 0, 0, 0, 0),
                                      made_result(11.5f, 0, 0, 0, 0, 0)};
   const objective_statistics st = statistics_of(runs);
   EXPECT_EQ(st.best, 1u);

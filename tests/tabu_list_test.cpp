@@ -22,8 +22,10 @@ struct list {
   // The pairs from head to tail, checked against the walk from tail back.
   std::vector<std::pair<int32_t, int32_t>> pairs() const {
     std::vector<std::pair<int32_t, int32_t>> forward, backward;
-    for (const tabu_entry* e = head; e != nullptr; e = e->next) forward.emplace_back(e->no1, e->no2);
-    for (const tabu_entry* e = tail; e != nullptr; e = e->prev) backward.emplace_back(e->no1, e->no2);
+    for (const tabu_entry* e = head; e != nullptr; e = e->next)
+      forward.emplace_back(e->no1, e->no2);
+    for (const tabu_entry* e = tail; e != nullptr; e = e->prev)
+      backward.emplace_back(e->no1, e->no2);
     EXPECT_EQ(std::vector(backward.rbegin(), backward.rend()), forward);
     if (head != nullptr) {
       EXPECT_EQ(head->prev, nullptr);

@@ -15,10 +15,10 @@ TEST(tenure_after_move, grows_from_the_fifth_zero_move_of_a_run_until_a_non_zero
   const struct {
     float delta;
     int32_t tenure;
-  } moves[] = {{0.0f, 40},  {-0.0f, 40}, {0.0f, 40}, {0.0f, 40}, {0.0f, 50},  // 5th: +10
-               {0.0f, 60},  {0.0f, 70},                                       // and every further one
-               {1.5f, 70},                                                    // ends the run, keeps 70
-               {0.0f, 70},  {0.0f, 70}, {0.0f, 70}, {0.0f, 70}, {0.0f, 80},   // a new run of five
+  } moves[] = {{0.0f, 40}, {-0.0f, 40}, {0.0f, 40}, {0.0f, 40}, {0.0f, 50},  // 5th: +10
+               {0.0f, 60}, {0.0f, 70},  // and every further one
+               {1.5f, 70},              // ends the run, keeps 70
+               {0.0f, 70}, {0.0f, 70},  {0.0f, 70}, {0.0f, 70}, {0.0f, 80},  // a new run of five
                {-2.0f, 80}};
   int32_t tenure = 40;
   int32_t zero_streak = 0;

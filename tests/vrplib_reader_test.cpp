@@ -42,7 +42,8 @@ std::optional<vrplib_message> read_vrplib_file_message(const std::string& path,
   return std::nullopt;
 }
 
-vrplib_instance read_ok(const std::string& path, distance_rounding rounding = distance_rounding::nearest) {
+vrplib_instance read_ok(const std::string& path,
+                        distance_rounding rounding = distance_rounding::nearest) {
   vrplib_instance inst;
   std::vector<vrplib_message> warnings;
   const auto error = read_vrplib_file_message(path, rounding, inst, warnings);
@@ -55,8 +56,9 @@ float at(const vrplib_instance& inst, int a, int b) { return inst.dist[a * (inst
 // Every file holds the same 4-node matrix: the weight between nodes i < j
 // (1-based) is 10 i + j, and the diagonal is 0.
 TEST(vrplib_reader, reads_every_triangular_format_to_the_same_matrix) {
-  for (const char* file : {"lower_row.vrp", "upper_row.vrp", "lower_diag_row.vrp", "upper_diag_row.vrp",
-                           "lower_col.vrp", "upper_col.vrp", "lower_diag_col.vrp", "upper_diag_col.vrp"}) {
+  for (const char* file :
+       {"lower_row.vrp", "upper_row.vrp", "lower_diag_row.vrp", "upper_diag_row.vrp",
+        "lower_col.vrp", "upper_col.vrp", "lower_diag_col.vrp", "upper_diag_col.vrp"}) {
     SCOPED_TRACE(file);
     const vrplib_instance inst = read_ok(vrplib_data(file));
     ASSERT_EQ(inst.n, 3);
@@ -66,7 +68,8 @@ TEST(vrplib_reader, reads_every_triangular_format_to_the_same_matrix) {
     for (int i = 0; i < 4; ++i)
       for (int j = 0; j < 4; ++j) {
         const int lo = std::min(i, j) + 1, hi = std::max(i, j) + 1;
-        EXPECT_EQ(at(inst, i, j), i == j ? 0.0f : static_cast<float>(10 * lo + hi)) << i << "," << j;
+        EXPECT_EQ(at(inst, i, j), i == j ? 0.0f : static_cast<float>(10 * lo + hi))
+            << i << "," << j;
       }
   }
 }
@@ -76,7 +79,8 @@ TEST(vrplib_reader, reads_a_full_matrix_without_assuming_symmetry) {
   ASSERT_EQ(inst.n, 3);
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 4; ++j)
-      EXPECT_EQ(at(inst, i, j), i == j ? 0.0f : static_cast<float>(10 * (i + 1) + j + 1)) << i << "," << j;
+      EXPECT_EQ(at(inst, i, j), i == j ? 0.0f : static_cast<float>(10 * (i + 1) + j + 1))
+          << i << "," << j;
 }
 
 TEST(vrplib_reader, keeps_display_data_as_the_positions) {
@@ -113,7 +117,8 @@ TEST(vrplib_reader, rounds_computed_distances_as_the_type_and_the_option_say) {
   };
   // clang-format on
   for (const rounding_case& c : cases) {
-    SCOPED_TRACE(std::string(c.type) + (c.rounding == distance_rounding::none ? " none" : " nearest"));
+    SCOPED_TRACE(std::string(c.type) +
+                 (c.rounding == distance_rounding::none ? " none" : " nearest"));
     std::istringstream in(coordinate_file(c.type));
     vrplib_instance inst;
     std::vector<vrplib_message> warnings;
@@ -132,7 +137,8 @@ TEST(vrplib_reader, rounds_computed_distances_as_the_type_and_the_option_say) {
 TEST(vrplib_reader, puts_the_depot_first_and_keeps_the_order_of_the_others) {
   vrplib_instance inst;
   std::vector<vrplib_message> warnings;
-  ASSERT_FALSE(read_vrplib_file_message(vrplib_data("depot_third.vrp"), distance_rounding::nearest, inst, warnings));
+  ASSERT_FALSE(read_vrplib_file_message(vrplib_data("depot_third.vrp"), distance_rounding::nearest,
+                                        inst, warnings));
   EXPECT_EQ(inst.file_node, (std::vector<int32_t>{3, 1, 2, 4}));
   EXPECT_EQ(inst.demand, (std::vector<int32_t>{0, 1, 2, 4}));
   EXPECT_EQ(inst.x, (std::vector<double>{10, 0, 3, 0}));
@@ -177,7 +183,8 @@ TEST(vrplib_reader, reads_the_shipped_instance_as_its_dat_pair_holds_it) {
   EXPECT_EQ(exact.demand, demand);
 }
 
-const char* const good_head = "NAME : t\nTYPE : CVRP\nDIMENSION : 3\nCAPACITY : 5\nEDGE_WEIGHT_TYPE : EUC_2D\n";
+const char* const good_head =
+    "NAME : t\nTYPE : CVRP\nDIMENSION : 3\nCAPACITY : 5\nEDGE_WEIGHT_TYPE : EUC_2D\n";
 const char* const good_points = "NODE_COORD_SECTION\n1 0 0\n2 1 0\n3 0 1\n";
 const char* const good_tail = "DEMAND_SECTION\n1 0\n2 1\n3 1\nDEPOT_SECTION\n1\n-1\n";
 
@@ -232,9 +239,10 @@ TEST(vrplib_reader, names_the_line_and_the_problem_of_a_broken_file) {
 }
 
 TEST(vrplib_reader, accepts_free_spacing_and_stops_at_eof) {
-  const std::string text = std::string("NAME:t\nCOMMENT :  a : b  \nTYPE   :\tcvrp\nDIMENSION:3\n") +
-                           "CAPACITY :5\nEDGE_WEIGHT_TYPE : EUC_2D\nNODE_COORD_SECTION : 1 0 0 2 1\n0 3 0 1\n" +
-                           good_tail + "EOF\nanything at all\n";
+  const std::string text =
+      std::string("NAME:t\nCOMMENT :  a : b  \nTYPE   :\tcvrp\nDIMENSION:3\n") +
+      "CAPACITY :5\nEDGE_WEIGHT_TYPE : EUC_2D\nNODE_COORD_SECTION : 1 0 0 2 1\n0 3 0 1\n" +
+      good_tail + "EOF\nanything at all\n";
   std::istringstream in(text);
   vrplib_instance inst;
   std::vector<vrplib_message> warnings;
@@ -286,7 +294,8 @@ TEST(vrplib_reader, reads_each_kind_of_real_file) {
     SCOPED_TRACE(c.file);
     vrplib_instance inst;
     std::vector<vrplib_message> warnings;
-    const auto error = read_vrplib_file_message(vrplib_data(c.file), distance_rounding::nearest, inst, warnings);
+    const auto error =
+        read_vrplib_file_message(vrplib_data(c.file), distance_rounding::nearest, inst, warnings);
     ASSERT_FALSE(error) << error->line << ": " << error->text;
     EXPECT_TRUE(warnings.empty()) << warnings[0].text;
     ASSERT_EQ(inst.n, c.n);
@@ -320,8 +329,8 @@ TEST(vrplib_reader, leaves_geo_and_att_unrounded_on_request) {
 TEST(vrplib_reader, refuses_route_duration_limits_and_ignores_a_lone_service_time) {
   vrplib_instance inst;
   std::vector<vrplib_message> warnings;
-  const auto error =
-      read_vrplib_file_message(vrplib_data("duration_limit.vrp"), distance_rounding::nearest, inst, warnings);
+  const auto error = read_vrplib_file_message(vrplib_data("duration_limit.vrp"),
+                                              distance_rounding::nearest, inst, warnings);
   ASSERT_TRUE(error);
   EXPECT_EQ(error->line, 7);
   EXPECT_NE(error->text.find("route-duration limits and service times are not supported"),
@@ -427,17 +436,20 @@ TEST(vrplib_reader, reads_any_line_end_and_bounds_what_it_reads) {
 TEST(vrplib_reader, refuses_an_endless_device_at_its_first_line) {
   vrplib_instance inst;
   std::vector<vrplib_message> warnings;
-  const auto error = read_vrplib_file_message("/dev/zero", distance_rounding::nearest, inst, warnings);
+  const auto error =
+      read_vrplib_file_message("/dev/zero", distance_rounding::nearest, inst, warnings);
   ASSERT_TRUE(error);
   EXPECT_EQ(error->line, 1);
-  EXPECT_NE(error->text.find("longer than 1048576 bytes: '\\x00\\x00"), std::string::npos) << error->text;
+  EXPECT_NE(error->text.find("longer than 1048576 bytes: '\\x00\\x00"), std::string::npos)
+      << error->text;
   EXPECT_LT(error->text.size(), 250u);
 }
 
 TEST(vrplib_reader, reports_a_file_that_cannot_be_opened_at_line_0) {
   vrplib_instance inst;
   std::vector<vrplib_message> warnings;
-  const auto error = read_vrplib_file_message(vrplib_data("no-such-file.vrp"), distance_rounding::nearest, inst, warnings);
+  const auto error = read_vrplib_file_message(vrplib_data("no-such-file.vrp"),
+                                              distance_rounding::nearest, inst, warnings);
   ASSERT_TRUE(error);
   EXPECT_EQ(error->line, 0);
   EXPECT_NE(error->text.find("cannot be opened"), std::string::npos);
