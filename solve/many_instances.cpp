@@ -164,11 +164,7 @@ std::vector<std::string> instance_folders(const std::vector<std::string>& paths,
 int solve_many_instances(const solve_options& options, const std::atomic<bool>* interrupt) {
   if (!options.table_file.empty()) {
     // Fails before the runs, not after them, when the table could not be written.
-    const std::filesystem::path parent = std::filesystem::path(options.table_file).parent_path();
-    const std::string folder = parent.empty() ? "." : parent.string();
-    if (::access(folder.c_str(), W_OK) != 0)
-      throw run_failure(options.table_file, 0,
-                        "cannot be written: " + folder + ": " + std::strerror(errno));
+    check_text_file_writable(options.table_file);
   }
   const std::vector<std::string> folders = instance_folders(options.instances, options.out_folder);
   const int32_t runs = options.runs->last - options.runs->first + 1;

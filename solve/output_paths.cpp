@@ -10,6 +10,7 @@
 #include "data/fatal.h"
 #include "solve/many_runs.h"
 #include "solve/pictures.h"
+#include "solve/text_file.h"
 
 namespace {
 
@@ -34,12 +35,7 @@ void check_output_paths(const solve_options& options) {
   if (::access(out.c_str(), W_OK) != 0)
     throw run_failure(out, 0,
                       std::string("the output folder cannot be written: ") + std::strerror(errno));
-  if (!options.sol_file.empty()) {
-    struct stat st {};
-    if (::stat(options.sol_file.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-      throw run_failure(options.sol_file, 0, "cannot be written: it is a folder");
-    check_writable_folder(options.sol_file, options.sol_file);
-  }
+  if (!options.sol_file.empty()) check_text_file_writable(options.sol_file);
   if (!options.svg_prefix.empty())
     check_writable_folder(options.svg_prefix, progress_path(options.svg_prefix));
 }

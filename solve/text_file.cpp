@@ -49,6 +49,26 @@ std::string link_target(std::string path) {
 
 }  // namespace
 
+void check_text_file_writable(const std::string& path) {
+  struct stat st {};
+  const bool exists = ::stat(path.c_str(), &st) == 0;  // through any link
+  if (exists && S_ISDIR(st.st_mode))
+    throw run_failure(path, 0, "cannot be written: it is a folder");
+  if (exists && !S_ISREG(st.st_mode)) {
+    if (::access(path.c_str(), W_OK) != 0)
+      throw run_failure(path, 0, std::string("cannot be written: ") + std::strerror(errno));
+    return;
+  }
+  const std::string target = link_target(path);
+  const size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+  if (::access(folder.c_str(), W_OK) != 0) {
+    const std::string shown =
+        folder.size() > 1 && folder.back() == '/' ? folder.substr(0, folder.size() - 1) : folder;
+    throw run_failure(path, 0, "cannot be written: " + shown + ": " + std::strerror(errno));
+  }
+}
+
 void write_text_file(const std::string& path, const std::string& text) {
   struct stat st {};
   const bool exists = ::stat(path.c_str(), &st) == 0;  // through any link
