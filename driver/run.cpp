@@ -20,7 +20,6 @@
 #include "model/random_draws.h"
 #include "model/route_vector.h"
 #include "report/final_report.h"
-#include "tabu/diversified_search.h"
 #include "tabu/tabu_search.h"
 
 run_settings settings_for(int32_t n, int32_t capacity) {
@@ -137,7 +136,8 @@ void warn_of_oversized_demands(const int32_t* demand, int32_t n, int32_t capacit
 }
 
 void run_method(const run_settings& s, int32_t m, int32_t* current, float* fo, float** dist,
-                const int32_t* demand, float* fomin, int32_t* best, int32_t t0, run_context& ctx) {
+                const int32_t* demand, float* fomin, int32_t* best, int32_t t0, run_context& ctx,
+                const tabu_method& tabu) {
   const auto anneal = [&](float time_limit) {
     console_print(ctx, "Tecle enter para entrar no SIMULATED ANNEALING\n");
     simulated_annealing(time_limit, s.initial_temperature, s.cooling_factor,
@@ -146,11 +146,8 @@ void run_method(const run_settings& s, int32_t m, int32_t* current, float* fo, f
   };
   const auto search = [&] {
     console_print(ctx, "Tecle enter para entrar no BUSCA TABU\n");
-    if (s.diversify_after > 0) {
-      diversified_tabu_search(s.time_budget, s.no_improvement_limit, s.initial_tenure, m, current,
-                              fo, dist, s.n, s.penalty_weight, s.capacity, demand, fomin, best, t0,
-                              s.stall_limit, s.tenure_step, s.diversify_after, s.perturbation_swaps,
-                              ctx);
+    if (tabu) {
+      tabu(s, m, current, fo, dist, demand, fomin, best, t0, ctx);
       return;
     }
     tabu_search(s.time_budget, s.no_improvement_limit, s.initial_tenure, m, current, fo, dist, s.n,
@@ -225,7 +222,7 @@ run_outcome perform_run(const run_settings& s, int32_t run, const run_options& o
   console_print(ctx, "Digite 1 para usar o SIMULATED ANNEALING\n");
   console_print(ctx, "Digite 2 para usar o BUSCA TABU\n");
   console_print(ctx, "Digite 3 para usar o Hibrido\n");
-  run_method(s, m, current, &fo, dist, demand, &fomin, best, t0, ctx);
+  run_method(s, m, current, &fo, dist, demand, &fomin, best, t0, ctx, options.tabu);
 
   const int32_t end = read_clock();
   write_final_report(fomin, demand, s.n, s.capacity, best, dist, m, &ctx);

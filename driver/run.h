@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -30,6 +31,12 @@ struct run_instance {
 
 // What a front end may change in a run beyond its settings.  The defaults
 // are the run of the built-in program.
+// A tabu search to run in place of tabu_search, on the run's settings and
+// vectors (a front end's variant of the search); empty: tabu_search.
+using tabu_method = std::function<void(const run_settings& s, int32_t m, int32_t* current,
+                                       float* fo, float** dist, const int32_t* demand, float* fomin,
+                                       int32_t* best, int32_t t0, run_context& ctx)>;
+
 struct run_options {
   // nullptr: read distancia.dat and demanda.dat.  Otherwise the run reads
   // the instance in place, so that runs on several threads share one copy.
@@ -42,6 +49,7 @@ struct run_options {
   // A starting route vector of n + routes + 1 entries (see route_vector.h)
   // that replaces the random placement; nullptr: the random placement.
   const int32_t* initial = nullptr;
+  tabu_method tabu;  // empty: tabu_search
 };
 
 // What a run found, for a front end's summary.
@@ -93,4 +101,5 @@ int finish_standard_output(const char* program);
 
 // Runs the method that `method` names on the run's vectors (the dispatch).
 void run_method(const run_settings& s, int32_t m, int32_t* current, float* fo, float** dist,
-                const int32_t* demand, float* fomin, int32_t* best, int32_t t0, run_context& ctx);
+                const int32_t* demand, float* fomin, int32_t* best, int32_t t0, run_context& ctx,
+                const tabu_method& tabu = {});

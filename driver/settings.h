@@ -20,12 +20,6 @@ struct run_settings {
   int32_t tenure_step = 10;           // added to the tenure each time it grows
   double annealing_share = 1.0 / 60;  // of time_budget, for the annealing of the hybrid method
   int32_t method = 3;                 // 1 annealing, 2 tabu search, 3 hybrid; others: annealing
-  // Diversification of the tabu search (tabu/diversified_search.h): after
-  // this many restarts in a row without a new best the best solution is
-  // perturbed by perturbation_swaps random swaps.  0: never, the built-in
-  // search, which returns to the same best at every restart.
-  int32_t diversify_after = 0;
-  int32_t perturbation_swaps = 0;
 };
 
 // The seed of a run: 1000 x the run number.

@@ -3,6 +3,7 @@
 #include "data/fatal.h"
 #include "model/objective.h"
 #include "model/route_vector.h"
+#include "solve/diversified_search.h"
 #include "solve/instance_checks.h"
 #include "solve/savings_start.h"
 #include "solve/sol_file.h"
@@ -63,8 +64,8 @@ solve_run_request request_from(const solve_options& options, const solve_instanc
     r.penalty_words = penalty.words;
   }
   if (r.tuned) {
-    r.settings.diversify_after = diversify_after_restarts();
-    r.settings.perturbation_swaps = perturbation_swaps(instance.n);
+    r.diversify_after = diversify_after_restarts();
+    r.perturbation_swaps = perturbation_swaps(instance.n);
   }
   // A move of the annealing exchanges two positions of different values;
   // one customer in one route leaves none, and the draw would never end.
@@ -129,6 +130,15 @@ solve_run_result perform_solve_run(const solve_instance& instance,
   options.append_results = true;
   options.routes = request.routes;
   if (!request.initial.empty()) options.initial = request.initial.data();
+  if (request.diversify_after > 0)
+    options.tabu = [&request](const run_settings& s, int32_t m, int32_t* current, float* fo,
+                              float** dist, const int32_t* demand, float* fomin, int32_t* best,
+                              int32_t t0, run_context& c) {
+      diversified_tabu_search(s.time_budget, s.no_improvement_limit, s.initial_tenure, m, current,
+                              fo, dist, s.n, s.penalty_weight, s.capacity, demand, fomin, best, t0,
+                              s.stall_limit, s.tenure_step, request.diversify_after,
+                              request.perturbation_swaps, c);
+    };
 
   solve_run_result result;
   result.outcome = perform_run(request.settings, request.run, options, ctx);

@@ -34,6 +34,12 @@ struct solve_run_request {
   // them and gives the time to best.  Their values are in `settings` and
   // `routes`; the words say where they came from.
   bool tuned = false;
+  // The diversification of the tabu search (solve/diversified_search.h):
+  // after diversify_after restarts in a row without a new best, the best
+  // solution is perturbed by perturbation_swaps random swaps.  0: never,
+  // the built-in search.
+  int32_t diversify_after = 0;
+  int32_t perturbation_swaps = 0;
   std::string vehicles_words;
   std::string penalty_words;
 };

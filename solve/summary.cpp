@@ -54,10 +54,11 @@ void budget_lines(std::string& text, const solve_instance& instance,
   if (request.tuned || s.penalty_weight != 1000)
     add_line(text, "penalty", "%d per unit above capacity (%s)", s.penalty_weight,
              request.penalty_words.c_str());
-  if (request.tuned && s.diversify_after > 0)
+  if (request.tuned && request.diversify_after > 0)
     add_line(text, "diversify",
              "after %d tabu restart%s without a new best, %d random swaps of the best",
-             s.diversify_after, s.diversify_after == 1 ? "" : "s", s.perturbation_swaps);
+             request.diversify_after, request.diversify_after == 1 ? "" : "s",
+             request.perturbation_swaps);
   else if (request.tuned)
     add_line(text, "diversify", "none");
   // Routes that --vehicles gave need no words; the others say their rule.

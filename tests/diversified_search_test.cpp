@@ -10,8 +10,8 @@
 #include "data/clock.h"
 #include "model/objective.h"
 #include "model/route_vector.h"
+#include "solve/diversified_search.h"
 #include "support/test_support.h"
-#include "tabu/diversified_search.h"
 #include "tabu/tabu_search.h"
 
 namespace {

@@ -88,7 +88,7 @@ TEST(solve_choices, the_routes_come_from_vehicles_or_the_minimum_plus_a_slack) {
   const solve_run_request classic = request_from(o, with_five);
   EXPECT_EQ(classic.routes, std::nullopt);
   EXPECT_EQ(classic.settings.penalty_weight, 1000);
-  EXPECT_EQ(classic.settings.diversify_after, 0);
+  EXPECT_EQ(classic.diversify_after, 0);
   EXPECT_FALSE(classic.tuned);
 
   // VEHICLES below what the demands need is refused, with the way out.
@@ -106,8 +106,8 @@ TEST(solve_choices, a_tuned_run_diversifies_and_the_penalty_can_be_given) {
   const solve_run_request tuned = request_from(o, inst);
   EXPECT_TRUE(tuned.tuned);
   EXPECT_EQ(tuned.settings.penalty_weight, 10001);
-  EXPECT_GT(tuned.settings.diversify_after, 0);
-  EXPECT_GT(tuned.settings.perturbation_swaps, 0);
+  EXPECT_GT(tuned.diversify_after, 0);
+  EXPECT_GT(tuned.perturbation_swaps, 0);
   o.penalty = 50;
   EXPECT_EQ(request_from(o, inst).settings.penalty_weight, 50);
   o.classic = true;

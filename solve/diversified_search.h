@@ -2,7 +2,8 @@
 // period each, and when rounds in a row have found no new best, the best
 // solution is perturbed by random swaps before the next round, so that the
 // search goes on from somewhere new instead of returning to the same best.
-// Used by the front end's tuned runs; the built-in program runs tabu_search.
+// Used by the front end's tuned runs, handed to the run as its tabu method
+// (driver/run.h); the built-in program runs tabu_search.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "tabu/diversified_search.h"
+#include "solve/diversified_search.h"
 
 #include "data/clock.h"
 #include "model/objective.h"
