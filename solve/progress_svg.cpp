@@ -251,20 +251,8 @@ std::string progress_svg(std::span<const progress_run> runs, const progress_titl
     if (*title.bks != 0)
       subtitle += "  \xc2\xb7  gap " + fixed2(100 * (best - *title.bks) / *title.bks) + " %";
   }
-  svg_text(doc, "text",
-           {{"x", svg_number(margin_left)},
-            {"y", "24"},
-            {"font-size", "17"},
-            {"font-weight", "bold"},
-            {"class", "title"}},
-           title.name + (title.name.empty() ? "" : ": ") + "best objective over time");
-  svg_text(doc, "text",
-           {{"x", svg_number(margin_left)},
-            {"y", "46"},
-            {"font-size", "13"},
-            {"fill", "#333"},
-            {"class", "subtitle"}},
-           subtitle);
+  svg_heading(doc, margin_left,
+              title.name + (title.name.empty() ? "" : ": ") + "best objective over time", subtitle);
 
   const double y_lo = lo - 0.08 * span, y_hi = hi + 0.04 * span;
   draw_panel(doc, drawn, title.bks, {"", x_max, y_lo, y_hi, margin_top, whole_h});

@@ -127,24 +127,11 @@ std::string route_map_svg(const route_map_input& in) {
 
   svg_document doc = svg_begin(std::ceil(width), std::ceil(height));
   svg_empty(doc, "rect", {{"width", "100%"}, {"height", "100%"}, {"fill", "white"}});
-  svg_text(doc, "text",
-           {{"x", svg_number(margin_left)},
-            {"y", "24"},
-            {"font-size", "17"},
-            {"font-weight", "bold"},
-            {"class", "title"}},
-           in.name);
   const std::string subtitle = "distance " + svg_number(in.distance) + "  \xc2\xb7  " +
                                std::to_string(in.trucks_used) + " trucks used, minimum " +
                                std::to_string(in.min_trucks) + "  \xc2\xb7  seed " +
                                std::to_string(in.seed);
-  svg_text(doc, "text",
-           {{"x", svg_number(margin_left)},
-            {"y", "46"},
-            {"font-size", "13"},
-            {"fill", "#333"},
-            {"class", "subtitle"}},
-           subtitle);
+  svg_heading(doc, margin_left, in.name, subtitle);
   draw_axes(doc, sx, sy, "x", "y", std::max(2, static_cast<int>(plot_w / 75)),
             std::max(2, static_cast<int>(plot_h / 75)));
 

@@ -94,3 +94,21 @@ std::string palette_colour(int k) {
                                                     "#c9a227", "#6b6b6b"};
   return colours[((k % palette_size) + palette_size) % palette_size];
 }
+
+void svg_heading(svg_document& doc, double x, const std::string& title,
+                 const std::string& subtitle) {
+  svg_text(doc, "text",
+           {{"x", svg_number(x)},
+            {"y", "24"},
+            {"font-size", "17"},
+            {"font-weight", "bold"},
+            {"class", "title"}},
+           title);
+  svg_text(doc, "text",
+           {{"x", svg_number(x)},
+            {"y", "46"},
+            {"font-size", "13"},
+            {"fill", "#333"},
+            {"class", "subtitle"}},
+           subtitle);
+}

@@ -32,4 +32,8 @@ void draw_axes(svg_document& doc, const linear_scale& x, const linear_scale& y,
 // The colour of series k (0-based) in a qualitative palette of
 // palette_size colours, repeated for k >= palette_size.
 std::string palette_colour(int k);
+
+// A picture's heading at `x`: its title in bold, its subtitle below.
+void svg_heading(svg_document& doc, double x, const std::string& title,
+                 const std::string& subtitle);
 constexpr int palette_size = 10;
