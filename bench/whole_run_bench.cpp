@@ -22,8 +22,8 @@
 #include "model/objective.h"
 #include "model/random_draws.h"
 #include "model/route_vector.h"
-#include "solve/instance.h"
-#include "solve/sol_file.h"
+#include "solve/formats/sol_file.h"
+#include "solve/setup/instance.h"
 #include "tabu/tabu_search.h"
 
 namespace {

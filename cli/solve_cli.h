@@ -1,7 +1,7 @@
 // cvrp-solve's command line, read with CLI11.
 #pragma once
 
-#include "solve/options.h"
+#include "solve/setup/options.h"
 
 // The exit status of a usage error: an unknown option, a bad value, a
 // missing or superfluous one.

@@ -8,7 +8,7 @@
 #include "data/fatal.h"
 #include "data/interrupt.h"
 #include "driver/run.h"
-#include "solve/program.h"
+#include "solve/program/program.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "data/fatal.h"
 #include "fuzz/fuzz_support.h"
-#include "solve/vrplib_reader.h"
+#include "solve/formats/vrplib_reader.h"
 
 namespace {
 

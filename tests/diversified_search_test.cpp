@@ -10,7 +10,7 @@
 #include "data/clock.h"
 #include "model/objective.h"
 #include "model/route_vector.h"
-#include "solve/diversified_search.h"
+#include "solve/choices/diversified_search.h"
 #include "support/test_support.h"
 #include "tabu/tabu_search.h"
 

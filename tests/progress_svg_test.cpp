@@ -1,6 +1,6 @@
 // The progress picture: reading the logs, the step line of the best
 // objective, the range that keeps it readable, and several runs at once.
-#include "solve/progress_svg.h"
+#include "solve/pictures/progress_svg.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The route map: one path per used truck, the legend with the loads, equal
 // axes with y up, the labels, and the inputs it refuses.
-#include "solve/route_map_svg.h"
+#include "solve/pictures/route_map_svg.h"
 
 #include <gtest/gtest.h>
 

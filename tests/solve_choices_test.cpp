@@ -7,10 +7,10 @@
 
 #include "cli/solve_cli.h"
 #include "model/route_vector.h"
-#include "solve/best_known.h"
-#include "solve/run_request.h"
-#include "solve/savings_start.h"
-#include "solve/tuned_choices.h"
+#include "solve/choices/savings_start.h"
+#include "solve/choices/tuned_choices.h"
+#include "solve/formats/best_known.h"
+#include "solve/runs/run_request.h"
 #include "support/test_support.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "data/output_files.h"
 #include "driver/run.h"
 #include "model/route_vector.h"
-#include "solve/sol_file.h"
+#include "solve/formats/sol_file.h"
 #include "support/test_support.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <regex>
 
-#include "solve/instance_table.h"
+#include "solve/outputs/instance_table.h"
 #include "support/test_support.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include <regex>
 
-#include "solve/progress_display.h"
-#include "solve/summary.h"
+#include "solve/outputs/summary.h"
+#include "solve/runs/progress_display.h"
 #include "support/test_support.h"
 
 namespace {

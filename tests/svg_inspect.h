@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "solve/svg_writer.h"
+#include "solve/pictures/svg_writer.h"
 #include "support/test_support.h"
 
 // How often `needle` stands in `text`.

@@ -1,6 +1,6 @@
 // The SVG text writer: escaping, numbers, nesting, and the file it leaves.
-#include "solve/svg_writer.h"
-#include "solve/text_file.h"
+#include "solve/pictures/svg_writer.h"
+#include "solve/formats/text_file.h"
 
 #include <gtest/gtest.h>
 

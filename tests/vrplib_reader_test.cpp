@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "data/instance_files.h"
-#include "solve/vrplib_reader.h"
+#include "solve/formats/vrplib_reader.h"
 #include "support/test_support.h"
 
 namespace {

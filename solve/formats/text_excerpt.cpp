@@ -1,0 +1,19 @@
+#include "solve/formats/text_excerpt.h"
+
+#include <cstdio>
+
+std::string excerpt(std::string_view text, size_t most) {
+  std::string out;
+  for (size_t i = 0; i < text.size() && i < most; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7f && c != '\\') {
+      out += static_cast<char>(c);
+      continue;
+    }
+    char escaped[8];
+    std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+    out += escaped;
+  }
+  if (text.size() > most) out += "...";
+  return out;
+}

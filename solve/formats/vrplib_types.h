@@ -1,0 +1,45 @@
+// What the VRPLIB reader produces and how its parts speak to each other: the
+// instance as read, the rounding of computed distances, and a message tied
+// to a line of the file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The largest DIMENSION accepted (10000 customers and the depot).  The
+// (n + 1)^2 single-precision matrix is held once, 400 MB at this size, and
+// read in place by every run; a tabu iteration scans every pair of
+// positions, so a larger instance would exhaust the memory of an ordinary
+// machine or never finish an iteration in useful time.
+constexpr int32_t largest_dimension = 10001;
+
+// How distances computed from coordinates are rounded.
+enum class distance_rounding {
+  nearest,  // as VRPLIB says: EUC_2D to the nearest integer, CEIL_2D up, FLOOR_2D down
+  none,     // unrounded: the double-precision distance rounded once to float
+};
+
+struct vrplib_instance {
+  std::string name;
+  std::string comment;
+  int32_t n = 0;  // customers; DIMENSION - 1
+  int32_t capacity = 0;
+  int32_t vehicles = 0;             // VEHICLES, 0 when the file does not give it
+  std::string edge_weight_type;     // EUC_2D, CEIL_2D, FLOOR_2D, GEO, ATT or EXPLICIT
+  std::string distance_rule;        // how the distances came about, in words
+  bool integral_distances = false;  // every distance a whole number by construction
+  std::vector<float> dist;          // (n + 1)^2, row-major [from][to]
+  std::vector<int32_t> demand;      // n + 1; the depot's is the file's value
+  std::vector<int32_t> file_node;   // n + 1: each node's number in the file
+  // Positions for drawing: DISPLAY_DATA_SECTION when given, else
+  // NODE_COORD_SECTION; both empty when the file has neither.
+  std::vector<double> x;
+  std::vector<double> y;
+};
+
+// A warning about the file, at a 1-based line.
+struct vrplib_message {
+  int32_t line = 0;
+  std::string text;
+};

@@ -1,0 +1,39 @@
+// The table of several instances, as papers report heuristics: one line per
+// instance (its runs' distances, their gaps to the best known value, the
+// feasible runs, the time to best and the run time) and a last line of
+// averages, as text for standard output and as CSV.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "solve/runs/run_request.h"
+
+struct instance_row {
+  std::string instance;
+  int32_t customers = 0;
+  std::optional<double> best_known;  // none: no gaps
+  int32_t runs = 0;
+  int32_t feasible = 0;                  // runs whose best plan keeps every capacity
+  double best = 0, mean = 0, worst = 0;  // lengths of the runs' best plans, summed in double
+  double mean_to_best = 0;               // seconds to the best, averaged over the runs
+  double mean_seconds = 0;               // seconds of the whole run, averaged
+};
+
+// The row of an instance from its runs' results (at least one).
+instance_row row_of(const std::string& instance, int32_t customers,
+                    std::optional<double> best_known, const std::vector<solve_run_result>& results);
+
+// The gap of a distance to the best known value, in percent.
+double gap_to(double distance, double best_known);
+
+// The table with a header line and a last line "average": the mean of each
+// gap over the instances that have a best known value, the feasible runs of
+// all, and the mean times; an instance without one says "none".
+std::string instance_table_text(const std::vector<instance_row>& rows);
+
+// The same as CSV: a header line, one line per instance and the averages;
+// an empty field where there is no value.
+std::string instance_table_csv(const std::vector<instance_row>& rows);

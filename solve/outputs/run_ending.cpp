@@ -1,0 +1,53 @@
+#include "solve/outputs/run_ending.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "data/interrupt.h"
+#include "solve/formats/sol_file.h"
+#include "solve/formats/text_file.h"
+#include "solve/runs/output_folders.h"
+
+void write_best_solution(const solve_options& options, const solve_run_result& best,
+                         bool integral_distances) {
+  if (options.sol_file.empty()) return;
+  if (best.excess == 0 || options.sol_infeasible) {
+    write_text_file(options.sol_file,
+                    solution_text(best.outcome.best, best.length, integral_distances));
+    return;
+  }
+  if (remove_earlier_file(options.sol_file))
+    std::fprintf(stderr, "cvrp-solve: %s: an earlier run's file, removed\n",
+                 options.sol_file.c_str());
+}
+
+int report_ending(const solve_options& options, const run_ending& e) {
+  int status = e.pictures_failed ? failure_status : 0;
+  if (e.console_error != 0) {
+    std::fprintf(
+        stderr, "cvrp-solve: standard output: %s: its files are written, its lines are not whole\n",
+        std::strerror(e.console_error));
+    status = failure_status;
+  }
+  if (e.excess > 0) {
+    std::fprintf(
+        stderr,
+        "cvrp-solve: the best solution is infeasible: %d units above capacity in %d "
+        "routes%s; more routes may help: --vehicles %d\n",
+        e.excess, e.routes,
+        options.sol_file.empty() || options.sol_infeasible
+            ? ""
+            : (", no " + options.sol_file + " written (--sol-infeasible writes it)").c_str(),
+        e.routes + 1);
+    if (status == 0) status = infeasible_status;
+  }
+  if (e.deadline_reached)
+    std::fprintf(stderr, "cvrp-solve: the deadline ended the search before its budget\n");
+  if (e.interrupt_signal != 0) {
+    char name[24];
+    std::fprintf(stderr, "cvrp-solve: interrupted by %s: the best solution so far is written\n",
+                 signal_name(e.interrupt_signal, name));
+    status = 128 + e.interrupt_signal;
+  }
+  return status;
+}

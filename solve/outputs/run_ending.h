@@ -1,0 +1,36 @@
+// How cvrp-solve's run (or runs) ended, said on standard error once every
+// file is written, and the exit status that follows.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "solve/runs/run_request.h"
+#include "solve/setup/options.h"
+
+// The exit statuses beyond 0 (and 2, a usage error: cli/solve_cli.h).
+constexpr int failure_status = 1;     // a failure: a file, a picture, standard output
+constexpr int infeasible_status = 3;  // the best solution exceeds a truck's capacity
+// After an interrupt: 128 + the signal's number.
+
+struct run_ending {
+  int interrupt_signal = 0;  // the signal that ended the run(s); 0: none
+  bool deadline_reached = false;
+  int console_error = 0;  // errno of a failed write to standard output; 0: none
+  int32_t excess = 0;     // the best solution's load above capacity
+  int32_t routes = 0;     // routes in its vector
+  bool pictures_failed = false;
+};
+
+// Writes the best solution to --sol when it is feasible or --sol-infeasible
+// asks for it; otherwise removes an earlier run's file there (so that none
+// is taken for this run's) and writes nothing.
+void write_best_solution(const solve_options& options, const solve_run_result& best,
+                         bool integral_distances);
+
+// Says on standard error what the user must know (standard output failed;
+// an infeasible best solution, with its overload and the remedy; the
+// deadline; the interrupt) and returns the exit status: 128 + the signal
+// after an interrupt, else 1 after a failure, else 3 for an infeasible
+// best solution, else 0.
+int report_ending(const solve_options& options, const run_ending& ending);

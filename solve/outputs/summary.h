@@ -1,0 +1,43 @@
+// What cvrp-solve reports at the end of a quiet run or of several runs, and
+// the best solution in the CVRPLIB .sol format.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "solve/runs/many_runs.h"
+#include "solve/runs/run_request.h"
+#include "solve/setup/instance.h"
+
+// The summary, one "key: value" line each: instance, customers, capacity,
+// K, method, seed, budgets, rounding rule (the routes of --vehicles and
+// the file of --initial when given), best objective (the single-precision
+// sum of the searches, labelled so) and distance (result.length, summed in
+// double), trucks used of the minimum, moves and iterations done, seconds,
+// and the gap of the distance to `best_known` in percent when it is given.
+std::string solve_summary(const solve_instance& instance, const solve_run_request& request,
+                          const solve_run_result& result, std::optional<double> best_known);
+
+// Of the best objectives (fomin) of several runs: the indices of the best
+// (lowest; the earliest of equals) and of the worst (highest), the mean, and
+// the sample standard deviation (n - 1 in the divisor; 0 for one run).
+struct objective_statistics {
+  size_t best = 0;
+  size_t worst = 0;
+  double mean = 0;
+  double deviation = 0;
+};
+objective_statistics statistics_of(const std::vector<solve_run_result>& results);
+
+// The summary of several runs: the settings they share, a table of the
+// runs (run, seed, best objective, distance, trucks used, seconds), the
+// best, mean and worst objective and their standard deviation, and the
+// gaps of the best, mean and worst objective to `best_known` in percent
+// when it is given.  The objectives are the searches' single-precision
+// sums; the distances and the gaps take each run's length summed in double
+// (plus its whole-number penalty).  `results` are those of request.runs, in
+// run order.
+std::string runs_summary(const solve_instance& instance, const runs_request& request,
+                         const std::vector<solve_run_result>& results,
+                         std::optional<double> best_known);

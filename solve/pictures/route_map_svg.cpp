@@ -1,0 +1,238 @@
+#include "solve/pictures/route_map_svg.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/fatal.h"
+#include "model/route_vector.h"
+#include "solve/formats/text_file.h"
+#include "solve/pictures/svg_plot.h"
+#include "solve/pictures/svg_writer.h"
+
+namespace {
+
+// Layout in pixels.  The plot keeps equal axes inside a square of
+// plot_box; the legend stands to its right in as many columns as it needs.
+constexpr double plot_box = 600;
+constexpr double margin_left = 70, margin_top = 66, margin_bottom = 52, margin_right = 20;
+constexpr double legend_gap = 28, legend_row = 18;
+constexpr int labelled_customers = 100;  // above this, numbers would only blot the map
+constexpr double arrow_length = 9, arrow_half_width = 3.6;
+constexpr const char* overload_colour = "#c00000";
+
+// The dash pattern of truck k (0-based): solid for the first round of the
+// palette, then dashed, then dotted, so trucks of one colour stay apart.
+std::string dash_pattern(int k) {
+  switch ((k / palette_size) % 3) {
+    case 1: return "7 4";
+    case 2: return "2 3";
+    default: return "none";
+  }
+}
+
+void check_input(const route_map_input& in) {
+  const size_t nodes = in.x.size();
+  if (nodes == 0 || in.y.size() != nodes || in.demand.size() != nodes)
+    throw run_failure("route map: coordinates and demands must all be given for nodes 0..n");
+  if (in.best.size() < 2 || in.best.front() != depot || in.best.back() != depot)
+    throw run_failure("route map: the route vector must start and end at the depot");
+  for (int32_t node : in.best)
+    if (node < 0 || static_cast<size_t>(node) >= nodes)
+      throw run_failure("route map: node " + std::to_string(node) + " outside 0.." +
+                        std::to_string(nodes - 1));
+}
+
+// The arrowheads of a route: a small filled triangle on every leg long
+// enough to carry one, pointing the way the truck drives.  It sits a little
+// before the middle, so the two heads of an out-and-back leg stay apart.
+std::string arrowheads(const std::vector<svg_point>& legs) {
+  std::string d;
+  for (size_t i = 0; i + 1 < legs.size(); ++i) {
+    const double dx = legs[i + 1].x - legs[i].x, dy = legs[i + 1].y - legs[i].y;
+    const double length = std::hypot(dx, dy);
+    if (length < 3 * arrow_length) continue;
+    const double ux = dx / length, uy = dy / length;
+    const double tip_x = legs[i].x + 0.4 * dx + ux * arrow_length / 2;
+    const double tip_y = legs[i].y + 0.4 * dy + uy * arrow_length / 2;
+    const double base_x = tip_x - ux * arrow_length, base_y = tip_y - uy * arrow_length;
+    const std::vector<svg_point> triangle = {
+        {tip_x, tip_y},
+        {base_x - uy * arrow_half_width, base_y + ux * arrow_half_width},
+        {base_x + uy * arrow_half_width, base_y - ux * arrow_half_width}};
+    if (!d.empty()) d += ' ';
+    d += svg_path_data(triangle) + " Z";
+  }
+  return d;
+}
+
+}  // namespace
+
+std::vector<std::vector<int32_t>> split_routes(std::span<const int32_t> best) {
+  std::vector<std::vector<int32_t>> routes;
+  std::vector<int32_t> route;
+  for (int32_t node : best) {
+    if (node != depot) {
+      route.push_back(node);
+    } else if (!route.empty()) {
+      routes.push_back(std::move(route));
+      route.clear();
+    }
+  }
+  if (!route.empty()) routes.push_back(std::move(route));
+  return routes;
+}
+
+std::string route_map_svg(const route_map_input& in) {
+  check_input(in);
+  const int32_t n = static_cast<int32_t>(in.x.size()) - 1;
+  const std::vector<std::vector<int32_t>> routes = split_routes(in.best);
+  const int trucks = static_cast<int>(routes.size());
+
+  // Equal axes: one scale for both, the data padded by the same margin.
+  const auto [x_lo, x_hi] = std::minmax_element(in.x.begin(), in.x.end());
+  const auto [y_lo, y_hi] = std::minmax_element(in.y.begin(), in.y.end());
+  double x_span = *x_hi - *x_lo, y_span = *y_hi - *y_lo;
+  const double pad = std::max({x_span, y_span, 1.0}) * 0.04;
+  x_span += 2 * pad;
+  y_span += 2 * pad;
+  const double unit = std::min(plot_box / x_span, plot_box / y_span);
+  const double plot_w = x_span * unit, plot_h = y_span * unit;
+  const linear_scale sx{*x_lo - pad, *x_hi + pad, margin_left, margin_left + plot_w};
+  const linear_scale sy{*y_lo - pad, *y_hi + pad, margin_top + plot_h, margin_top};
+  const auto pixel = [&](int32_t node) {
+    return svg_point{scaled(sx, in.x[node]), scaled(sy, in.y[node])};
+  };
+
+  // Legend: a depot row, then one row per truck, in columns of equal height.
+  std::vector<std::string> legend_texts;
+  std::vector<bool> overloaded;
+  size_t longest = 5;
+  for (const std::vector<int32_t>& route : routes) {
+    int64_t load = 0;
+    for (int32_t node : route) load += in.demand[node];
+    overloaded.push_back(load > in.capacity);
+    legend_texts.push_back("Truck " + std::to_string(legend_texts.size() + 1) + " (" +
+                           std::to_string(load) + " / " + std::to_string(in.capacity) + ")" +
+                           (overloaded.back() ? " overloaded" : ""));
+    longest = std::max(longest, legend_texts.back().size());
+  }
+  const int rows = std::max(12, static_cast<int>((plot_h - 10) / legend_row));
+  const int columns = (trucks + 1 + rows - 1) / rows;
+  // About 7.4 pixels a character of bold 12-pixel text, and a gap.
+  const double column_w = 50 + 7.4 * static_cast<double>(longest);
+  const double legend_x = margin_left + plot_w + legend_gap;
+  const double width = legend_x + columns * column_w + margin_right;
+  const double height =
+      margin_top + std::max(plot_h + margin_bottom, std::min(trucks + 1, rows) * legend_row + 20);
+
+  svg_document doc = svg_begin(std::ceil(width), std::ceil(height));
+  svg_empty(doc, "rect", {{"width", "100%"}, {"height", "100%"}, {"fill", "white"}});
+  const std::string subtitle = "distance " + svg_number(in.distance) + "  \xc2\xb7  " +
+                               std::to_string(in.trucks_used) + " trucks used, minimum " +
+                               std::to_string(in.min_trucks) + "  \xc2\xb7  seed " +
+                               std::to_string(in.seed);
+  svg_heading(doc, margin_left, in.name, subtitle);
+  draw_axes(doc, sx, sy, "x", "y", std::max(2, static_cast<int>(plot_w / 75)),
+            std::max(2, static_cast<int>(plot_h / 75)));
+
+  // Routes with their arrowheads, then the customers over them.
+  std::vector<int> truck_of(static_cast<size_t>(n) + 1, -1);
+  for (int k = 0; k < trucks; ++k) {
+    std::vector<svg_point> legs = {pixel(depot)};
+    for (int32_t node : routes[k]) {
+      legs.push_back(pixel(node));
+      truck_of[node] = k;
+    }
+    legs.push_back(pixel(depot));
+    const std::string colour = palette_colour(k);
+    svg_empty(doc, "path",
+              {{"class", "route"},
+               {"id", "truck-" + std::to_string(k + 1)},
+               {"d", svg_path_data(legs)},
+               {"fill", "none"},
+               {"stroke", colour},
+               {"stroke-width", "1.8"},
+               {"stroke-linejoin", "round"},
+               {"stroke-dasharray", dash_pattern(k)}});
+    const std::string heads = arrowheads(legs);
+    if (!heads.empty())
+      svg_empty(doc, "path", {{"class", "arrows"}, {"d", heads}, {"fill", colour}});
+  }
+  svg_open(doc, "g", {{"class", "customers"}, {"stroke", "white"}, {"stroke-width", "0.8"}});
+  for (int32_t node = 1; node <= n; ++node) {
+    const svg_point p = pixel(node);
+    svg_empty(doc, "circle",
+              {{"cx", svg_number(p.x)},
+               {"cy", svg_number(p.y)},
+               {"r", "3.6"},
+               {"fill", truck_of[node] < 0 ? "#888" : palette_colour(truck_of[node])}});
+  }
+  svg_close(doc);
+  if (n <= labelled_customers) {
+    // A white halo keeps a number readable where it crosses a route.
+    svg_open(doc, "g",
+             {{"class", "labels"},
+              {"font-size", "9"},
+              {"fill", "#222"},
+              {"stroke", "white"},
+              {"stroke-width", "2.2"},
+              {"paint-order", "stroke"}});
+    for (int32_t node = 1; node <= n; ++node) {
+      const svg_point p = pixel(node);
+      svg_text(doc, "text", {{"x", svg_number(p.x + 4.5)}, {"y", svg_number(p.y - 4.5)}},
+               std::to_string(node));
+    }
+    svg_close(doc);
+  }
+  const svg_point d = pixel(depot);
+  svg_empty(doc, "rect",
+            {{"class", "depot"},
+             {"x", svg_number(d.x - 6)},
+             {"y", svg_number(d.y - 6)},
+             {"width", "12"},
+             {"height", "12"},
+             {"fill", "#111"},
+             {"stroke", "white"},
+             {"stroke-width", "1.5"}});
+
+  svg_open(doc, "g", {{"class", "legend"}, {"font-size", "12"}});
+  for (int row = 0; row <= trucks; ++row) {
+    const double lx = legend_x + (row / rows) * column_w;
+    const double ly = margin_top + 12 + (row % rows) * legend_row;
+    if (row == 0) {
+      svg_empty(doc, "rect",
+                {{"x", svg_number(lx + 6)},
+                 {"y", svg_number(ly - 9)},
+                 {"width", "10"},
+                 {"height", "10"},
+                 {"fill", "#111"}});
+      svg_text(doc, "text", {{"x", svg_number(lx + 30)}, {"y", svg_number(ly)}}, "Depot");
+      continue;
+    }
+    const int k = row - 1;
+    svg_empty(doc, "line",
+              {{"x1", svg_number(lx)},
+               {"y1", svg_number(ly - 4)},
+               {"x2", svg_number(lx + 22)},
+               {"y2", svg_number(ly - 4)},
+               {"stroke", palette_colour(k)},
+               {"stroke-width", "3"},
+               {"stroke-dasharray", dash_pattern(k)}});
+    if (overloaded[k])
+      svg_text(doc, "text",
+               {{"class", "overloaded"},
+                {"x", svg_number(lx + 30)},
+                {"y", svg_number(ly)},
+                {"fill", overload_colour},
+                {"font-weight", "bold"}},
+               legend_texts[k]);
+    else
+      svg_text(doc, "text", {{"x", svg_number(lx + 30)}, {"y", svg_number(ly)}}, legend_texts[k]);
+  }
+  svg_close(doc);
+  return svg_end(doc);
+}
+
+void write_route_map_svg(const std::string& path, const route_map_input& input) {
+  write_text_file(path, route_map_svg(input));
+}

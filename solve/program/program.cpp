@@ -1,0 +1,157 @@
+#include "solve/program/program.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "data/fatal.h"
+#include "data/interrupt.h"
+#include "data/output_files.h"
+#include "solve/formats/best_known.h"
+#include "solve/formats/sol_file.h"
+#include "solve/formats/text_file.h"
+#include "solve/outputs/run_ending.h"
+#include "solve/outputs/summary.h"
+#include "solve/pictures/pictures.h"
+#include "solve/program/many_instances.h"
+#include "solve/program/output_paths.h"
+#include "solve/runs/many_runs.h"
+#include "solve/runs/output_folders.h"
+#include "solve/runs/progress_display.h"
+#include "solve/runs/run_request.h"
+#include "solve/setup/instance.h"
+
+namespace {
+
+std::string run_label(const solve_run_request& request, const run_outcome& o) {
+  if (request.seed) return "seed " + std::to_string(o.seed);
+  return "run " + std::to_string(request.run) + " (seed " + std::to_string(o.seed) + ")";
+}
+
+// The progress line is drawn only for a quiet run on a terminal.
+bool shows_progress(const solve_options& options) {
+  return options.quiet && ::isatty(STDERR_FILENO);
+}
+
+// The summary on standard output: the errno of a failed write, or 0 (a
+// failure in the last buffer is found by main's final flush).
+int print_summary(const std::string& text) {
+  return std::fputs(text.c_str(), stdout) < 0 ? (errno != 0 ? errno : EIO) : 0;
+}
+
+int one_run(const solve_options& options, const solve_instance& instance,
+            solve_run_request request) {
+  run_context out;
+  out.folder = options.out_folder;
+  out.failures = failure_mode::raise;
+  remove_earlier_outputs(options.out_folder);
+  reset_file(results_file, &out);
+
+  search_progress progress;
+  std::unique_ptr<progress_display> display;
+  if (shows_progress(options)) {
+    request.progress = &progress;
+    display = std::make_unique<progress_display>(
+        single_run_text(progress, request.settings.time_budget), stderr);
+  }
+  const solve_run_result result = perform_solve_run(instance, request);
+  display.reset();
+
+  write_best_solution(options, result, instance.integral_distances);
+  const int summary_error =
+      options.quiet ? print_summary(solve_summary(instance, request, result, options.best_known))
+                    : 0;
+  run_ending ending{interrupt_signal(),
+                    result.deadline_reached,
+                    result.console_error != 0 ? result.console_error : summary_error,
+                    result.excess,
+                    result.outcome.routes,
+                    false};
+  if (!options.svg_prefix.empty()) {
+    std::fflush(stdout);
+    const std::vector<pictured_run> runs{
+        {run_label(request, result.outcome), options.out_folder, &result}};
+    ending.pictures_failed = !write_pictures(options.svg_prefix, instance, request.settings.method,
+                                             runs, 0, options.best_known);
+  }
+  return report_ending(options, ending);
+}
+
+int several_runs(const solve_options& options, const solve_instance& instance,
+                 const solve_run_request& base) {
+  runs_request request;
+  request.base = base;
+  request.runs = *options.runs;
+  request.jobs = options.jobs;
+  request.out_folder = options.out_folder;
+  request.quiet = options.quiet;
+  prepare_run_folders(request);
+
+  runs_progress progress(request.runs.last - request.runs.first + 1);
+  std::unique_ptr<progress_display> display;
+  if (shows_progress(options))
+    display = std::make_unique<progress_display>(several_runs_text(progress), stderr);
+  const std::vector<solve_run_result> results =
+      perform_solve_runs(instance, request, display ? &progress : nullptr);
+  display.reset();
+
+  run_ending ending;
+  ending.interrupt_signal = interrupt_signal();
+  if (results.empty()) return report_ending(options, ending);  // interrupted before any run
+  const size_t best = statistics_of(results).best;
+  write_best_solution(options, results[best], instance.integral_distances);
+  ending.console_error =
+      print_summary(runs_summary(instance, request, results, options.best_known));
+  for (const solve_run_result& r : results)
+    ending.deadline_reached = ending.deadline_reached || r.deadline_reached;
+  ending.excess = results[best].excess;
+  ending.routes = results[best].outcome.routes;
+  if (!options.svg_prefix.empty()) {
+    std::fflush(stdout);
+    std::vector<pictured_run> runs;
+    for (size_t i = 0; i < results.size(); ++i) {
+      const int32_t run = request.runs.first + static_cast<int32_t>(i);
+      runs.push_back(
+          {"run " + std::to_string(run), run_folder(request.out_folder, run), &results[i]});
+    }
+    ending.pictures_failed = !write_pictures(options.svg_prefix, instance, base.settings.method,
+                                             runs, best, options.best_known);
+  }
+  return report_ending(options, ending);
+}
+
+// --bks auto: the value found beside the instance, said on standard error.
+solve_options with_best_known(const solve_options& given, const solve_instance& instance) {
+  solve_options options = given;
+  if (!given.bks_auto) return options;
+  if (const auto known = best_known_of(given.instance, instance.comment)) {
+    options.best_known = known->value;
+    std::fprintf(stderr, "cvrp-solve: best known %.10g from %s\n", known->value,
+                 known->source.c_str());
+  } else {
+    std::fprintf(
+        stderr,
+        "cvrp-solve: best known: none (no .sol file with a Cost line, no value in the COMMENT)\n");
+  }
+  return options;
+}
+
+}  // namespace
+
+int solve_program(const solve_options& given, const std::atomic<bool>* interrupt) {
+  if (given.instances.size() > 1) return solve_many_instances(given, interrupt);
+  const solve_instance instance = load_instance(given);
+  const solve_options options = with_best_known(given, instance);
+  solve_run_request request = request_from(options, instance);
+  request.interrupt = interrupt;
+  check_output_paths(options);  // every check before the first output is touched
+  // Without --quiet standard output is exactly cvrp's, so the rule is told here.
+  if (!options.quiet)
+    std::fprintf(stderr, "cvrp-solve: distances: %s\n", instance.distance_rule.c_str());
+  return options.runs ? several_runs(options, instance, request)
+                      : one_run(options, instance, request);
+}

@@ -1,0 +1,20 @@
+// The folders that cvrp-solve's runs write in: made when missing, and
+// cleared of an earlier run's files so that a folder never mixes two runs.
+#pragma once
+
+#include <string>
+
+// Makes `folder` and its parents when missing; "" is the working directory.
+// Throws a run_failure when it cannot.
+void make_output_folder(const std::string& folder);
+
+// Removes fo_SA.out, fo_BT.out and solucao.dat from `folder` ("" the
+// working directory) when they are regular files or links, so that none of
+// an earlier run stays beside this run's (a method that does not run
+// writes no log of its own).  Devices and FIFOs are left alone.  Throws a
+// run_failure when one cannot be removed.
+void remove_earlier_outputs(const std::string& folder);
+
+// Removes the regular file (or link) at `path`, if there is one; false
+// when there was none to remove.  Throws a run_failure when it cannot.
+bool remove_earlier_file(const std::string& path);

@@ -1,0 +1,155 @@
+#include "solve/runs/run_request.h"
+
+#include "data/fatal.h"
+#include "model/objective.h"
+#include "model/route_vector.h"
+#include "solve/choices/diversified_search.h"
+#include "solve/choices/savings_start.h"
+#include "solve/choices/tuned_choices.h"
+#include "solve/formats/sol_file.h"
+#include "solve/setup/instance_checks.h"
+
+#include <algorithm>
+
+namespace {
+
+// The routes of a tuned run (nothing when it is K) and where they came from.
+std::optional<int32_t> tuned_routes(const solve_options& options, const solve_instance& instance,
+                                    int32_t k, std::string* words) {
+  if (options.vehicles) {
+    *words = "given";
+    return options.vehicles;
+  }
+  if (options.vehicles_min) {
+    *words = "the minimum K";
+    return std::nullopt;
+  }
+  if (instance.vehicles > 0) {
+    *words = "VEHICLES of the file";
+    return instance.vehicles;
+  }
+  // A starting solution keeps the routes of the run it came from: the
+  // minimum unless --vehicles or VEHICLES say more, as the file's refusal says.
+  if (!options.initial_file.empty()) {
+    *words = "the minimum K, for a start from " + options.initial_file;
+    return std::nullopt;
+  }
+  if (instance.n < 2) {
+    *words = "the minimum K, for one customer";
+    return std::nullopt;
+  }
+  const int32_t slack = route_slack(k);
+  *words = "K + " + std::to_string(slack) + ", empty routes allowed";
+  return k + slack;
+}
+
+}  // namespace
+
+solve_run_request request_from(const solve_options& options, const solve_instance& instance) {
+  solve_run_request r;
+  r.settings = settings_from(options, instance.n, instance.capacity);
+  r.run = options.run;
+  r.seed = options.seed;
+  r.max_cycles = options.max_cycles;
+  r.max_restarts = options.max_restarts;
+  r.folder = options.out_folder;
+  r.quiet = options.quiet;
+  r.tuned = !options.classic;
+  if (options.penalty) {
+    r.settings.penalty_weight = *options.penalty;
+    r.penalty_words = "given";
+  } else if (r.tuned) {
+    const penalty_choice penalty = auto_penalty(instance);
+    r.settings.penalty_weight = penalty.weight;
+    r.penalty_words = penalty.words;
+  }
+  if (r.tuned) {
+    r.diversify_after = diversify_after_restarts();
+    r.perturbation_swaps = perturbation_swaps(instance.n);
+  }
+  // A move of the annealing exchanges two positions of different values;
+  // one customer in one route leaves none, and the draw would never end.
+  // A lone customer gains nothing from spare routes: only --vehicles or
+  // VEHICLES give it more than one.
+  const bool file_routes = r.tuned && !options.vehicles_min && instance.vehicles > 0;
+  const int32_t planned = options.vehicles ? *options.vehicles
+                          : file_routes    ? instance.vehicles
+                                           : 1;
+  if (r.settings.method != 2 && instance.n < 2 && planned < 2)
+    throw run_failure("cvrp-solve: " + instance.name +
+                      " has one customer and one route: the annealing has no two positions to "
+                      "exchange (use --method tabu or --vehicles 2)");
+  const double deadline = deadline_seconds(options, r.settings.time_budget);
+  r.deadline_ms = deadline < 0 ? -1 : static_cast<int64_t>(deadline * 1000.0);
+
+  check_demands_of(instance, r.settings);
+  const int32_t k = min_trucks(instance.demand.data(), instance.n + 1, instance.capacity);
+  r.routes = r.tuned ? tuned_routes(options, instance, k, &r.vehicles_words) : options.vehicles;
+  if (r.routes && *r.routes < k)
+    throw run_failure("cvrp-solve: " + std::string(options.vehicles ? "--vehicles " : "VEHICLES ") +
+                      std::to_string(*r.routes) + " is below " + std::to_string(k) +
+                      ", the fewest trucks that the demands of " + instance.name + " need" +
+                      (options.vehicles ? "" : " (use --vehicles min or a number)"));
+  check_objective_range(instance, r.settings, r.routes.value_or(k));
+  if (!options.initial_file.empty()) {
+    r.initial = read_initial_solution(options.initial_file, instance.n, r.routes.value_or(k));
+    r.initial_name = options.initial_file;
+  } else if (r.tuned && starts_from_savings(instance.n)) {
+    // Where the savings need more routes than the run has, the random
+    // placement: on X-n670-k130 they need more than K + 7 = 137, and runs
+    // that took theirs ended with 147 trucks, 8% above the best known; from
+    // random placements 5-6%.
+    const int32_t routes = r.routes.value_or(k);
+    std::vector<int32_t> start = savings_start(instance, routes);
+    if (static_cast<int32_t>(start.size()) == instance.n + routes + 1) {
+      r.initial = std::move(start);
+      r.initial_name = "the savings of Clarke and Wright";
+    }
+  }
+  return r;
+}
+
+solve_run_result perform_solve_run(const solve_instance& instance,
+                                   const solve_run_request& request) {
+  run_context ctx;
+  ctx.console = request.quiet ? nullptr : request.console;
+  ctx.folder = request.folder;
+  ctx.failures = failure_mode::raise;
+  ctx.max_cycles = request.max_cycles;
+  ctx.max_restarts = request.max_restarts;
+  ctx.progress = request.progress;
+  ctx.stop = request.stop;
+  ctx.interrupt = request.interrupt;
+  ctx.deadline_ms = request.deadline_ms;
+  ctx.distances = instance.fast_distances.get();
+
+  const run_instance view = run_view(instance);
+  run_options options;
+  options.instance = &view;
+  options.seed = request.seed;
+  options.append_results = true;
+  options.routes = request.routes;
+  if (!request.initial.empty()) options.initial = request.initial.data();
+  if (request.diversify_after > 0)
+    options.tabu = [&request](const run_settings& s, int32_t m, int32_t* current, float* fo,
+                              float** dist, const int32_t* demand, float* fomin, int32_t* best,
+                              int32_t t0, run_context& c) {
+      diversified_tabu_search(s.time_budget, s.no_improvement_limit, s.initial_tenure, m, current,
+                              fo, dist, s.n, s.penalty_weight, s.capacity, demand, fomin, best, t0,
+                              s.stall_limit, s.tenure_step, request.diversify_after,
+                              request.perturbation_swaps, c);
+    };
+
+  solve_run_result result;
+  result.outcome = perform_run(request.settings, request.run, options, ctx);
+  result.work = {ctx.moves_done, ctx.cycles_done, ctx.iterations_done, ctx.restarts_done};
+  result.deadline_reached = ctx.deadline_reached;
+  result.interrupted =
+      ctx.ended_early && !ctx.deadline_reached && ctx.interrupt != nullptr && ctx.interrupt->load();
+  result.console_error = ctx.console_error;
+  result.excess =
+      capacity_excess(static_cast<int32_t>(result.outcome.best.size()), instance.capacity,
+                      result.outcome.best.data(), instance.demand.data());
+  result.length = route_length(instance, result.outcome.best);
+  return result;
+}

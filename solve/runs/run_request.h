@@ -1,0 +1,77 @@
+// One configured run of cvrp-solve: the settings, the seed, the budgets and
+// the folder of its output files, performed on an instance in memory.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/run_context.h"
+#include "driver/run.h"
+#include "solve/setup/instance.h"
+
+struct solve_run_request {
+  run_settings settings;
+  int32_t run = 6;  // resultados.dat's first field; the seed unless `seed` is given
+  std::optional<uint32_t> seed;
+  int64_t max_cycles = 0;  // 0: no such budget
+  int64_t max_restarts = 0;
+  std::string
+      folder;  // of resultados.dat, fo_SA.out, fo_BT.out, solucao.dat; "": working directory
+  bool quiet = false;                            // the console silenced
+  std::FILE* console = stdout;                   // the run's console lines unless quiet
+  search_progress* progress = nullptr;           // published for a display; nullptr: none
+  const std::atomic<bool>* stop = nullptr;       // set to end the searches early; nullptr: never
+  const std::atomic<bool>* interrupt = nullptr;  // the process's interrupt flag; nullptr: none
+  int64_t deadline_ms = -1;       // the run's hard end, ms from its start; negative: none
+  std::optional<int32_t> routes;  // routes in the vector; none: K
+  std::vector<int32_t> initial;   // the starting route vector; empty: the random placement
+  std::string initial_name;       // the .sol file `initial` came from
+  // The choices made for real instances (not --classic): the summary says
+  // them and gives the time to best.  Their values are in `settings` and
+  // `routes`; the words say where they came from.
+  bool tuned = false;
+  // The diversification of the tabu search (solve/choices/diversified_search.h):
+  // after diversify_after restarts in a row without a new best, the best
+  // solution is perturbed by perturbation_swaps random swaps.  0: never,
+  // the built-in search.
+  int32_t diversify_after = 0;
+  int32_t perturbation_swaps = 0;
+  std::string vehicles_words;
+  std::string penalty_words;
+};
+
+// The counts of the work a run did.
+struct work_done {
+  int64_t moves = 0;       // annealing moves tried
+  int64_t cycles = 0;      // cooling cycles
+  int64_t iterations = 0;  // tabu search iterations
+  int64_t restarts = 0;
+};
+
+struct solve_run_result {
+  run_outcome outcome;
+  work_done work;
+  int32_t excess = 0;             // the best vector's load above capacity, 0 when feasible
+  double length = 0;              // the best vector's route_length, in double
+  bool deadline_reached = false;  // the deadline ended the run
+  bool interrupted = false;       // an interrupt ended the run
+  int console_error = 0;  // errno of the console's failed write (the run then ended); 0: none
+};
+
+// The request built from the command line's options and the instance.  It
+// checks the instance (solve/setup/instance_checks.h), makes the choices of a
+// tuned run (solve/choices/tuned_choices.h) and reads the starting solution; throws
+// a run_failure when the instance is refused, the routes are below K or the
+// file of --initial is refused.
+solve_run_request request_from(const solve_options& options, const solve_instance& instance);
+
+// Performs the run on this thread with a context of its own (the
+// request's console, folder, budgets, progress and stop flag) and appends
+// its line to the folder's resultados.dat, which the caller has emptied.
+// A failure is thrown as a run_failure; what was written stays.
+solve_run_result perform_solve_run(const solve_instance& instance,
+                                   const solve_run_request& request);

@@ -1,0 +1,134 @@
+#include "solve/setup/instance.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "data/fatal.h"
+#include "data/instance_files.h"
+#include "data/record_scanner.h"
+#include "solve/formats/vrplib_reader.h"
+
+namespace {
+
+void point_rows(solve_instance& inst) {
+  const auto size = static_cast<size_t>(inst.n) + 1;
+  inst.rows.resize(size);
+  for (size_t a = 0; a < size; ++a) inst.rows[a] = inst.dist.data() + a * size;
+}
+
+// The highest node number of demanda.dat's records, read with the records'
+// own scanner so that a broken record fails as the reader would fail.
+int64_t highest_demand_node(const std::string& name, const run_context& raising) {
+  std::FILE* file = std::fopen(name.c_str(), "r");
+  if (file == nullptr) {
+    int32_t unused = 0;
+    read_demands(name.c_str(), &unused, 0, &raising);  // fails, with the reader's own message
+  }
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, std::fclose);
+  record_scanner s{file, name.c_str(), &raising};
+  int64_t highest = 0;
+  while (!scan_at_end(s)) {
+    const int32_t node = scan_integer(s);
+    scan_separator(s);
+    scan_integer(s);
+    scan_record_end(s);
+    if (node > highest) highest = node;
+  }
+  return highest;
+}
+
+solve_instance load_folder(const solve_options& options) {
+  namespace fs = std::filesystem;
+  solve_instance inst;
+  inst.path = options.instance;
+  fs::path folder = fs::absolute(options.instance).lexically_normal();
+  if (folder.filename().empty()) folder = folder.parent_path();  // a trailing '/'
+  inst.name = folder.filename().string();
+  const std::string distances = (fs::path(options.instance) / "distancia.dat").string();
+  const std::string demands = (fs::path(options.instance) / "demanda.dat").string();
+
+  run_context raising;  // the readers' failures become run_failures
+  raising.failures = failure_mode::raise;
+  const int64_t n = options.n ? *options.n : highest_demand_node(demands, raising);
+  if (n < 1) throw run_failure(demands, 0, "no customer (no node number above 0)");
+  if (n > largest_dimension - 1)
+    throw run_failure(demands, 0,
+                      std::to_string(n) +
+                          " customers are more than the largest instance accepted, " +
+                          std::to_string(largest_dimension - 1));
+  inst.n = static_cast<int32_t>(n);
+  inst.capacity = *options.capacity;
+  inst.distance_rule = "distancia.dat as given";
+  inst.dist.assign(static_cast<size_t>(n + 1) * static_cast<size_t>(n + 1), 0.0f);
+  point_rows(inst);
+  inst.demand.assign(static_cast<size_t>(n + 1), 0);
+  read_distances(distances.c_str(), inst.rows.data(), inst.n, &raising);
+  read_demands(demands.c_str(), inst.demand.data(), inst.n, &raising);
+  inst.integral_distances = true;
+  for (const float d : inst.dist)
+    if (d != std::floor(d)) inst.integral_distances = false;
+  return inst;
+}
+
+// VRPLIB warnings go to standard error as "<file>:<line>: warning: <text>".
+void print_warnings(const std::string& path, const std::vector<vrplib_message>& warnings) {
+  for (const vrplib_message& w : warnings)
+    std::fprintf(stderr, "%s:%d: warning: %s\n", path.c_str(), w.line, w.text.c_str());
+}
+
+solve_instance load_vrplib(const solve_options& options) {
+  vrplib_instance file;
+  std::vector<vrplib_message> warnings;
+  try {
+    read_vrplib_file(options.instance, options.rounding, file, warnings);
+  } catch (const run_failure&) {
+    print_warnings(options.instance, warnings);  // those before the failure
+    throw;
+  }
+  print_warnings(options.instance, warnings);
+
+  solve_instance inst;
+  inst.path = options.instance;
+  inst.name =
+      file.name.empty() ? std::filesystem::path(options.instance).stem().string() : file.name;
+  inst.n = file.n;
+  inst.capacity = file.capacity;
+  inst.vehicles = file.vehicles;
+  inst.comment = file.comment;
+  inst.distance_rule = file.distance_rule;
+  inst.integral_distances = file.integral_distances;
+  inst.dist = std::move(file.dist);
+  point_rows(inst);
+  inst.demand = std::move(file.demand);
+  inst.file_node = std::move(file.file_node);
+  inst.x = std::move(file.x);
+  inst.y = std::move(file.y);
+  return inst;
+}
+
+}  // namespace
+
+solve_instance load_instance(const solve_options& options) {
+  std::error_code error;
+  solve_instance instance = std::filesystem::is_directory(options.instance, error)
+                                ? load_folder(options)
+                                : load_vrplib(options);
+  auto distances = std::make_shared<distance_copy>();
+  copy_distances(instance.rows.data(), instance.n + 1, distances.get());
+  instance.fast_distances = std::move(distances);
+  return instance;
+}
+
+double route_length(const solve_instance& instance, const std::vector<int32_t>& v) {
+  double length = 0;
+  for (size_t i = 1; i < v.size(); ++i)
+    length += static_cast<double>(instance.rows[static_cast<size_t>(v[i - 1])][v[i]]);
+  return length;
+}
+
+run_instance run_view(const solve_instance& instance) {
+  return {instance.n, instance.rows.data(), instance.demand.data()};
+}

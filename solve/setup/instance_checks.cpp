@@ -1,0 +1,64 @@
+#include "solve/setup/instance_checks.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "data/fatal.h"
+#include "driver/run.h"
+
+namespace {
+
+// A customer as the file numbers it.
+std::string customer_words(const solve_instance& instance, int32_t customer) {
+  if (instance.file_node.empty()) return "customer " + std::to_string(customer);
+  return "customer " + std::to_string(customer) + " (node " +
+         std::to_string(instance.file_node[static_cast<size_t>(customer)]) + " of the file)";
+}
+
+}  // namespace
+
+std::string demand_file(const solve_instance& instance) {
+  if (!std::filesystem::is_directory(instance.path)) return instance.path;
+  return (std::filesystem::path(instance.path) / "demanda.dat").string();
+}
+
+void check_demands_of(const solve_instance& instance, const run_settings& s) {
+  const std::string demands = demand_file(instance);
+  int64_t positive = 0;
+  int64_t negative = 0;
+  for (int32_t node = 1; node <= instance.n; ++node) {
+    const int32_t d = instance.demand[static_cast<size_t>(node)];
+    (d > 0 ? positive : negative) += d;
+  }
+  const int64_t total = positive + negative;
+  const int64_t largest_excess = positive > s.capacity ? positive - s.capacity : 0;
+  if (positive > INT32_MAX || negative < INT32_MIN || largest_excess * s.penalty_weight > INT32_MAX)
+    throw run_failure(demands, 0,
+                      "the demands total " + std::to_string(total) +
+                          ", too large for the 32-bit loads and penalties");
+  if (total <= 0)
+    throw run_failure(demands, 0,
+                      "the demands total " + std::to_string(total) +
+                          ": a positive total is needed for any truck to run");
+  for (int32_t node = 1; node <= instance.n; ++node) {
+    const int32_t d = instance.demand[static_cast<size_t>(node)];
+    if (d > s.capacity)
+      throw run_failure(demands, 0,
+                        customer_words(instance, node) + " demands " + std::to_string(d) +
+                            ", more than the capacity " + std::to_string(s.capacity) +
+                            ": no solution could be feasible");
+  }
+}
+
+void check_objective_range(const solve_instance& instance, const run_settings& s, int32_t routes) {
+  const double largest = largest_objective(instance.rows.data(), instance.demand.data(), instance.n,
+                                           routes, s.capacity, s.penalty_weight);
+  if (!fits_single_precision(largest, instance.n + routes)) {
+    char value[32];
+    std::snprintf(value, sizeof value, "%g", largest);
+    throw run_failure(instance.path, 0,
+                      std::string("a solution could cost up to ") + value +
+                          ", beyond single precision (3.4e38): its sums would be infinite");
+  }
+}

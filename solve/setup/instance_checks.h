@@ -1,0 +1,22 @@
+// The checks that cvrp-solve makes on an instance and its settings before
+// any output file is touched, so that a run it cannot solve soundly is
+// refused with a message naming the file, and nothing is emptied.
+#pragma once
+
+#include <cstdint>
+
+#include "driver/settings.h"
+#include "solve/setup/instance.h"
+
+// Throws a run_failure "<file>: <problem>" for demands that total 0 or
+// less, or too much for the 32-bit loads and penalty, and for a customer
+// who demands more than the capacity (no solution could be feasible).
+void check_demands_of(const solve_instance& instance, const run_settings& settings);
+
+// Throws a run_failure "<file>: <problem>" for distances whose largest
+// possible objective, with `routes` routes, is beyond single precision.
+void check_objective_range(const solve_instance& instance, const run_settings& settings,
+                           int32_t routes);
+
+// The file that holds the demands: the .vrp file, or demanda.dat of a folder.
+std::string demand_file(const solve_instance& instance);

@@ -1,0 +1,27 @@
+#include "solve/setup/options.h"
+
+#include <algorithm>
+
+run_settings settings_from(const solve_options& options, int32_t n, int32_t capacity) {
+  run_settings s = settings_for(n, capacity);
+  s.method = options.method;
+  if (options.time_budget) s.time_budget = *options.time_budget;
+  if (options.annealing_share) s.annealing_share = *options.annealing_share;
+  s.first_run = options.run;
+  s.last_run = options.run;
+  return s;
+}
+
+const char* method_name(int32_t method) {
+  switch (method) {
+    case 2: return "tabu";
+    case 3: return "hybrid";
+    default: return "annealing";
+  }
+}
+
+double deadline_seconds(const solve_options& options, float time_budget) {
+  if (options.deadline) return *options.deadline;
+  const double budget = time_budget;
+  return budget + std::max(2.0, budget / 10);
+}
