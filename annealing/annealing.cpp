@@ -12,6 +12,8 @@
 #include "model/random_draws.h"
 #include "model/route_vector.h"
 
+namespace cvrp {
+
 namespace {
 
 constexpr const char* progress_log = "fo_SA.out";
@@ -136,3 +138,5 @@ void simulated_annealing(float time_limit, float initial_temperature, float cool
   console_print(c, "Tempo de execucao do Simulated Annealing = %15.7f\n\n",
                 seconds_since(t0, read_clock()));
 }
+
+}  // namespace cvrp

@@ -7,6 +7,8 @@
 
 #include "data/run_context.h"
 
+namespace cvrp {
+
 // The stop temperature of every cooling cycle, compared in double precision.
 constexpr double final_temperature = 0.1;
 
@@ -33,3 +35,5 @@ void simulated_annealing(float time_limit, float initial_temperature, float cool
                          float** dist, int32_t n, int32_t penalty_weight, int32_t capacity,
                          const int32_t* demand, float* fomin, int32_t* best, int32_t t0,
                          run_context* ctx = nullptr);
+
+}  // namespace cvrp

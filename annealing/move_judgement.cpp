@@ -6,6 +6,8 @@
 #include "model/random_draws.h"
 #include "model/route_vector.h"
 
+namespace cvrp {
+
 namespace {
 
 // Metropolis: a worsening (or equal) move passes with probability
@@ -66,3 +68,5 @@ judged_move judge_fast(const move_context& c, int32_t p1, int32_t p2, float t, f
   }
   return {false, delta};
 }
+
+}  // namespace cvrp

@@ -8,6 +8,8 @@
 #include "data/run_context.h"
 #include "model/fast_evaluation.h"
 
+namespace cvrp {
+
 // What the judgement works on.  `distances` and `evaluation` are the fast
 // path's tables (nullptr: the reference).
 struct move_context {
@@ -38,3 +40,5 @@ judged_move judge_in_full(const move_context& c, int32_t p1, int32_t p2, float t
 // fails is rejected from bounds of its delta without the full running sum
 // (see the .cpp for why that is exact); any other is evaluated exactly.
 judged_move judge_fast(const move_context& c, int32_t p1, int32_t p2, float t, float fo);
+
+}  // namespace cvrp

@@ -11,6 +11,10 @@
 #include "data/clock.h"
 #include "model/random_draws.h"
 
+using namespace cvrp;
+using namespace cvrp::solve;
+using namespace cvrp::solve::bench;
+
 namespace {
 
 void anneal(benchmark::State& state, bool reference, int64_t cycles) {

@@ -11,6 +11,8 @@
 #include "model/random_draws.h"
 #include "model/route_vector.h"
 
+namespace cvrp::solve::bench {
+
 bench_state load_bench_state(uint32_t seed) {
   bench_state s;
   s.rows.assign(static_cast<size_t>(s.n) + 1,
@@ -81,3 +83,5 @@ std::string bench_scratch_folder() {
   if (made == nullptr) std::abort();
   return made;
 }
+
+}  // namespace cvrp::solve::bench

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace cvrp::solve::bench {
+
 struct bench_state {
   int32_t n = 50;
   int32_t capacity = 160;
@@ -32,3 +34,5 @@ bench_state generate_bench_state(int32_t n, uint32_t seed = 15);
 
 // A fresh, empty folder for the progress logs the searches write.
 std::string bench_scratch_folder();
+
+}  // namespace cvrp::solve::bench

@@ -15,6 +15,10 @@
 #include "tabu/progress_lines.h"
 #include "tabu/tabu_search.h"
 
+using namespace cvrp;
+using namespace cvrp::solve;
+using namespace cvrp::solve::bench;
+
 namespace {
 
 void console(benchmark::State& state, bool to_file) {

@@ -12,6 +12,10 @@
 #include "tabu/tabu_index.h"
 #include "tabu/tabu_search.h"
 
+using namespace cvrp;
+using namespace cvrp::solve;
+using namespace cvrp::solve::bench;
+
 namespace {
 
 enum class path { reference, rows, filtered };

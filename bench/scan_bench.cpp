@@ -13,6 +13,10 @@
 #include "tabu/tabu_index.h"
 #include "tabu/tabu_search.h"
 
+using namespace cvrp;
+using namespace cvrp::solve;
+using namespace cvrp::solve::bench;
+
 namespace {
 
 constexpr int32_t list_length = 40;

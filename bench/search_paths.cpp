@@ -7,6 +7,8 @@
 #include "data/output_files.h"
 #include "driver/run.h"
 
+using namespace cvrp;
+
 int main(int argc, char** argv) {
   if (argc != 2 || (std::strcmp(argv[1], "reference") != 0 && std::strcmp(argv[1], "fast") != 0)) {
     std::fprintf(stderr, "usage: search_paths reference|fast\n");

@@ -26,6 +26,10 @@
 #include "solve/setup/instance.h"
 #include "tabu/tabu_search.h"
 
+using namespace cvrp;
+using namespace cvrp::solve;
+using namespace cvrp::solve::bench;
+
 namespace {
 
 struct whole_run {

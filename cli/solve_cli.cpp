@@ -8,6 +8,8 @@
 #include <map>
 #include <system_error>
 
+namespace cvrp::solve {
+
 namespace {
 
 // A decimal number: digits with an optional point and exponent, as a
@@ -340,3 +342,5 @@ int parse_command_line(int argc, const char* const* argv, solve_options& options
   }
   return -1;
 }
+
+}  // namespace cvrp::solve

@@ -10,6 +10,9 @@
 #include "driver/run.h"
 #include "solve/program/program.h"
 
+using namespace cvrp;
+using namespace cvrp::solve;
+
 namespace {
 
 // Every failure of the front end and of its runs ends here: its message on

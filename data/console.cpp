@@ -2,6 +2,8 @@
 
 #include <cstdarg>
 
+namespace cvrp {
+
 void console_print(const run_context& ctx, const char* format, ...) {
   if (ctx.console == nullptr) return;
   va_list args;
@@ -9,3 +11,5 @@ void console_print(const run_context& ctx, const char* format, ...) {
   if (std::vfprintf(ctx.console, format, args) < 0) note_console_failure(ctx);
   va_end(args);
 }
+
+}  // namespace cvrp

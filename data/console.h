@@ -12,5 +12,9 @@
 
 #include "data/run_context.h"
 
+namespace cvrp {
+
 // printf to the run's console; nothing when it has none.
 [[gnu::format(printf, 2, 3)]] void console_print(const run_context& ctx, const char* format, ...);
+
+}  // namespace cvrp

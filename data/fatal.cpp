@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace cvrp {
+
 namespace {
 
 std::string located(const std::string& file, int64_t line, const std::string& problem) {
@@ -57,3 +59,5 @@ void fatal_file(const run_context* ctx, const char* name, const std::string& pat
   std::fprintf(stderr, "cvrp: %s: cannot be written: %s\n", path.c_str(), reason.c_str());
   fatal_exit(ctx, "O arquivo %s nao pode ser gravado", name);
 }
+
+}  // namespace cvrp

@@ -14,6 +14,8 @@
 
 #include "data/run_context.h"
 
+namespace cvrp {
+
 // A failure of a run, or of the front end: the file it concerns ("" when
 // none), the line in that file (0 when none) and the problem.  what() is
 // "file:line: problem", "file: problem" or the problem alone.
@@ -52,3 +54,5 @@ enum class file_step { open, write };
 // built-in program gives it, or "<path>: cannot be written: <reason>".
 [[noreturn]] void fatal_file(const run_context* ctx, const char* name, const std::string& path,
                              file_step step, int error);
+
+}  // namespace cvrp

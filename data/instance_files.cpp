@@ -7,6 +7,8 @@
 #include "data/fatal.h"
 #include "data/record_scanner.h"
 
+namespace cvrp {
+
 namespace {
 
 struct file_closer {
@@ -68,3 +70,5 @@ void read_demands(const char* name, int32_t* demand, int32_t n, const run_contex
   const open_file file = open_instance_file(name, ctx);
   read_demands_from(file.get(), name, demand, n, ctx);
 }
+
+}  // namespace cvrp

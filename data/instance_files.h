@@ -15,6 +15,8 @@
 
 #include "data/run_context.h"
 
+namespace cvrp {
+
 // Sets dist[from][to] for every record; `dist` has n + 1 rows and columns.
 void read_distances(const char* name, float** dist, int32_t n, const run_context* ctx = nullptr);
 
@@ -28,3 +30,5 @@ void read_distances_from(std::FILE* file, const char* name, float** dist, int32_
                          const run_context* ctx = nullptr);
 void read_demands_from(std::FILE* file, const char* name, int32_t* demand, int32_t n,
                        const run_context* ctx = nullptr);
+
+}  // namespace cvrp

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 
+namespace cvrp {
+
 namespace {
 
 // The process-wide state (see interrupt.h): lock-free atomics, which a
@@ -56,3 +58,5 @@ const char* signal_name(int signal_number, char (&buffer)[24]) {
     default: std::snprintf(buffer, sizeof buffer, "signal %d", signal_number); return buffer;
   }
 }
+
+}  // namespace cvrp

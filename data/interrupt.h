@@ -9,6 +9,8 @@
 
 #include <atomic>
 
+namespace cvrp {
+
 // Makes descriptors 0, 1 and 2 valid, opening /dev/null on each one that is
 // closed, so that no file the program opens later takes a standard
 // descriptor's place (and standard output's lines never go into a report).
@@ -30,3 +32,5 @@ int interrupt_signal();
 
 // "SIGINT", "SIGTERM", "SIGHUP", or "signal N".
 const char* signal_name(int signal_number, char (&buffer)[24]);
+
+}  // namespace cvrp

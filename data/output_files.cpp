@@ -4,6 +4,8 @@
 
 #include "data/fatal.h"
 
+namespace cvrp {
+
 std::string output_path(const char* name, const run_context* ctx) {
   if (ctx == nullptr || ctx->folder.empty()) return name;
   return ctx->folder + "/" + name;
@@ -50,3 +52,5 @@ void append_progress(const char* name, float seconds, float value, const int64_t
                    static_cast<double>(value), static_cast<long long>(*counter)) >= 0;
   close_output_or_exit(file, name, written, ctx);
 }
+
+}  // namespace cvrp

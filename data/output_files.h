@@ -9,6 +9,8 @@
 
 #include "data/run_context.h"
 
+namespace cvrp {
+
 // Creates the file, or empties it, and closes it at once.  Ends the process
 // with "O arquivo <name> nao pode ser aberto" when it cannot be opened (and
 // the reason on standard error; see fatal_file).
@@ -37,3 +39,5 @@ void close_output_or_exit(std::FILE* file, const char* name, bool written,
 
 // The path under which an output file of the run is opened.
 std::string output_path(const char* name, const run_context* ctx = nullptr);
+
+}  // namespace cvrp

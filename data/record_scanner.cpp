@@ -8,6 +8,8 @@
 
 #include "data/fatal.h"
 
+namespace cvrp {
+
 namespace {
 
 constexpr int end_of_file = EOF;
@@ -146,3 +148,5 @@ void scan_record_end(record_scanner& s) {
   const int c = peek(s);
   if (c != end_of_file && !is_space(c)) expected(s, "o fim do registro", c);
 }
+
+}  // namespace cvrp

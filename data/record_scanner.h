@@ -15,6 +15,8 @@
 
 #include "data/run_context.h"
 
+namespace cvrp {
+
 struct record_scanner {
   std::FILE* file;
   const char* name;                  // the file name, for messages
@@ -44,3 +46,5 @@ void scan_record_end(record_scanner& s);
 
 // Ends the process with "Erro no arquivo <name>, linha <line>: <what>".
 [[noreturn]] void scan_failure(const record_scanner& s, const char* what);
+
+}  // namespace cvrp

@@ -4,6 +4,8 @@
 
 #include "data/clock.h"
 
+namespace cvrp {
+
 bool run_must_end(run_context& ctx, int32_t t0) {
   if (stop_requested(ctx)) return ctx.ended_early = true;
   if (ctx.deadline_ms < 0) return false;
@@ -15,3 +17,5 @@ bool run_must_end(run_context& ctx, int32_t t0) {
 void note_console_failure(const run_context& ctx) {
   if (ctx.console_error == 0) ctx.console_error = errno != 0 ? errno : EIO;
 }
+
+}  // namespace cvrp

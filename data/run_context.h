@@ -11,6 +11,8 @@
 #include <random>
 #include <string>
 
+namespace cvrp {
+
 struct distance_copy;  // model/fast_evaluation.h
 
 enum class search_phase : int32_t { none = 0, annealing = 1, tabu = 2 };
@@ -103,3 +105,5 @@ bool run_must_end(run_context& ctx, int32_t t0);
 
 // Records the errno of a failed console write (the first one only).
 void note_console_failure(const run_context& ctx);
+
+}  // namespace cvrp

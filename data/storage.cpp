@@ -4,6 +4,8 @@
 
 #include "data/fatal.h"
 
+namespace cvrp {
+
 int32_t* alloc_vector(int32_t count, const run_context* ctx) {
   int32_t* v = count < 0 ? nullptr : new (std::nothrow) int32_t[static_cast<std::size_t>(count)];
   if (v == nullptr) fatal_error("Falta memoria para alocar o vetor de ponteiros", ctx);
@@ -35,3 +37,5 @@ void free_matrix(float** t, int32_t rows) {
   for (int32_t r = rows - 1; r >= 0; --r) delete[] t[r];
   delete[] t;
 }
+
+}  // namespace cvrp

@@ -7,6 +7,8 @@
 
 #include "data/run_context.h"
 
+namespace cvrp {
+
 // Storage for `count` signed 32-bit cells, not cleared.  Ends the process
 // through fatal_error when the memory cannot be had.
 int32_t* alloc_vector(int32_t count, const run_context* ctx = nullptr);
@@ -25,3 +27,5 @@ float** alloc_matrix(int32_t rows, int32_t cols, const run_context* ctx = nullpt
 void zero_matrix(float** t, int32_t rows, int32_t cols);
 // Releases the rows from the last down to row 0, then the table.
 void free_matrix(float** t, int32_t rows);
+
+}  // namespace cvrp

@@ -3,6 +3,8 @@
 #include "data/interrupt.h"
 #include "driver/run.h"
 
+using namespace cvrp;
+
 int main() {
   open_missing_standard_descriptors();
   install_interrupt_handlers();

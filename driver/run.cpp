@@ -22,6 +22,8 @@
 #include "report/final_report.h"
 #include "tabu/tabu_search.h"
 
+namespace cvrp {
+
 run_settings settings_for(int32_t n, int32_t capacity) {
   run_settings s;
   s.n = n;
@@ -279,3 +281,5 @@ int run_program(const run_settings& s) {
   }
   return finish_standard_output("cvrp");
 }
+
+}  // namespace cvrp

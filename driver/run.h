@@ -9,6 +9,8 @@
 #include "data/run_context.h"
 #include "driver/settings.h"
 
+namespace cvrp {
+
 // The results file, one line per completed run.
 constexpr const char* results_file = "resultados.dat";
 
@@ -103,3 +105,5 @@ int finish_standard_output(const char* program);
 void run_method(const run_settings& s, int32_t m, int32_t* current, float* fo, float** dist,
                 const int32_t* demand, float* fomin, int32_t* best, int32_t t0, run_context& ctx,
                 const tabu_method& tabu = {});
+
+}  // namespace cvrp

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace cvrp {
+
 struct run_settings {
   int32_t n = 50;                 // customers, nodes 1..n (node 0 is the depot)
   int32_t capacity = 160;         // of every truck
@@ -28,3 +30,5 @@ constexpr uint32_t run_seed(int32_t run) { return static_cast<uint32_t>(1000 * r
 // The settings for n customers and a capacity, the others as built in and
 // those formed from n (time_budget, initial_tenure) formed again.
 run_settings settings_for(int32_t n, int32_t capacity);
+
+}  // namespace cvrp

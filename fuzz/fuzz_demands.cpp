@@ -11,6 +11,10 @@
 #include "model/objective.h"
 #include "model/route_vector.h"
 
+using namespace cvrp;
+using namespace cvrp::solve;
+using namespace cvrp::solve::fuzz;
+
 namespace {
 
 constexpr int32_t n = 50;

@@ -11,6 +11,10 @@
 #include "data/storage.h"
 #include "fuzz/fuzz_support.h"
 
+using namespace cvrp;
+using namespace cvrp::solve;
+using namespace cvrp::solve::fuzz;
+
 namespace {
 
 constexpr int32_t n = 50;

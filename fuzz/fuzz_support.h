@@ -11,6 +11,8 @@
 
 #include "data/fatal.h"
 
+namespace cvrp::solve::fuzz {
+
 // Runs `read` with a context that raises the fatal failures, so that a
 // rejected input ends one test input instead of the process; returns true
 // when it completed and otherwise leaves the message in `message`.
@@ -53,3 +55,5 @@ inline void require_record_message(const std::string& message, const char* name,
   const long long line = std::atoll(message.c_str() + prefix.size());
   require(line >= 1 && line <= lines, "line number within the file", message);
 }
+
+}  // namespace cvrp::solve::fuzz

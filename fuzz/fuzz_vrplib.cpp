@@ -13,6 +13,10 @@
 #include "fuzz/fuzz_support.h"
 #include "solve/formats/vrplib_reader.h"
 
+using namespace cvrp;
+using namespace cvrp::solve;
+using namespace cvrp::solve::fuzz;
+
 namespace {
 
 void check_instance(const vrplib_instance& inst, const std::string& text) {

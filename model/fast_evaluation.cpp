@@ -8,6 +8,8 @@
 #include "model/objective.h"
 #include "model/route_vector.h"
 
+namespace cvrp {
+
 namespace {
 
 std::size_t at(int32_t p) { return static_cast<std::size_t>(p); }
@@ -209,3 +211,5 @@ void keep_swap(int32_t* v, const int32_t* demand, vector_evaluation* e) {
   follow_swap(v, demand, w.i, w.j, &e->routes);
   set_slack(e);
 }
+
+}  // namespace cvrp

@@ -16,6 +16,8 @@
 
 #include "model/route_loads.h"
 
+namespace cvrp {
+
 // A contiguous copy of the distance table of nodes 0 to nodes - 1.
 struct distance_copy {
   int32_t nodes = 0;
@@ -94,3 +96,5 @@ float swap_delta(float fo, vector_evaluation* e);
 
 // Makes the begun swap in v, after its swap_delta, and brings `e` up to date.
 void keep_swap(int32_t* v, const int32_t* demand, vector_evaluation* e);
+
+}  // namespace cvrp

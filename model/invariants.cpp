@@ -5,6 +5,8 @@
 
 #include "model/route_vector.h"
 
+namespace cvrp {
+
 namespace {
 
 std::size_t at(int32_t p) { return static_cast<std::size_t>(p); }
@@ -39,3 +41,5 @@ bool evaluation_matches(const vector_evaluation& e, const int32_t* v, const dist
 bool same_bits(float a, float b) {
   return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
 }
+
+}  // namespace cvrp

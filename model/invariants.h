@@ -11,6 +11,8 @@
 #include "model/fast_evaluation.h"
 #include "model/route_loads.h"
 
+namespace cvrp {
+
 #define CVRP_ASSERT(condition) assert(condition)
 
 // The route vector's invariant for n customers: 0 at both ends, every
@@ -30,3 +32,5 @@ bool evaluation_matches(const vector_evaluation& e, const int32_t* v, const dist
 // The same float bit for bit: the fast evaluation's delta must be the
 // reference's, sign of zero included.
 bool same_bits(float a, float b);
+
+}  // namespace cvrp

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace cvrp {
+
 template <int32_t W>
 struct lanes_of {
   typedef float floats __attribute__((vector_size(W * sizeof(float))));
@@ -60,3 +62,5 @@ template <typename quad, typename lane_vector>
 [[gnu::always_inline]] inline void quad_of(const lane_vector& v, int32_t first, quad& r) {
   std::memcpy(&r, reinterpret_cast<const char*>(&v) + first * 4, sizeof r);
 }
+
+}  // namespace cvrp

@@ -2,6 +2,8 @@
 
 #include "model/route_vector.h"
 
+namespace cvrp {
+
 float total_distance(int32_t m, float* const* dist, const int32_t* v) {
   float s = 0.0f;
   for (int32_t i = 1; i <= m - 1; ++i) s = s + dist[v[i - 1]][v[i]];
@@ -36,3 +38,5 @@ float move_delta(int32_t m, float* const* dist, int32_t capacity, int32_t penalt
   // The candidate's objective stays unrounded: only the difference is rounded.
   return delta_from(penalty, distance, fo);
 }
+
+}  // namespace cvrp

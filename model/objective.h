@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace cvrp {
+
 // Sum of dist[v[i-1]][v[i]] for i = 1 to m - 1, in that order, rounded to
 // single precision after every addition.
 float total_distance(int32_t m, float* const* dist, const int32_t* v);
@@ -29,3 +31,5 @@ inline float delta_from(int32_t penalty, float distance, float fo) {
   return static_cast<float>(static_cast<double>(penalty) + static_cast<double>(distance) -
                             static_cast<double>(fo));
 }
+
+}  // namespace cvrp

@@ -1,5 +1,7 @@
 #include "model/random_draws.h"
 
+namespace cvrp {
+
 namespace {
 
 int32_t top_31_bits(run_context& ctx) { return static_cast<int32_t>(ctx.generator() >> 1); }
@@ -21,3 +23,5 @@ double random_between(double a, double b, run_context& ctx) {
   const int32_t r = short_draw(ctx) % 10000;
   return r * 0.0001 * (b - a) + a;
 }
+
+}  // namespace cvrp

@@ -8,6 +8,8 @@
 
 #include "data/run_context.h"
 
+namespace cvrp {
+
 // Starts the run's sequence again from `seed`.
 void seed_generator(uint32_t seed, run_context& ctx);
 
@@ -22,3 +24,5 @@ int32_t random_below(int32_t k, run_context& ctx);
 // One of the 10000 values a + r * 0.0001 * (b - a), r = a short draw modulo
 // 10000, in double precision and unrounded; a without drawing when a == b.
 double random_between(double a, double b, run_context& ctx);
+
+}  // namespace cvrp

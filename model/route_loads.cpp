@@ -4,6 +4,8 @@
 
 #include "model/route_vector.h"
 
+namespace cvrp {
+
 namespace {
 
 std::size_t at(int32_t p) { return static_cast<std::size_t>(p); }
@@ -83,3 +85,5 @@ void follow_swap(const int32_t* v, const int32_t* demand, int32_t i, int32_t j, 
   shift_load(ri, shift, r);
   shift_load(rj, -shift, r);
 }
+
+}  // namespace cvrp

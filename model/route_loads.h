@@ -8,6 +8,8 @@
 
 #include "model/route_vector.h"
 
+namespace cvrp {
+
 // Position p's route is the run of customers between two zeros; a zero
 // belongs to the route it opens.  Routes are numbered 0 to K - 1 from the
 // left; route K, opened by the zero at m - 1, is empty.  The per-position
@@ -78,3 +80,5 @@ inline int32_t excess_after_swap(const route_loads& r, const int32_t* v, int32_t
 
 // Brings `r` up to v, in which positions i < j have just been swapped.
 void follow_swap(const int32_t* v, const int32_t* demand, int32_t i, int32_t j, route_loads* r);
+
+}  // namespace cvrp

@@ -5,6 +5,8 @@
 
 #include "model/random_draws.h"
 
+namespace cvrp {
+
 void swap_positions(int32_t i, int32_t j, int32_t* v) {
   const int32_t held = v[i];
   v[i] = v[j];
@@ -50,3 +52,5 @@ bool is_valid_route_vector(int32_t m, const int32_t* v, int32_t n, int32_t k) {
     if (seen[static_cast<std::size_t>(c)] != 1) return false;
   return seen[0] == k + 1;
 }
+
+}  // namespace cvrp

@@ -8,6 +8,8 @@
 
 #include "data/run_context.h"
 
+namespace cvrp {
+
 constexpr int32_t depot = 0;
 
 // Exchanges v[i] and v[j].
@@ -31,3 +33,5 @@ void build_initial_solution(int32_t m, int32_t* current, int32_t n, int32_t* bes
 // True when v is a route vector of n customers and k routes: zeros at both
 // ends, k + 1 zeros in all, each customer 1..n exactly once.
 bool is_valid_route_vector(int32_t m, const int32_t* v, int32_t n, int32_t k);
+
+}  // namespace cvrp

@@ -9,6 +9,8 @@
 #include "model/lanes.h"
 #include "model/swap_row.h"
 
+namespace cvrp {
+
 namespace row_kernels {
 
 constexpr int32_t tail_offset = 8;  // tail_legs[l + 8] holds leg l, l >= -8
@@ -191,3 +193,5 @@ template <int32_t W>
 }
 
 }  // namespace row_kernels
+
+}  // namespace cvrp

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstddef>
 
+namespace cvrp {
+
 namespace {
 
 std::size_t at(int32_t p) { return static_cast<std::size_t>(p); }
@@ -112,3 +114,5 @@ swap_bound bound_of_swap(const swap_estimate& s, const vector_evaluation& e, con
   return {static_cast<double>(penalty) + (r.base + (in - out)),
           (r.fixed + r.per_moved * moved) * raise};
 }
+
+}  // namespace cvrp

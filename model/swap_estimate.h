@@ -67,6 +67,8 @@
 
 #include "model/fast_evaluation.h"
 
+namespace cvrp {
+
 constexpr double float_unit = 0x1p-24;  // u: half an ulp of 1 in single precision
 
 struct swap_estimate {
@@ -120,3 +122,5 @@ row_estimate estimate_row(const swap_estimate& s, const vector_evaluation& e, in
 // forms in its lanes and the allowance from the candidate's own moved legs.
 swap_bound bound_of_swap(const swap_estimate& s, const vector_evaluation& e, const distance_copy& d,
                          const int32_t* v, int32_t i, int32_t j, int32_t penalty, float fo);
+
+}  // namespace cvrp

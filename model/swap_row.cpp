@@ -5,6 +5,8 @@
 
 #include "model/row_kernels.h"
 
+namespace cvrp {
+
 namespace {
 
 using row_kernels::at;
@@ -105,3 +107,5 @@ const float* swap_row_deltas(const vector_evaluation& e, int32_t i, int32_t pena
   return r->baseline || !avx2_available() ? deltas_baseline(e, i, penalty_weight, fo, r)
                                           : deltas_avx2(e, i, penalty_weight, fo, r);
 }
+
+}  // namespace cvrp

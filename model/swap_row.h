@@ -11,6 +11,8 @@
 
 #include "model/fast_evaluation.h"
 
+namespace cvrp {
+
 // The distance between the entries of every two positions of one route
 // vector, both ways, so that the new legs of a row's swaps lie side by side.
 struct position_distances {
@@ -61,3 +63,5 @@ void start_rows(const int32_t* v, const distance_copy& d, const vector_evaluatio
 // Rows in increasing order cost least.
 const float* swap_row_deltas(const vector_evaluation& e, int32_t i, int32_t penalty_weight,
                              float fo, swap_row* r);
+
+}  // namespace cvrp

@@ -7,6 +7,8 @@
 #include "model/objective.h"
 #include "model/route_vector.h"
 
+namespace cvrp {
+
 namespace {
 
 constexpr const char* report_file = "solucao.dat";
@@ -109,3 +111,5 @@ void write_final_report(float fomin, const int32_t* demand, int32_t n, int32_t c
   // the stream's error indicator set, and the close flushes the rest.
   close_output_or_exit(file, report_file, true, ctx);
 }
+
+}  // namespace cvrp

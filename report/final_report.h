@@ -10,6 +10,8 @@
 
 #include "data/run_context.h"
 
+namespace cvrp {
+
 // Prints the report of `best` and writes it to solucao.dat (emptied first).
 // Ends the process with "O arquivo solucao.dat nao pode ser aberto" when the
 // file cannot be opened, before any part of the report is printed.  `ctx`
@@ -20,3 +22,5 @@
 void write_final_report(float fomin, const int32_t* demand, int32_t n, int32_t capacity,
                         const int32_t* best, float** dist, int32_t m,
                         const run_context* ctx = nullptr);
+
+}  // namespace cvrp

@@ -10,6 +10,8 @@
 #include "model/row_kernels.h"
 #include "tabu/tabu_search.h"
 
+namespace cvrp {
+
 namespace {
 
 using row_kernels::at;
@@ -499,3 +501,5 @@ void fast_best_swap_move(int32_t* no1, int32_t* no2, float* delta, int32_t m,
     scan_avx2(no1, no2, delta, m, current, fo, penalty_weight, fomin, scan);
   scan->method = chosen;
 }
+
+}  // namespace cvrp

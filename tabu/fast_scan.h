@@ -17,6 +17,8 @@
 #include "model/swap_row.h"
 #include "tabu/tabu_index.h"
 
+namespace cvrp {
+
 enum class scan_method { filtered, rows };
 
 // A pair the filter keeps for the full sum: its estimate less its row's
@@ -66,3 +68,5 @@ bool start_fast_scan(int32_t m, const int32_t* v, float* const* dist, const int3
 void fast_best_swap_move(int32_t* no1, int32_t* no2, float* delta, int32_t m,
                          const int32_t* current, float fo, int32_t penalty_weight,
                          const int32_t* demand, float fomin, fast_scan* scan);
+
+}  // namespace cvrp

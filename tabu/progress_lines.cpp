@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace cvrp {
+
 namespace {
 
 __extension__ typedef unsigned __int128 wide_unsigned;
@@ -118,3 +120,5 @@ void print_fo_line(float fo, int64_t without_improvement, const run_context& ctx
   end = put_text(end, "\n");
   print(line, end, ctx);
 }
+
+}  // namespace cvrp

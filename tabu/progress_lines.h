@@ -8,6 +8,8 @@
 
 #include "data/run_context.h"
 
+namespace cvrp {
+
 // "melhor delta = %4f\n" and "no1 = %2d no2 = %2d \n".
 void print_move_lines(float delta, int32_t no1, int32_t no2, const run_context& ctx);
 
@@ -25,3 +27,5 @@ char* put_fixed(char* out, double x, int32_t width);
 
 // Writes x as printf's "%<width>lld" does; returns the end.
 char* put_int(char* out, int64_t x, int32_t width);
+
+}  // namespace cvrp

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+namespace cvrp {
+
 namespace {
 
 // The pair (a, b) in either order, or pairs.end().
@@ -68,3 +70,5 @@ bool ledger_is_mirrored(const tabu_ledger& list) {
     if (!index_holds(*list.index, e->no1, e->no2)) return false;
   return count == list.index->entries;
 }
+
+}  // namespace cvrp

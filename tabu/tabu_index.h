@@ -12,6 +12,8 @@
 
 #include "tabu/tabu_list.h"
 
+namespace cvrp {
+
 struct tabu_pair {
   int32_t low;    // the smaller position
   int32_t high;   // the larger one (equal to low for an entry (a, a))
@@ -53,3 +55,5 @@ int32_t ledger_count(const tabu_ledger& list);
 // entries and holds the pair of each: the Debug build's check after every
 // iteration's append.  Linear in the length of the list.
 bool ledger_is_mirrored(const tabu_ledger& list);
+
+}  // namespace cvrp

@@ -1,5 +1,7 @@
 #include "tabu/tabu_list.h"
 
+namespace cvrp {
+
 void tabu_append(tabu_entry* entry, tabu_entry** head, tabu_entry** tail) {
   if (*tail == nullptr) {
     entry->next = nullptr;
@@ -58,3 +60,5 @@ int32_t tabu_count(tabu_entry* const* head) {
   for (const tabu_entry* e = *head; e != nullptr; e = e->next) ++count;
   return count;
 }
+
+}  // namespace cvrp

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace cvrp {
+
 struct tabu_entry {
   int32_t no1;       // first position of the swap ("no": node, here a position)
   int32_t no2;       // second position of the swap
@@ -29,3 +31,5 @@ int32_t tabu_contains(int32_t no1, int32_t no2, tabu_entry* const* head);
 
 // The number of entries.
 int32_t tabu_count(tabu_entry* const* head);
+
+}  // namespace cvrp

@@ -14,6 +14,8 @@
 #include "tabu/tabu_index.h"
 #include "tabu/tabu_tenure.h"
 
+namespace cvrp {
+
 namespace {
 
 constexpr const char* progress_log = "fo_BT.out";
@@ -191,3 +193,5 @@ void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial
                 seconds_since(t0, read_clock()));
   release_all(&list);
 }
+
+}  // namespace cvrp

@@ -9,6 +9,8 @@
 #include "data/run_context.h"
 #include "tabu/tabu_list.h"
 
+namespace cvrp {
+
 struct fast_scan;
 
 // The delta that marks "no admissible move": 2^31 in single precision.
@@ -44,3 +46,5 @@ void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial
                  int32_t* current, float* fo, float** dist, int32_t n, int32_t penalty_weight,
                  int32_t capacity, const int32_t* demand, float* fomin, int32_t* best, int32_t t0,
                  int32_t stall_limit, int32_t tenure_step, run_context* ctx = nullptr);
+
+}  // namespace cvrp

@@ -7,6 +7,8 @@
 
 #include "data/run_context.h"
 
+namespace cvrp {
+
 // The range of the random part of a restart's tenure: n x 0.7, formed in
 // double and truncated (35 for n = 50).
 int32_t restart_span_of(int32_t n);
@@ -21,3 +23,5 @@ int32_t tenure_after_move(float delta, int32_t tenure, int32_t* zero_streak, int
 // The tenure drawn at a restart: random_below(restart_span) + n x 0.2, the
 // sum formed in double and truncated (10 to 44 for n = 50).  One long draw.
 int32_t restart_tenure(int32_t restart_span, int32_t n, run_context& ctx);
+
+}  // namespace cvrp

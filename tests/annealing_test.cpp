@@ -13,6 +13,10 @@
 #include "model/route_vector.h"
 #include "support/test_support.h"
 
+using namespace cvrp;
+using namespace cvrp::solve;
+using namespace cvrp::solve::test;
+
 namespace {
 
 TEST(levels_in_cycle, follow_the_built_in_schedule) {

@@ -10,6 +10,10 @@
 #include "support/test_support.h"
 #include "tabu/tabu_search.h"
 
+using namespace cvrp;
+using namespace cvrp::solve;
+using namespace cvrp::solve::test;
+
 namespace {
 
 using vec = std::vector<int32_t>;

@@ -16,6 +16,10 @@
 #include "model/swap_row.h"
 #include "support/test_support.h"
 
+using namespace cvrp;
+using namespace cvrp::solve;
+using namespace cvrp::solve::test;
+
 namespace {
 
 using vec = std::vector<int32_t>;

@@ -18,6 +18,10 @@
 #include "tabu/tabu_index.h"
 #include "tabu/tabu_search.h"
 
+using namespace cvrp;
+using namespace cvrp::solve;
+using namespace cvrp::solve::test;
+
 namespace {
 
 using vec = std::vector<int32_t>;

@@ -8,6 +8,10 @@
 #include "report/final_report.h"
 #include "support/test_support.h"
 
+using namespace cvrp;
+using namespace cvrp::solve;
+using namespace cvrp::solve::test;
+
 namespace {
 
 using vec = std::vector<int32_t>;

@@ -11,6 +11,10 @@
 #include "data/storage.h"
 #include "support/test_support.h"
 
+using namespace cvrp;
+using namespace cvrp::solve;
+using namespace cvrp::solve::test;
+
 namespace {
 
 constexpr int32_t n = 20;

@@ -6,6 +6,8 @@
 #include "model/objective.h"
 #include "model/route_vector.h"
 
+using namespace cvrp;
+
 namespace {
 
 using vec = std::vector<int32_t>;

@@ -18,6 +18,8 @@
 #include "data/output_files.h"
 #include "driver/run.h"
 
+using namespace cvrp;
+
 namespace {
 
 std::string trigger;

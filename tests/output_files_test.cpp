@@ -6,6 +6,10 @@
 #include "data/output_files.h"
 #include "support/test_support.h"
 
+using namespace cvrp;
+using namespace cvrp::solve;
+using namespace cvrp::solve::test;
+
 namespace {
 
 class output_files : public ::testing::Test {

@@ -12,6 +12,10 @@
 
 #include "support/test_support.h"
 
+using namespace cvrp;
+using namespace cvrp::solve;
+using namespace cvrp::solve::test;
+
 namespace {
 
 const std::string accelerated = "faketime -f '+0 x100' ";

@@ -13,6 +13,10 @@
 #include "support/test_support.h"
 #include "tabu/progress_lines.h"
 
+using namespace cvrp;
+using namespace cvrp::solve;
+using namespace cvrp::solve::test;
+
 namespace {
 
 std::string fixed(double x, int32_t width) {

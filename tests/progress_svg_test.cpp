@@ -9,6 +9,10 @@
 #include "support/test_support.h"
 #include "svg_inspect.h"
 
+using namespace cvrp;
+using namespace cvrp::solve;
+using namespace cvrp::solve::test;
+
 namespace {
 
 progress_run shipped_run() {

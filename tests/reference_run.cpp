@@ -7,6 +7,8 @@
 #include "data/interrupt.h"
 #include "driver/run.h"
 
+using namespace cvrp;
+
 int main(int argc, char** argv) {
   open_missing_standard_descriptors();
   install_interrupt_handlers();

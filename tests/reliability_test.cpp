@@ -17,6 +17,10 @@
 
 #include "support/test_support.h"
 
+using namespace cvrp;
+using namespace cvrp::solve;
+using namespace cvrp::solve::test;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -6,6 +6,10 @@
 
 #include "support/test_support.h"
 
+using namespace cvrp;
+using namespace cvrp::solve;
+using namespace cvrp::solve::test;
+
 namespace {
 
 TEST(reported_cost, summary_and_sol_give_the_length_summed_in_double) {

@@ -12,6 +12,10 @@
 #include "support/test_support.h"
 #include "svg_inspect.h"
 
+using namespace cvrp;
+using namespace cvrp::solve;
+using namespace cvrp::solve::test;
+
 namespace {
 
 // Six nodes, capacity 10.  The vector holds four routes, the second empty,

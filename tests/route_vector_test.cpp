@@ -8,6 +8,8 @@
 #include "model/random_draws.h"
 #include "model/route_vector.h"
 
+using namespace cvrp;
+
 namespace {
 
 using vec = std::vector<int32_t>;

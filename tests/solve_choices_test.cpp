@@ -13,6 +13,10 @@
 #include "solve/runs/run_request.h"
 #include "support/test_support.h"
 
+using namespace cvrp;
+using namespace cvrp::solve;
+using namespace cvrp::solve::test;
+
 namespace {
 
 // An instance of its own: a full matrix, the depot's demand 0 first.

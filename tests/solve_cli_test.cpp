@@ -7,6 +7,10 @@
 #include "cli/solve_cli.h"
 #include "support/test_support.h"
 
+using namespace cvrp;
+using namespace cvrp::solve;
+using namespace cvrp::solve::test;
+
 namespace {
 
 std::string vrp_file() { return test_data_dir() + "/vrplib/small_euc.vrp"; }

@@ -11,6 +11,10 @@
 
 #include "support/test_support.h"
 
+using namespace cvrp;
+using namespace cvrp::solve;
+using namespace cvrp::solve::test;
+
 namespace {
 
 // As in README.md, with --time 0 and two runs for --time 60 and thirty.

@@ -8,6 +8,10 @@
 #include "solve/outputs/instance_table.h"
 #include "support/test_support.h"
 
+using namespace cvrp;
+using namespace cvrp::solve;
+using namespace cvrp::solve::test;
+
 namespace {
 
 std::string solve(const std::string& args) { return std::string(CVRP_SOLVE_EXE) + " " + args; }

@@ -7,6 +7,10 @@
 #include "support/test_support.h"
 #include "svg_inspect.h"
 
+using namespace cvrp;
+using namespace cvrp::solve;
+using namespace cvrp::solve::test;
+
 namespace {
 
 // Without a deadline: these runs are compared with cvrp's, and a loaded

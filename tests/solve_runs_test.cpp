@@ -10,6 +10,10 @@
 #include "solve/runs/progress_display.h"
 #include "support/test_support.h"
 
+using namespace cvrp;
+using namespace cvrp::solve;
+using namespace cvrp::solve::test;
+
 namespace {
 
 // Without a deadline: these runs are compared with cvrp's, and a loaded

@@ -10,6 +10,8 @@
 #include "solve/pictures/svg_writer.h"
 #include "support/test_support.h"
 
+namespace cvrp::solve::test {
+
 // How often `needle` stands in `text`.
 inline int count_of(const std::string& text, const std::string& needle) {
   int count = 0;
@@ -60,3 +62,5 @@ inline bool well_formed(const std::string& dir, const std::string& file) {
   if (r.status != 0) std::fprintf(stderr, "xmllint: %s\n", read_file(dir + "/stderr.txt").c_str());
   return r.status == 0;
 }
+
+}  // namespace cvrp::solve::test

@@ -6,6 +6,8 @@
 
 #include "tabu/tabu_list.h"
 
+using namespace cvrp;
+
 namespace {
 
 struct list {

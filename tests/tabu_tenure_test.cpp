@@ -7,6 +7,8 @@
 #include "model/random_draws.h"
 #include "tabu/tabu_tenure.h"
 
+using namespace cvrp;
+
 namespace {
 
 TEST(tenure_after_move, grows_from_the_fifth_zero_move_of_a_run_until_a_non_zero_one) {

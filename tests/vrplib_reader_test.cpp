@@ -13,6 +13,10 @@
 #include "solve/formats/vrplib_reader.h"
 #include "support/test_support.h"
 
+using namespace cvrp;
+using namespace cvrp::solve;
+using namespace cvrp::solve::test;
+
 namespace {
 
 std::string vrplib_data(const std::string& name) { return test_data_dir() + "/vrplib/" + name; }

@@ -6,6 +6,8 @@
 #include "model/route_vector.h"
 #include "tabu/tabu_search.h"
 
+namespace cvrp::solve {
+
 namespace {
 
 bool has_two_values(int32_t m, const int32_t* v) {
@@ -61,3 +63,5 @@ void diversified_tabu_search(float time_limit, int32_t no_improvement_limit, int
   ctx.max_restarts = restart_budget;
   ctx.progress_log_continues = continues;
 }
+
+}  // namespace cvrp::solve

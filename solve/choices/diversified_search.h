@@ -10,6 +10,8 @@
 
 #include "data/run_context.h"
 
+namespace cvrp::solve {
+
 // Swaps `swaps` random pairs of positions 1..m - 2 holding different values,
 // drawn from the run's generator as the annealing draws its moves.  Does
 // nothing when every interior position holds the same value.
@@ -29,3 +31,5 @@ void diversified_tabu_search(float time_limit, int32_t no_improvement_limit, int
                              float* fomin, int32_t* best, int32_t t0, int32_t stall_limit,
                              int32_t tenure_step, int32_t stalled_rounds, int32_t swaps,
                              run_context& ctx);
+
+}  // namespace cvrp::solve

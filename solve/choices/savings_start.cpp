@@ -4,6 +4,8 @@
 
 #include "model/route_vector.h"
 
+namespace cvrp::solve {
+
 namespace {
 
 struct saving {
@@ -91,3 +93,5 @@ std::vector<int32_t> savings_start(const solve_instance& instance, int32_t route
   v.resize(size + static_cast<size_t>(std::max(routes, count)), depot);
   return v;
 }
+
+}  // namespace cvrp::solve

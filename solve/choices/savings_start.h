@@ -8,6 +8,8 @@
 
 #include "solve/setup/instance.h"
 
+namespace cvrp::solve {
+
 // The route vector built by the parallel savings method: every customer on
 // a route of its own, then routes joined end to end in order of falling
 // saving d(i, 0) + d(0, j) - d(i, j) while the joined load keeps the
@@ -17,3 +19,5 @@
 // more: n + max(routes, theirs) + 1 entries.
 std::vector<int32_t> savings_start(const solve_instance& instance, int32_t routes,
                                    int32_t neighbours = 100);
+
+}  // namespace cvrp::solve

@@ -6,6 +6,8 @@
 
 #include "driver/run.h"
 
+namespace cvrp::solve {
+
 // Measured on X-n101-k25 (K = 25, its best known solution uses 26 routes):
 // in 60 s, K routes end 34% above the best known, K + 1 2-3%, K + 2 1.6%;
 // on X-n670-k130 K + 7 leaves the 133 routes of its best known solution.
@@ -79,3 +81,5 @@ int32_t perturbation_swaps(int32_t n) { return std::max(std::clamp(n / 5, 1, 10)
 // reaches its optimum in 1 run of 3 from the savings, 3 of 3 from random
 // placements.
 bool starts_from_savings(int32_t n) { return n >= 150; }
+
+}  // namespace cvrp::solve

@@ -12,6 +12,8 @@
 #include "driver/settings.h"
 #include "solve/setup/instance.h"
 
+namespace cvrp::solve {
+
 // Routes added to the minimum K when the file gives no VEHICLES.
 int32_t route_slack(int32_t k);
 
@@ -34,3 +36,5 @@ int32_t perturbation_swaps(int32_t n);
 // descends in seconds, and the runs' own random starts find more than one
 // constructed start shared by all.
 bool starts_from_savings(int32_t n);
+
+}  // namespace cvrp::solve

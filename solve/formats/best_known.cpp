@@ -4,6 +4,8 @@
 #include <fstream>
 #include <regex>
 
+namespace cvrp::solve {
+
 namespace {
 
 std::optional<double> positive_number(const std::string& text) {
@@ -47,3 +49,5 @@ std::optional<best_known_value> best_known_of(const std::string& instance_path,
     return best_known_value{*value, "COMMENT"};
   return std::nullopt;
 }
+
+}  // namespace cvrp::solve

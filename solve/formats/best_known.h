@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+namespace cvrp::solve {
+
 struct best_known_value {
   double value = 0;
   std::string source;  // "FILE.sol" or "COMMENT", for the summary
@@ -20,3 +22,5 @@ std::optional<best_known_value> best_known_of(const std::string& instance_path,
 
 // The number that a COMMENT gives as a best or optimal value, if any.
 std::optional<double> best_known_in_comment(const std::string& comment);
+
+}  // namespace cvrp::solve

@@ -7,6 +7,8 @@
 
 #include "data/fatal.h"
 
+namespace cvrp::solve {
+
 namespace {
 
 void skip_blanks(const char*& at, const char* end) {
@@ -65,3 +67,5 @@ std::vector<progress_point> read_progress_log(const std::string& path) {
   if (in.bad()) throw run_failure("cannot read " + path);
   return parse_progress_log(text.str(), path);
 }
+
+}  // namespace cvrp::solve

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace cvrp::solve {
+
 // One line of a progress log.
 struct progress_point {
   double seconds;    // since the start of the run
@@ -21,3 +23,5 @@ std::vector<progress_point> parse_progress_log(std::string_view text, const std:
 
 // Reads and parses the progress log at `path`; a missing file is an error.
 std::vector<progress_point> read_progress_log(const std::string& path);
+
+}  // namespace cvrp::solve

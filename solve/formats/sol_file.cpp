@@ -12,6 +12,8 @@
 #include "model/route_vector.h"
 #include "solve/formats/text_excerpt.h"
 
+namespace cvrp::solve {
+
 namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
@@ -149,3 +151,5 @@ std::string solution_text(const std::vector<int32_t>& best, double length, bool 
   std::snprintf(cost, sizeof cost, integral ? "Cost %.0f\n" : "Cost %.2f\n", length);
   return text + cost;
 }
+
+}  // namespace cvrp::solve

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace cvrp::solve {
+
 // The route vector of n + routes + 1 entries that the .sol `text` gives:
 // its routes in the file's order, then empty routes up to `routes`.  The
 // file holds lines "Route #k: c c c" (customers by node number, 1..n),
@@ -34,3 +36,5 @@ std::vector<int32_t> read_initial_solution(const std::string& path, int32_t n, i
 // "Cost <length>" (the routes' length summed in double), a whole number
 // when `integral`, else with 2 decimals.
 std::string solution_text(const std::vector<int32_t>& best, double length, bool integral);
+
+}  // namespace cvrp::solve

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace cvrp::solve {
+
 std::string excerpt(std::string_view text, size_t most) {
   std::string out;
   for (size_t i = 0; i < text.size() && i < most; ++i) {
@@ -17,3 +19,5 @@ std::string excerpt(std::string_view text, size_t most) {
   if (text.size() > most) out += "...";
   return out;
 }
+
+}  // namespace cvrp::solve

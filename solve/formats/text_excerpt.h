@@ -6,6 +6,10 @@
 #include <string>
 #include <string_view>
 
+namespace cvrp::solve {
+
 // The first `most` bytes of `text`, each byte outside printable ASCII (and
 // the backslash) written as \xHH, followed by "..." when `text` is longer.
 std::string excerpt(std::string_view text, size_t most = 40);
+
+}  // namespace cvrp::solve

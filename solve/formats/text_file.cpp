@@ -10,6 +10,8 @@
 
 #include "data/fatal.h"
 
+namespace cvrp::solve {
+
 namespace {
 
 [[noreturn]] void fail(const std::string& path, int error) {
@@ -96,3 +98,5 @@ void write_text_file(const std::string& path, const std::string& text) {
     fail(path, error);
   }
 }
+
+}  // namespace cvrp::solve

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace cvrp::solve {
+
 // Writes `text` to `path`.  A regular file or a new path (at the end of its
 // symbolic links, if any) is replaced through a temporary file renamed over
 // it, so that a failed write leaves an earlier file whole; a device, FIFO
@@ -16,3 +18,5 @@ void write_text_file(const std::string& path, const std::string& text);
 // a regular file or new path whose folder (at the end of its links) this
 // user cannot write.  Throws a run_failure "<path>: cannot be written: ...".
 void check_text_file_writable(const std::string& path);
+
+}  // namespace cvrp::solve

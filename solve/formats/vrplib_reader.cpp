@@ -13,6 +13,8 @@
 #include "solve/formats/vrplib_tokens.h"
 #include "solve/formats/vrplib_weights.h"
 
+namespace cvrp::solve {
+
 namespace {
 
 // What the file said, in the file's own node order (0-based positions).
@@ -292,3 +294,5 @@ void read_vrplib_file(const std::string& path, distance_rounding rounding,
     throw run_failure(path, e.line(), e.problem());
   }
 }
+
+}  // namespace cvrp::solve

@@ -22,6 +22,8 @@
 
 #include "solve/formats/vrplib_types.h"
 
+namespace cvrp::solve {
+
 // Reads an instance from `in` into `instance`.  The first problem found is
 // thrown as a run_failure with its 1-based line (the last line for what is
 // missing at the end) and no file name.  Warnings (unknown keys, ignored
@@ -33,3 +35,5 @@ void read_vrplib(std::istream& in, distance_rounding rounding, vrplib_instance& 
 // 0 when it cannot be opened.
 void read_vrplib_file(const std::string& path, distance_rounding rounding,
                       vrplib_instance& instance, std::vector<vrplib_message>& warnings);
+
+}  // namespace cvrp::solve

@@ -8,6 +8,8 @@
 #include "data/fatal.h"
 #include "solve/formats/text_excerpt.h"
 
+namespace cvrp::solve {
+
 namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
@@ -208,3 +210,5 @@ void fail_at(int32_t line, const std::string& text) { throw run_failure("", line
 void fail_at_end(const vrplib_tokens& t, const std::string& text) { fail_at(t.line_no, text); }
 
 void warn(vrplib_tokens& t, const std::string& text) { t.warnings.push_back({t.line_no, text}); }
+
+}  // namespace cvrp::solve

@@ -16,6 +16,8 @@
 
 #include "solve/formats/vrplib_types.h"
 
+namespace cvrp::solve {
+
 // The longest line read, in bytes (without its line end).
 constexpr size_t longest_line = size_t{1} << 20;
 
@@ -80,3 +82,5 @@ void warn(vrplib_tokens& t, const std::string& text);
 bool is_section(const std::string& key);
 
 std::string to_upper(std::string text);
+
+}  // namespace cvrp::solve

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace cvrp::solve {
+
 // The largest DIMENSION accepted (10000 customers and the depot).  The
 // (n + 1)^2 single-precision matrix is held once, 400 MB at this size, and
 // read in place by every run; a tabu iteration scans every pair of
@@ -43,3 +45,5 @@ struct vrplib_message {
   int32_t line = 0;
   std::string text;
 };
+
+}  // namespace cvrp::solve

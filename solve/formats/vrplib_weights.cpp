@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace cvrp::solve {
+
 namespace {
 
 // The shape of a format.  A column form lists the same numbers in the same
@@ -122,3 +124,5 @@ std::string distance_rule_words(const std::string& type, const std::string& form
   if (type == "ATT") return "ATT (TSPLIB's pseudo-Euclidean, rounded up)";
   return type + " rounded to the nearest integer";
 }
+
+}  // namespace cvrp::solve

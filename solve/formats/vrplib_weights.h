@@ -9,6 +9,8 @@
 
 #include "solve/formats/vrplib_types.h"
 
+namespace cvrp::solve {
+
 // True for the formats of an EXPLICIT matrix that can be read: FULL_MATRIX,
 // UPPER_ROW, LOWER_ROW, UPPER_DIAG_ROW, LOWER_DIAG_ROW, UPPER_COL, LOWER_COL,
 // UPPER_DIAG_COL, LOWER_DIAG_COL.
@@ -42,3 +44,5 @@ float computed_distance(const std::string& type, distance_rounding rounding, dou
 // Words for the summary: how the distances of `type` come about.
 std::string distance_rule_words(const std::string& type, const std::string& format,
                                 distance_rounding rounding);
+
+}  // namespace cvrp::solve

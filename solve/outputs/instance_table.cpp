@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace cvrp::solve {
+
 namespace {
 
 struct averages {
@@ -135,3 +137,5 @@ std::string instance_table_csv(const std::vector<instance_row>& rows) {
           format("%.3f", a.to_best) + "," + format("%.3f", a.seconds) + "\n";
   return text;
 }
+
+}  // namespace cvrp::solve

@@ -11,6 +11,8 @@
 
 #include "solve/runs/run_request.h"
 
+namespace cvrp::solve {
+
 struct instance_row {
   std::string instance;
   int32_t customers = 0;
@@ -37,3 +39,5 @@ std::string instance_table_text(const std::vector<instance_row>& rows);
 // The same as CSV: a header line, one line per instance and the averages;
 // an empty field where there is no value.
 std::string instance_table_csv(const std::vector<instance_row>& rows);
+
+}  // namespace cvrp::solve

@@ -8,6 +8,8 @@
 #include "solve/formats/text_file.h"
 #include "solve/runs/output_folders.h"
 
+namespace cvrp::solve {
+
 void write_best_solution(const solve_options& options, const solve_run_result& best,
                          bool integral_distances) {
   if (options.sol_file.empty()) return;
@@ -51,3 +53,5 @@ int report_ending(const solve_options& options, const run_ending& e) {
   }
   return status;
 }
+
+}  // namespace cvrp::solve

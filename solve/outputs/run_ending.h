@@ -8,6 +8,8 @@
 #include "solve/runs/run_request.h"
 #include "solve/setup/options.h"
 
+namespace cvrp::solve {
+
 // The exit statuses beyond 0 (and 2, a usage error: cli/solve_cli.h).
 constexpr int failure_status = 1;     // a failure: a file, a picture, standard output
 constexpr int infeasible_status = 3;  // the best solution exceeds a truck's capacity
@@ -34,3 +36,5 @@ void write_best_solution(const solve_options& options, const solve_run_result& b
 // after an interrupt, else 1 after a failure, else 3 for an infeasible
 // best solution, else 0.
 int report_ending(const solve_options& options, const run_ending& ending);
+
+}  // namespace cvrp::solve

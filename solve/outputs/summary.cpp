@@ -9,6 +9,8 @@
 
 #include "data/fatal.h"
 
+namespace cvrp::solve {
+
 namespace {
 
 [[gnu::format(printf, 3, 4)]] void add_line(std::string& text, const char* key, const char* format,
@@ -225,3 +227,5 @@ std::string runs_summary(const solve_instance& instance, const runs_request& req
   }
   return text;
 }
+
+}  // namespace cvrp::solve

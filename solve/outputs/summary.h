@@ -10,6 +10,8 @@
 #include "solve/runs/run_request.h"
 #include "solve/setup/instance.h"
 
+namespace cvrp::solve {
+
 // The summary, one "key: value" line each: instance, customers, capacity,
 // K, method, seed, budgets, rounding rule (the routes of --vehicles and
 // the file of --initial when given), best objective (the single-precision
@@ -41,3 +43,5 @@ objective_statistics statistics_of(const std::vector<solve_run_result>& results)
 std::string runs_summary(const solve_instance& instance, const runs_request& request,
                          const std::vector<solve_run_result>& results,
                          std::optional<double> best_known);
+
+}  // namespace cvrp::solve

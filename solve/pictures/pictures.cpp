@@ -8,6 +8,8 @@
 #include "solve/pictures/progress_svg.h"
 #include "solve/pictures/route_map_svg.h"
 
+namespace cvrp::solve {
+
 namespace {
 
 bool report_failure(const std::string& reason) {
@@ -70,3 +72,5 @@ bool write_pictures(const std::string& prefix, const solve_instance& instance, i
   }
   return written;
 }
+
+}  // namespace cvrp::solve

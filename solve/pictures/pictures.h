@@ -9,6 +9,8 @@
 #include "solve/runs/run_request.h"
 #include "solve/setup/instance.h"
 
+namespace cvrp::solve {
+
 // The two files: PREFIX-routes.svg and PREFIX-progress.svg.
 std::string route_map_path(const std::string& prefix);
 std::string progress_path(const std::string& prefix);
@@ -29,3 +31,5 @@ struct pictured_run {
 bool write_pictures(const std::string& prefix, const solve_instance& instance, int32_t method,
                     const std::vector<pictured_run>& runs, size_t best,
                     std::optional<double> best_known);
+
+}  // namespace cvrp::solve

@@ -7,6 +7,8 @@
 #include "solve/formats/text_file.h"
 #include "solve/pictures/svg_plot.h"
 
+namespace cvrp::solve {
+
 namespace {
 
 // Layout in pixels: the panel of the whole run, the panel of its first
@@ -276,3 +278,5 @@ void write_progress_svg(const std::string& path, std::span<const progress_run> r
                         const progress_title& title) {
   write_text_file(path, progress_svg(runs, title));
 }
+
+}  // namespace cvrp::solve

@@ -11,6 +11,8 @@
 #include "solve/formats/progress_log.h"
 #include "solve/pictures/svg_writer.h"
 
+namespace cvrp::solve {
+
 // One run's progress.  Either log may be empty: a method that did not run.
 struct progress_run {
   std::string label;                      // for the legend, e.g. "run 6 (seed 6000)"
@@ -38,3 +40,5 @@ std::string progress_svg(std::span<const progress_run> runs, const progress_titl
 // run_failure when there is nothing to draw or it cannot be written.
 void write_progress_svg(const std::string& path, std::span<const progress_run> runs,
                         const progress_title& title);
+
+}  // namespace cvrp::solve

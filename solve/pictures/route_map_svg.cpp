@@ -9,6 +9,8 @@
 #include "solve/pictures/svg_plot.h"
 #include "solve/pictures/svg_writer.h"
 
+namespace cvrp::solve {
+
 namespace {
 
 // Layout in pixels.  The plot keeps equal axes inside a square of
@@ -236,3 +238,5 @@ std::string route_map_svg(const route_map_input& in) {
 void write_route_map_svg(const std::string& path, const route_map_input& input) {
   write_text_file(path, route_map_svg(input));
 }
+
+}  // namespace cvrp::solve

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace cvrp::solve {
+
 // What the map shows.  Nodes are 0..n, the depot node 0; `best` is a route
 // vector (m entries, 0 the depot marker), `demand` has n + 1 entries.
 struct route_map_input {
@@ -36,3 +38,5 @@ std::string route_map_svg(const route_map_input& input);
 // Writes the route map to `path` (see write_text_file); throws a run_failure
 // when the input does not fit or the file cannot be written.
 void write_route_map_svg(const std::string& path, const route_map_input& input);
+
+}  // namespace cvrp::solve

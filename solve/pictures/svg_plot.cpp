@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace cvrp::solve {
+
 double scaled(const linear_scale& s, double value) {
   return s.p0 + (value - s.d0) * (s.p1 - s.p0) / (s.d1 - s.d0);
 }
@@ -112,3 +114,5 @@ void svg_heading(svg_document& doc, double x, const std::string& title,
             {"class", "subtitle"}},
            subtitle);
 }
+
+}  // namespace cvrp::solve

@@ -7,6 +7,8 @@
 
 #include "solve/pictures/svg_writer.h"
 
+namespace cvrp::solve {
+
 // The linear map taking data value d0 to pixel p0 and d1 to p1 (d0 != d1).
 struct linear_scale {
   double d0, d1;
@@ -37,3 +39,5 @@ std::string palette_colour(int k);
 void svg_heading(svg_document& doc, double x, const std::string& title,
                  const std::string& subtitle);
 constexpr int palette_size = 10;
+
+}  // namespace cvrp::solve

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace cvrp::solve {
+
 namespace {
 
 // The length of the well-formed UTF-8 sequence that starts text[i], or 0.
@@ -167,3 +169,5 @@ std::string svg_points(std::span<const svg_point> points, int decimals) {
   }
   return list;
 }
+
+}  // namespace cvrp::solve

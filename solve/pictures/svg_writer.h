@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace cvrp::solve {
+
 // A point (x, y): in picture pixels (y down) or in the units of a plot.
 struct svg_point {
   double x;
@@ -64,3 +66,5 @@ std::string svg_path_data(std::span<const svg_point> points, int decimals = 2);
 
 // The points attribute of a polyline: "x,y x,y ...".
 std::string svg_points(std::span<const svg_point> points, int decimals = 2);
+
+}  // namespace cvrp::solve

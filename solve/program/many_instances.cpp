@@ -27,6 +27,8 @@
 #include "solve/outputs/summary.h"
 #include "solve/runs/many_runs.h"
 
+namespace cvrp::solve {
+
 namespace {
 
 // One instance of the command: what it is, its request, where its files
@@ -221,3 +223,5 @@ int solve_many_instances(const solve_options& options, const std::atomic<bool>* 
     ending.console_error = errno != 0 ? errno : EIO;
   return report_ending(options, ending);
 }
+
+}  // namespace cvrp::solve

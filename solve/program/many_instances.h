@@ -11,6 +11,8 @@
 
 #include "solve/setup/options.h"
 
+namespace cvrp::solve {
+
 // Standard output gets the table of the instances (instance_table.h),
 // --table the same as CSV; returns the exit status as solve_program does
 // (solve/outputs/run_ending.h: 3 when an instance's best solution is infeasible,
@@ -24,3 +26,5 @@ int solve_many_instances(const solve_options& options, const std::atomic<bool>* 
 // extension, with "-2", "-3" ... added to a name already taken.
 std::vector<std::string> instance_folders(const std::vector<std::string>& paths,
                                           const std::string& out_folder);
+
+}  // namespace cvrp::solve

@@ -12,6 +12,8 @@
 #include "solve/pictures/pictures.h"
 #include "solve/runs/output_folders.h"
 
+namespace cvrp::solve {
+
 namespace {
 
 std::string folder_of(const std::string& path) {
@@ -39,3 +41,5 @@ void check_output_paths(const solve_options& options) {
   if (!options.svg_prefix.empty())
     check_writable_folder(options.svg_prefix, progress_path(options.svg_prefix));
 }
+
+}  // namespace cvrp::solve

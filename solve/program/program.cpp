@@ -25,6 +25,8 @@
 #include "solve/runs/run_request.h"
 #include "solve/setup/instance.h"
 
+namespace cvrp::solve {
+
 namespace {
 
 std::string run_label(const solve_run_request& request, const run_outcome& o) {
@@ -155,3 +157,5 @@ int solve_program(const solve_options& given, const std::atomic<bool>* interrupt
   return options.runs ? several_runs(options, instance, request)
                       : one_run(options, instance, request);
 }
+
+}  // namespace cvrp::solve

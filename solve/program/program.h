@@ -6,6 +6,8 @@
 
 #include "solve/setup/options.h"
 
+namespace cvrp::solve {
+
 // Returns the exit status (solve/outputs/run_ending.h): 0; 1 when a picture of
 // --svg could not be made or standard output failed (said on standard
 // error, after every other file is written); 3 when the best solution is
@@ -15,3 +17,5 @@
 // the output paths are checked before any output file is touched, so a bad
 // one leaves nothing written.
 int solve_program(const solve_options& options, const std::atomic<bool>* interrupt = nullptr);
+
+}  // namespace cvrp::solve

@@ -17,6 +17,8 @@
 #include "data/output_files.h"
 #include "solve/runs/output_folders.h"
 
+namespace cvrp::solve {
+
 namespace {
 
 // The runs' results as they come in, how many lines of the output folder's
@@ -172,3 +174,5 @@ std::vector<solve_run_result> perform_solve_runs(const solve_instance& instance,
   board.results.resize(board.written);
   return std::move(board.results);
 }
+
+}  // namespace cvrp::solve

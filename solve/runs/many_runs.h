@@ -12,6 +12,8 @@
 #include "solve/runs/run_request.h"
 #include "solve/setup/instance.h"
 
+namespace cvrp::solve {
+
 struct runs_request {
   solve_run_request base;  // what every run shares; run, seed, folder and progress are set per run
   run_range runs;
@@ -43,3 +45,5 @@ void prepare_run_folders(const runs_request& request);
 std::vector<solve_run_result> perform_solve_runs(const solve_instance& instance,
                                                  const runs_request& request,
                                                  runs_progress* progress);
+
+}  // namespace cvrp::solve

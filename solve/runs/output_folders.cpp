@@ -9,6 +9,8 @@
 
 #include "data/fatal.h"
 
+namespace cvrp::solve {
+
 void make_output_folder(const std::string& folder) {
   if (folder.empty()) return;
   std::error_code error;
@@ -33,3 +35,5 @@ void remove_earlier_outputs(const std::string& folder) {
   for (const char* name : {"fo_SA.out", "fo_BT.out", "solucao.dat"})
     remove_earlier_file(folder.empty() ? std::string(name) : folder + "/" + name);
 }
+
+}  // namespace cvrp::solve

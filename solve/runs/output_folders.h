@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace cvrp::solve {
+
 // Makes `folder` and its parents when missing; "" is the working directory.
 // Throws a run_failure when it cannot.
 void make_output_folder(const std::string& folder);
@@ -18,3 +20,5 @@ void remove_earlier_outputs(const std::string& folder);
 // Removes the regular file (or link) at `path`, if there is one; false
 // when there was none to remove.  Throws a run_failure when it cannot.
 bool remove_earlier_file(const std::string& path);
+
+}  // namespace cvrp::solve

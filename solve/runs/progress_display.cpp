@@ -1,5 +1,7 @@
 #include "solve/runs/progress_display.h"
 
+namespace cvrp::solve {
+
 namespace {
 
 const char* phase_words(search_phase phase) {
@@ -100,3 +102,5 @@ void progress_display::redraw_until_stopped() {
     std::fflush(stream_);
   }
 }
+
+}  // namespace cvrp::solve

@@ -16,6 +16,8 @@
 
 #include "data/run_context.h"
 
+namespace cvrp::solve {
+
 // What several runs publish for the display: each run's own progress, in
 // run order, and how many have started and ended.
 struct runs_progress {
@@ -68,3 +70,5 @@ class progress_display {
   bool stop_ = false;
   std::thread thread_;  // last: starts once the rest is set
 };
+
+}  // namespace cvrp::solve

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+namespace cvrp::solve {
+
 namespace {
 
 // The routes of a tuned run (nothing when it is K) and where they came from.
@@ -153,3 +155,5 @@ solve_run_result perform_solve_run(const solve_instance& instance,
   result.length = route_length(instance, result.outcome.best);
   return result;
 }
+
+}  // namespace cvrp::solve

@@ -13,6 +13,8 @@
 #include "driver/run.h"
 #include "solve/setup/instance.h"
 
+namespace cvrp::solve {
+
 struct solve_run_request {
   run_settings settings;
   int32_t run = 6;  // resultados.dat's first field; the seed unless `seed` is given
@@ -75,3 +77,5 @@ solve_run_request request_from(const solve_options& options, const solve_instanc
 // A failure is thrown as a run_failure; what was written stays.
 solve_run_result perform_solve_run(const solve_instance& instance,
                                    const solve_run_request& request);
+
+}  // namespace cvrp::solve

@@ -11,6 +11,8 @@
 #include "data/record_scanner.h"
 #include "solve/formats/vrplib_reader.h"
 
+namespace cvrp::solve {
+
 namespace {
 
 void point_rows(solve_instance& inst) {
@@ -132,3 +134,5 @@ double route_length(const solve_instance& instance, const std::vector<int32_t>& 
 run_instance run_view(const solve_instance& instance) {
   return {instance.n, instance.rows.data(), instance.demand.data()};
 }
+
+}  // namespace cvrp::solve

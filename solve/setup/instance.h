@@ -11,6 +11,8 @@
 #include "model/fast_evaluation.h"
 #include "solve/setup/options.h"
 
+namespace cvrp::solve {
+
 struct solve_instance {
   std::string path;     // as given on the command line
   std::string name;     // NAME of a .vrp file, or the folder's name
@@ -47,3 +49,5 @@ double route_length(const solve_instance& instance, const std::vector<int32_t>& 
 
 // The instance as perform_run takes it; valid while `instance` lives.
 run_instance run_view(const solve_instance& instance);
+
+}  // namespace cvrp::solve

@@ -7,6 +7,8 @@
 #include "data/fatal.h"
 #include "driver/run.h"
 
+namespace cvrp::solve {
+
 namespace {
 
 // A customer as the file numbers it.
@@ -62,3 +64,5 @@ void check_objective_range(const solve_instance& instance, const run_settings& s
                           ", beyond single precision (3.4e38): its sums would be infinite");
   }
 }
+
+}  // namespace cvrp::solve

@@ -8,6 +8,8 @@
 #include "driver/settings.h"
 #include "solve/setup/instance.h"
 
+namespace cvrp::solve {
+
 // Throws a run_failure "<file>: <problem>" for demands that total 0 or
 // less, or too much for the 32-bit loads and penalty, and for a customer
 // who demands more than the capacity (no solution could be feasible).
@@ -20,3 +22,5 @@ void check_objective_range(const solve_instance& instance, const run_settings& s
 
 // The file that holds the demands: the .vrp file, or demanda.dat of a folder.
 std::string demand_file(const solve_instance& instance);
+
+}  // namespace cvrp::solve

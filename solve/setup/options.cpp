@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace cvrp::solve {
+
 run_settings settings_from(const solve_options& options, int32_t n, int32_t capacity) {
   run_settings s = settings_for(n, capacity);
   s.method = options.method;
@@ -25,3 +27,5 @@ double deadline_seconds(const solve_options& options, float time_budget) {
   const double budget = time_budget;
   return budget + std::max(2.0, budget / 10);
 }
+
+}  // namespace cvrp::solve

@@ -11,6 +11,8 @@
 #include "driver/settings.h"
 #include "solve/formats/vrplib_types.h"
 
+namespace cvrp::solve {
+
 // The run numbers first..last, inclusive.
 struct run_range {
   int32_t first = 0;
@@ -71,3 +73,5 @@ run_settings settings_from(const solve_options& options, int32_t n, int32_t capa
 // "annealing", "tabu" or "hybrid" for a method number (others: "annealing",
 // as the dispatch treats them).
 const char* method_name(int32_t method);
+
+}  // namespace cvrp::solve

@@ -13,6 +13,8 @@
 #include "model/random_draws.h"
 #include "model/route_vector.h"
 
+namespace cvrp::solve::test {
+
 namespace fs = std::filesystem;
 
 std::string scratch_dir(const std::string& name) {
@@ -154,3 +156,5 @@ std::string without_seconds(const std::string& log) {
   for (const std::string& line : split_lines(log)) kept += line.substr(line.find('\t')) + "\n";
   return kept;
 }
+
+}  // namespace cvrp::solve::test

@@ -10,6 +10,8 @@
 #include "data/fatal.h"
 #include "data/run_context.h"
 
+namespace cvrp::solve::test {
+
 // A fresh, empty folder for one test, below the build tree.
 std::string scratch_dir(const std::string& name);
 
@@ -97,3 +99,5 @@ std::string without_time_lines(const std::string& text);
 
 // A progress log without its first column, the elapsed seconds.
 std::string without_seconds(const std::string& log);
+
+}  // namespace cvrp::solve::test
