@@ -51,6 +51,7 @@ void fatal_file(const run_context* ctx, const char* name, const std::string& pat
   const bool raise = ctx != nullptr && ctx->failures == failure_mode::raise;
   const std::string reason = std::strerror(error);
   if (step == file_step::open) {
+    if (raise) throw run_failure(path, 0, "cannot be opened: " + reason);
     if (!raise)
       std::fprintf(stderr, "cvrp: %s: cannot be opened: %s\n", path.c_str(), reason.c_str());
     fatal_exit(ctx, "O arquivo %s nao pode ser aberto", name);

@@ -50,8 +50,8 @@ enum class file_step { open, write };
 // name it), found at `path`, with the system's errno `error`.  The built-in
 // way: "O arquivo <name> nao pode ser aberto" (or "... gravado" for a
 // write, a flush or a close) on standard output and "cvrp: <path>: <reason>"
-// on standard error, then exit status 1.  Raised: the open's message as the
-// built-in program gives it, or "<path>: cannot be written: <reason>".
+// on standard error, then exit status 1.  Raised: "<path>: cannot be
+// opened: <reason>" or "<path>: cannot be written: <reason>".
 [[noreturn]] void fatal_file(const run_context* ctx, const char* name, const std::string& path,
                              file_step step, int error);
 

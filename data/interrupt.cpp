@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <ctime>
 
 namespace cvrp {
 
@@ -15,11 +17,32 @@ namespace {
 // signal handler may write.
 std::atomic<bool> interrupted{false};
 std::atomic<int> first_signal{0};
+// When the first signal was taken, in nanoseconds of the monotonic clock; 0
+// until its handler has recorded it.
+std::atomic<int64_t> first_signal_ns{0};
 
+int64_t monotonic_ns() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);  // async-signal-safe
+  return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec + 1;
+}
+
+// GNU timeout, process managers and job schedulers signal the process and
+// then its process group: the same signal twice within microseconds is one
+// request.  A repeat after the window, or another signal once the first is
+// recorded, ends the process at once.
 void on_signal(int signal_number) {
+  const int64_t now = monotonic_ns();
   int expected = 0;
-  if (!first_signal.compare_exchange_strong(expected, signal_number)) _exit(128 + signal_number);
-  interrupted.store(true);
+  if (first_signal.compare_exchange_strong(expected, signal_number)) {
+    first_signal_ns.store(now);
+    interrupted.store(true);
+    return;
+  }
+  const int64_t first = first_signal_ns.load();
+  if (first == 0) return;  // the first one's handler is still recording it
+  if (expected == signal_number && now - first < repeat_window_ms * 1000000) return;
+  _exit(128 + signal_number);
 }
 
 }  // namespace
@@ -44,6 +67,7 @@ void install_interrupt_handlers() {
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGPIPE, &ignore, nullptr);
+  sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 const std::atomic<bool>* interrupt_flag() { return &interrupted; }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 
 namespace cvrp {
 
@@ -16,12 +17,20 @@ namespace cvrp {
 // descriptor's place (and standard output's lines never go into a report).
 void open_missing_standard_descriptors();
 
+// A repeat of the first signal within this many milliseconds of it is the
+// same request.
+constexpr int64_t repeat_window_ms = 1000;
+
 // Installs the handlers of SIGINT, SIGTERM and SIGHUP: the first one sets
 // the interrupt flag (the searches then end at their next move or
-// iteration, as if their budget were spent); a second one ends the process
-// at once with status 128 + its number.  SIGPIPE is ignored, so that a
-// closed console pipe is an EPIPE on the write, which ends the run the same
-// way (data/run_end.h), not a silent death before the files are written.
+// iteration, as if their budget were spent).  The same signal again within
+// repeat_window_ms is ignored (GNU timeout sends it to the process and then
+// to its group); later, or a different signal, ends the process at once
+// with status 128 + its number.  SIGPIPE is ignored, so that a closed
+// console pipe is an EPIPE on the write, which ends the run the same way,
+// not a silent death before the files are written; SIGXFSZ is ignored, so
+// that a write past a file-size limit is an EFBIG write error, named with
+// its file like any other.
 void install_interrupt_handlers();
 
 // The flag that the handlers set; never null.

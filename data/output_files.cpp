@@ -1,6 +1,7 @@
 #include "data/output_files.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include "data/fatal.h"
 
@@ -11,14 +12,31 @@ std::string output_path(const char* name, const run_context* ctx) {
   return ctx->folder + "/" + name;
 }
 
+namespace {
+
+// Records the first of a run's deferred file failures; false when the
+// failure is not deferred.
+bool deferred(const run_context* ctx, const std::string& path, const char* step, int error) {
+  if (ctx == nullptr || !ctx->defer_file_failures) return false;
+  if (ctx->file_failure.empty())
+    ctx->file_failure = path + ": cannot be " + step + ": " + std::strerror(error);
+  return true;
+}
+
+}  // namespace
+
 std::FILE* open_output_or_exit(const char* name, const char* mode, const run_context* ctx) {
   const std::string path = output_path(name, ctx);
   std::FILE* file = std::fopen(path.c_str(), mode);
-  if (file == nullptr) fatal_file(ctx, name, path, file_step::open, errno);
+  if (file == nullptr) {
+    const int error = errno;
+    if (!deferred(ctx, path, "opened", error)) fatal_file(ctx, name, path, file_step::open, error);
+  }
   return file;
 }
 
 void close_output_or_exit(std::FILE* file, const char* name, bool written, const run_context* ctx) {
+  if (file == nullptr) return;  // its open failed, deferred
   // errno of the failed write when only the write failed; the close's own
   // otherwise (a full disk shows there, when the buffer goes out).
   int error = errno;
@@ -28,8 +46,10 @@ void close_output_or_exit(std::FILE* file, const char* name, bool written, const
     error = errno;
     written = false;
   }
-  if (!written)
-    fatal_file(ctx, name, output_path(name, ctx), file_step::write, error != 0 ? error : EIO);
+  if (written) return;
+  const std::string path = output_path(name, ctx);
+  if (!deferred(ctx, path, "written", error != 0 ? error : EIO))
+    fatal_file(ctx, name, path, file_step::write, error != 0 ? error : EIO);
 }
 
 void reset_file(const char* name, const run_context* ctx) {
@@ -39,6 +59,7 @@ void reset_file(const char* name, const run_context* ctx) {
 void append_progress(const char* name, float seconds, float value, const int32_t* counter,
                      const run_context* ctx) {
   std::FILE* file = open_output_or_exit(name, "a+", ctx);
+  if (file == nullptr) return;
   const bool written = std::fprintf(file, "%4.2f\t  %4.2f\t  %5d\n", static_cast<double>(seconds),
                                     static_cast<double>(value), *counter) >= 0;
   close_output_or_exit(file, name, written, ctx);
@@ -47,6 +68,7 @@ void append_progress(const char* name, float seconds, float value, const int32_t
 void append_progress(const char* name, float seconds, float value, const int64_t* counter,
                      const run_context* ctx) {
   std::FILE* file = open_output_or_exit(name, "a+", ctx);
+  if (file == nullptr) return;
   const bool written =
       std::fprintf(file, "%4.2f\t  %4.2f\t  %5lld\n", static_cast<double>(seconds),
                    static_cast<double>(value), static_cast<long long>(*counter)) >= 0;

@@ -26,7 +26,10 @@ void append_progress(const char* name, float seconds, float value, const int64_t
                      const run_context* ctx = nullptr);
 
 // Opens the named output file with `mode`, or ends the process with the
-// message of reset_file.
+// message of reset_file.  With a context that defers its file failures
+// (run_context::defer_file_failures), a failure is recorded there instead
+// and nullptr returned, which every writer here and close_output_or_exit
+// take as "skip this file".
 std::FILE* open_output_or_exit(const char* name, const char* mode,
                                const run_context* ctx = nullptr);
 

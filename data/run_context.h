@@ -87,14 +87,23 @@ struct run_context {
   bool deadline_reached = false;
   bool ended_early = false;  // a search ended at run_must_end, for any reason
   mutable int console_error = 0;
+
+  // Set by a caller that reports a run's file failures itself, once the
+  // run is over: the first output file that cannot be opened or written is
+  // recorded as "<path>: cannot be opened: <reason>" (or "written"), the
+  // run ends early as if interrupted, and every file and line that can
+  // still be written is.  false: a failure ends the run where it happens.
+  bool defer_file_failures = false;
+  mutable std::string file_failure;  // "": none
 };
 
 // True once the run has been asked to stop early: its stop flag, an
-// interrupt, or a console that can no longer be written.
+// interrupt, a console that can no longer be written, or a deferred file
+// failure.
 inline bool stop_requested(const run_context& ctx) {
   return (ctx.stop != nullptr && ctx.stop->load(std::memory_order_relaxed)) ||
          (ctx.interrupt != nullptr && ctx.interrupt->load(std::memory_order_relaxed)) ||
-         ctx.console_error != 0;
+         ctx.console_error != 0 || !ctx.file_failure.empty();
 }
 
 // stop_requested, or the deadline passed (the clock is read only when the

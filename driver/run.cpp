@@ -246,6 +246,7 @@ run_outcome perform_run(const run_settings& s, int32_t run, const run_options& o
 
 void append_results_line(int32_t run, float fomin, double seconds, const run_context* ctx) {
   std::FILE* results = open_output_or_exit(results_file, "a+", ctx);
+  if (results == nullptr) return;  // a deferred failure
   const bool written =
       std::fprintf(results, "%d\t  %f\t  %15.7f\n", run, static_cast<double>(fomin), seconds) >= 0;
   close_output_or_exit(results, results_file, written, ctx);

@@ -1,5 +1,6 @@
 #include "report/final_report.h"
 
+#include <cstdarg>
 #include <cstdio>
 
 #include "data/console.h"
@@ -29,7 +30,18 @@ void console_rule(const run_context& ctx, int count, int newlines) {
   if (!written) note_console_failure(ctx);
 }
 
+// The report's lines; none when its file could not be opened (a failure
+// that the run's context defers: the console still gets the report).
+[[gnu::format(printf, 2, 3)]] void file_print(std::FILE* file, const char* format, ...) {
+  if (file == nullptr) return;
+  va_list args;
+  va_start(args, format);
+  std::vfprintf(file, format, args);
+  va_end(args);
+}
+
 void file_rule(std::FILE* file, int count, int newlines) {
+  if (file == nullptr) return;
   asterisks(file, count);
   for (int i = 0; i < newlines; ++i) std::fputc('\n', file);
 }
@@ -55,23 +67,23 @@ void write_final_report(float fomin, const int32_t* demand, int32_t n, int32_t c
   console_print(c, " RELATORIO FINAL ");
   console_rule(c, 39, 1);
   file_rule(file, 35, 0);
-  std::fprintf(file, " RELATORIO FINAL ");
+  file_print(file, " RELATORIO FINAL ");
   file_rule(file, 56, 1);
 
   console_print(c, "Valor da funcao objetivo = %f\n", static_cast<double>(fomin));
-  std::fprintf(file, "Valor da fun\xE7\xE3o objetivo = %f\n", static_cast<double>(fomin));
+  file_print(file, "Valor da fun\xE7\xE3o objetivo = %f\n", static_cast<double>(fomin));
   console_print(c, "Numero minimo de caminhoes necessarios = %d\n", minimum);
-  std::fprintf(file,
+  file_print(file,
                "N\xFAmero m\xEDnimo de caminh\xF5"
                "es necess\xE1rios = %d\n",
                minimum);
   console_print(c, "Numero de caminhoes utilizados         = %d\n", routes_left);
-  std::fprintf(file,
+  file_print(file,
                "N\xFAmero de caminh\xF5"
                "es utilizados         = %d\n\n",
                routes_left);
   console_print(c, "Distancia total percorrida = %f\n", distance);
-  std::fprintf(file, "Dist\xE2ncia total percorrida = %f Kilometros\n", distance);
+  file_print(file, "Dist\xE2ncia total percorrida = %f Kilometros\n", distance);
   console_rule(c, 80, 1);
   file_rule(file, 117, 4);
 
@@ -80,30 +92,30 @@ void write_final_report(float fomin, const int32_t* demand, int32_t n, int32_t c
   console_print(c, " ROTEIRO ");
   console_rule(c, 46, 1);
   file_rule(file, 34, 0);
-  std::fprintf(file, " ROTEIRO DE CADA CAMINH\xC3O ");
+  file_print(file, " ROTEIRO DE CADA CAMINH\xC3O ");
   file_rule(file, 67, 4);
 
   console_print(c, "Caminhao[1] - Deposito --> ");
-  std::fprintf(file, "Caminhao[1] - Deposito --> ");
+  file_print(file, "Caminhao[1] - Deposito --> ");
   for (int32_t i = 1; i <= m - 1; ++i) {
     const int32_t node = best[i];
     if (node != depot) {
       load += demand[node];
       console_print(c, "%d --> ", node);
-      std::fprintf(file, "%d --> ", node);
+      file_print(file, "%d --> ", node);
     } else if (best[i - 1] != depot) {
       --routes_left;
       const int32_t finished = truck++;
       console_print(c, "Deposito\n");
-      std::fprintf(file, "Deposito\n");
+      file_print(file, "Deposito\n");
       console_print(c, "Carga[%d] = %d\n", finished, load);
-      std::fprintf(file, "Carga[%d] = %d\n", finished, load);
+      file_print(file, "Carga[%d] = %d\n", finished, load);
       load = 0;
       console_rule(c, 80, 2);
       file_rule(file, 96, 3);
       if (routes_left > 0) {
         console_print(c, "Caminhao[%d] - Deposito --> ", truck);
-        std::fprintf(file, "Caminhao[%d] - Deposito --> ", truck);
+        file_print(file, "Caminhao[%d] - Deposito --> ", truck);
       }
     }
   }

@@ -31,6 +31,16 @@ void release_all(tabu_ledger* list) {
   while (list->head != nullptr) ledger_unlink_head(list);
 }
 
+// Frees the list's entries however the search ends: a failure raised to a
+// front end unwinds through here too.
+struct ledger_owner {
+  tabu_ledger& list;
+  explicit ledger_owner(tabu_ledger& owned) : list(owned) {}
+  ledger_owner(const ledger_owner&) = delete;
+  ledger_owner& operator=(const ledger_owner&) = delete;
+  ~ledger_owner() { release_all(&list); }
+};
+
 }  // namespace
 
 void best_swap_move(int32_t* no1, int32_t* no2, float* delta, int32_t m, int32_t* current, float fo,
@@ -79,6 +89,7 @@ void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial
   fast_scan scan;
   fast_scan* fast = nullptr;
   tabu_ledger list;
+  const ledger_owner owner(list);
   if (!c.reference_evaluation &&
       start_fast_scan(m, current, dist, demand, capacity, &scan, c.distances)) {
     fast = &scan;
@@ -191,7 +202,6 @@ void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial
 
   console_print(c, "Tempo de execucao da busca tabu = %7.2f segundos\n",
                 seconds_since(t0, read_clock()));
-  release_all(&list);
 }
 
 }  // namespace cvrp

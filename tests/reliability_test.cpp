@@ -282,7 +282,7 @@ TEST(interrupts, with_many_runs_keep_the_finished_and_start_no_other) {
   const std::vector<std::string> lines = split_lines(read_file(dir + "/out/resultados.dat"));
   ASSERT_EQ(lines.size(), 3u);
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(lines[i].rfind(std::to_string(i + 1) + "\t  ", 0), 0u);
-  EXPECT_EQ(read_file(dir + "/out/run-004/resultados.dat"), "");
+  EXPECT_FALSE(file_exists(dir + "/out/run-004"));  // made as a run starts
   const std::string summary = read_file(dir + "/summary.txt");
   EXPECT_TRUE(contains(summary, "\ndeadline:        runs 1, 2 ended at it, 1 s\n")) << summary;
   EXPECT_TRUE(contains(summary, "\nnot started:     runs 4-5 (interrupted)\n")) << summary;

@@ -89,20 +89,40 @@ TEST(solve_runs, jobs_give_exactly_the_runs_one_after_the_other) {
 
 TEST(solve_runs, a_failing_run_keeps_the_lines_of_the_runs_before_it) {
   const std::string dir = scratch_dir("solve-runs-failure");
-  run_in(dir, "mkdir -p out/run-003/fo_SA.out");  // the third run cannot write its log
+  run_in(dir, "mkdir -p out && touch out/run-003");  // the third run cannot make its folder
   const command_result r =
       run_in(dir, solve("-q --time 0 --runs 1-4 --jobs 1 --out out " + cmt1()));
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.output, "");
+  EXPECT_NE(r.output.find("\nruns:            1-4, 1 at a time\n"), std::string::npos) << r.output;
   EXPECT_EQ(read_file(dir + "/stderr.txt"),
-            "O arquivo fo_SA.out nao pode ser aberto\ncvrp-solve: run 3 failed\n");
+            "out/run-003: the output folder cannot be made: Not a directory\n"
+            "cvrp-solve: run 3 failed\n");
   const std::vector<std::string> lines = split_lines(read_file(dir + "/out/resultados.dat"));
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0].rfind("1\t  ", 0), 0u);
   EXPECT_EQ(lines[1].rfind("2\t  ", 0), 0u);
   EXPECT_EQ(read_file(dir + "/out/run-002/resultados.dat"), lines[1] + "\n");
-  EXPECT_EQ(read_file(dir + "/out/run-004/resultados.dat"),
-            "");  // emptied before the runs, never reached
+  EXPECT_FALSE(file_exists(dir + "/out/run-004"));  // made as a run starts: never
+}
+
+// A run folder of an earlier command beyond this one's runs is removed and
+// said; one that holds a file no run writes is refused before anything is.
+TEST(solve_runs, earlier_run_folders_are_removed_or_refused) {
+  const std::string dir = scratch_dir("solve-runs-earlier");
+  ASSERT_EQ(run_in(dir, solve("-q --time 0 --runs 1-4 --out out " + cmt1())).status, 0);
+  ASSERT_EQ(run_in(dir, solve("-q --time 0 --runs 1-2 --out out " + cmt1())).status, 0);
+  EXPECT_EQ(read_file(dir + "/stderr.txt"),
+            "cvrp-solve: out/run-003: an earlier command's run folder, removed\n"
+            "cvrp-solve: out/run-004: an earlier command's run folder, removed\n");
+  EXPECT_FALSE(file_exists(dir + "/out/run-003"));
+  EXPECT_EQ(split_lines(read_file(dir + "/out/resultados.dat")).size(), 2u);
+  write_file(dir + "/out/run-002/notes.txt", "mine\n");
+  EXPECT_EQ(run_in(dir, solve("-q --time 0 --runs 1-2 --out out " + cmt1())).status, 1);
+  EXPECT_EQ(read_file(dir + "/stderr.txt"),
+            "out/run-002/notes.txt: not an earlier run's file: its run folder is left as it is "
+            "(remove it, or choose another --out)\n");
+  EXPECT_EQ(split_lines(read_file(dir + "/out/resultados.dat")).size(), 2u);
+  EXPECT_EQ(read_file(dir + "/out/run-002/notes.txt"), "mine\n");
 }
 
 TEST(solve_runs, quiet_runs_write_no_console_and_only_the_table_on_stdout) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/fatal.h"
 #include "data/interrupt.h"
 #include "solve/formats/sol_file.h"
 #include "solve/formats/text_file.h"
@@ -10,21 +11,41 @@
 
 namespace cvrp::solve {
 
+run_ending interrupted_ending() {
+  run_ending ending;
+  ending.interrupt_signal = interrupt_signal();
+  return ending;
+}
+
+void add_failure(run_ending& ending, const std::string& message) {
+  if (!ending.failure.empty() && ending.failure.back() != '\n') ending.failure += '\n';
+  ending.failure += message;
+}
+
 void write_best_solution(const solve_options& options, const solve_run_result& best,
-                         bool integral_distances) {
+                         bool integral_distances, run_ending& ending) {
   if (options.sol_file.empty()) return;
-  if (best.excess == 0 || options.sol_infeasible) {
-    write_text_file(options.sol_file,
-                    solution_text(best.outcome.best, best.length, integral_distances));
-    return;
+  try {
+    if (best.excess == 0 || options.sol_infeasible) {
+      write_text_file(options.sol_file,
+                      solution_text(best.outcome.best, best.length, integral_distances));
+      return;
+    }
+    if (remove_earlier_file(options.sol_file))
+      std::fprintf(stderr, "cvrp-solve: %s: an earlier run's file, removed\n",
+                   options.sol_file.c_str());
+  } catch (const run_failure& e) {
+    add_failure(ending, e.what());
   }
-  if (remove_earlier_file(options.sol_file))
-    std::fprintf(stderr, "cvrp-solve: %s: an earlier run's file, removed\n",
-                 options.sol_file.c_str());
 }
 
 int report_ending(const solve_options& options, const run_ending& e) {
   int status = e.pictures_failed ? failure_status : 0;
+  if (!e.failure.empty()) {
+    std::fputs(e.failure.c_str(), stderr);
+    if (e.failure.back() != '\n') std::fputc('\n', stderr);
+    status = failure_status;
+  }
   if (e.console_error != 0) {
     std::fprintf(
         stderr, "cvrp-solve: standard output: %s: its files are written, its lines are not whole\n",
@@ -32,18 +53,26 @@ int report_ending(const solve_options& options, const run_ending& e) {
     status = failure_status;
   }
   if (e.excess > 0) {
-    std::fprintf(
-        stderr,
-        "cvrp-solve: the best solution is infeasible: %d units above capacity in %d "
-        "routes%s; more routes may help: --vehicles %d\n",
-        e.excess, e.routes,
+    const std::string unwritten =
         options.sol_file.empty() || options.sol_infeasible
             ? ""
-            : (", no " + options.sol_file + " written (--sol-infeasible writes it)").c_str(),
-        e.routes + 1);
+            : ", no " + options.sol_file + " written (--sol-infeasible writes it)";
+    // A search that its deadline cut short may not have had the time to
+    // empty the overload: more routes are no remedy then.
+    if (e.deadline_reached)
+      std::fprintf(stderr,
+                   "cvrp-solve: the best solution is infeasible: %d units above capacity in %d "
+                   "routes%s; the deadline ended the search before its budget, a later "
+                   "--deadline may help\n",
+                   e.excess, e.routes, unwritten.c_str());
+    else
+      std::fprintf(stderr,
+                   "cvrp-solve: the best solution is infeasible: %d units above capacity in %d "
+                   "routes%s; more routes may help: --vehicles %d\n",
+                   e.excess, e.routes, unwritten.c_str(), e.routes + 1);
     if (status == 0) status = infeasible_status;
   }
-  if (e.deadline_reached)
+  if (e.deadline_reached && e.excess == 0)
     std::fprintf(stderr, "cvrp-solve: the deadline ended the search before its budget\n");
   if (e.interrupt_signal != 0) {
     char name[24];

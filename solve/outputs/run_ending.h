@@ -22,15 +22,26 @@ struct run_ending {
   int32_t excess = 0;     // the best solution's load above capacity
   int32_t routes = 0;     // routes in its vector
   bool pictures_failed = false;
+  // The failure of a file of the run(s), said first: one line or more,
+  // "cvrp-solve: run N failed" last with --runs; "": none.
+  std::string failure;
 };
 
 // Writes the best solution to --sol when it is feasible or --sol-infeasible
 // asks for it; otherwise removes an earlier run's file there (so that none
-// is taken for this run's) and writes nothing.
+// is taken for this run's) and writes nothing.  A failure is added to
+// ending.failure, after every other output is written.
 void write_best_solution(const solve_options& options, const solve_run_result& best,
-                         bool integral_distances);
+                         bool integral_distances, run_ending& ending);
 
-// Says on standard error what the user must know (standard output failed;
+// The ending of a command that an interrupt ended before any run.
+run_ending interrupted_ending();
+
+// Adds a failure's message to ending.failure, on a line of its own.
+void add_failure(run_ending& ending, const std::string& message);
+
+// Says on standard error what the user must know (a file that failed;
+// standard output failed;
 // an infeasible best solution, with its overload and the remedy; the
 // deadline; the interrupt) and returns the exit status: 128 + the signal
 // after an interrupt, else 1 after a failure, else 3 for an infeasible

@@ -1,11 +1,14 @@
 #include "solve/program/output_paths.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "data/fatal.h"
 #include "solve/formats/text_file.h"
@@ -29,7 +32,53 @@ void check_writable_folder(const std::string& path, const std::string& what) {
     throw run_failure(what, 0, "cannot be written: " + folder + ": " + std::strerror(errno));
 }
 
+// The files a run reads: the instance (a .vrp file, or a folder's pair)
+// and the starting solution.
+std::vector<std::string> inputs_of(const solve_options& options) {
+  std::vector<std::string> inputs = options.instances;
+  if (inputs.empty()) inputs.push_back(options.instance);
+  for (size_t i = 0, count = inputs.size(); i < count; ++i)
+    for (const char* name : {"distancia.dat", "demanda.dat"})
+      inputs.push_back(inputs[i] + "/" + name);
+  if (!options.initial_file.empty()) inputs.push_back(options.initial_file);
+  return inputs;
+}
+
+void refuse_input(const std::string& output, const std::vector<std::string>& inputs) {
+  struct stat out {};
+  if (output.empty() || ::stat(output.c_str(), &out) != 0 || !S_ISREG(out.st_mode)) return;
+  for (const std::string& input : inputs) {
+    struct stat in {};
+    if (::stat(input.c_str(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino)
+      throw run_failure(output, 0, "cannot be written: it is an input of the run (" + input + ")");
+  }
+}
+
 }  // namespace
+
+void check_no_input_is_written(const solve_options& options) {
+  const std::vector<std::string> inputs = inputs_of(options);
+  refuse_input(options.sol_file, inputs);
+  refuse_input(options.table_file, inputs);
+}
+
+output_lock::output_lock(const std::string& out_folder) {
+  const std::string path = (out_folder.empty() ? std::string(".") : out_folder) + "/" + lock_file;
+  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd_ < 0)
+    throw run_failure(path, 0, std::string("cannot be opened: ") + std::strerror(errno));
+  if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    ::close(fd_);
+    if (error == EWOULDBLOCK)
+      throw run_failure(path, 0,
+                        "another cvrp-solve is writing in this folder; wait for it to end, or "
+                        "choose another --out");
+    throw run_failure(path, 0, std::string("cannot be locked: ") + std::strerror(error));
+  }
+}
+
+output_lock::~output_lock() { ::close(fd_); }
 
 void check_output_paths(const solve_options& options) {
   make_output_folder(options.out_folder);  // first: --sol or --svg may name a file in it
@@ -37,6 +86,7 @@ void check_output_paths(const solve_options& options) {
   if (::access(out.c_str(), W_OK) != 0)
     throw run_failure(out, 0,
                       std::string("the output folder cannot be written: ") + std::strerror(errno));
+  check_no_input_is_written(options);
   if (!options.sol_file.empty()) check_text_file_writable(options.sol_file);
   if (!options.svg_prefix.empty())
     check_writable_folder(options.svg_prefix, progress_path(options.svg_prefix));

@@ -63,16 +63,18 @@ int one_run(const solve_options& options, const solve_instance& instance,
   const solve_run_result result = perform_solve_run(instance, request);
   display.reset();
 
-  write_best_solution(options, result, instance.integral_distances);
+  // Standard output first: a --sol that cannot be written loses no summary.
   const int summary_error =
       options.quiet ? print_summary(solve_summary(instance, request, result, options.best_known))
                     : 0;
-  run_ending ending{interrupt_signal(),
-                    result.deadline_reached,
-                    result.console_error != 0 ? result.console_error : summary_error,
-                    result.excess,
-                    result.outcome.routes,
-                    false};
+  run_ending ending;
+  ending.interrupt_signal = interrupt_signal();
+  ending.deadline_reached = result.deadline_reached;
+  ending.console_error = result.console_error != 0 ? result.console_error : summary_error;
+  ending.excess = result.excess;
+  ending.routes = result.outcome.routes;
+  ending.failure = result.file_failure;
+  write_best_solution(options, result, instance.integral_distances, ending);
   if (!options.svg_prefix.empty()) {
     std::fflush(stdout);
     const std::vector<pictured_run> runs{
@@ -91,23 +93,25 @@ int several_runs(const solve_options& options, const solve_instance& instance,
   request.jobs = options.jobs;
   request.out_folder = options.out_folder;
   request.quiet = options.quiet;
-  prepare_run_folders(request);
+  prepare_run_folders(request.out_folder, request.runs);
 
   runs_progress progress(request.runs.last - request.runs.first + 1);
   std::unique_ptr<progress_display> display;
   if (shows_progress(options))
     display = std::make_unique<progress_display>(several_runs_text(progress), stderr);
-  const std::vector<solve_run_result> results =
-      perform_solve_runs(instance, request, display ? &progress : nullptr);
+  const runs_outcome outcome = perform_solve_runs(instance, request, display ? &progress : nullptr);
   display.reset();
+  const std::vector<solve_run_result>& results = outcome.results;
 
   run_ending ending;
   ending.interrupt_signal = interrupt_signal();
-  if (results.empty()) return report_ending(options, ending);  // interrupted before any run
+  ending.failure = outcome.failure.value_or("");
+  if (results.empty()) return report_ending(options, ending);  // no run ended with a solution
   const size_t best = statistics_of(results).best;
-  write_best_solution(options, results[best], instance.integral_distances);
+  // Standard output first: a --sol that cannot be written loses no summary.
   ending.console_error =
       print_summary(runs_summary(instance, request, results, options.best_known));
+  write_best_solution(options, results[best], instance.integral_distances, ending);
   for (const solve_run_result& r : results)
     ending.deadline_reached = ending.deadline_reached || r.deadline_reached;
   ending.excess = results[best].excess;
@@ -146,11 +150,17 @@ solve_options with_best_known(const solve_options& given, const solve_instance& 
 
 int solve_program(const solve_options& given, const std::atomic<bool>* interrupt) {
   if (given.instances.size() > 1) return solve_many_instances(given, interrupt);
+  // An interrupt while a large instance is set up ends the command before
+  // any file is touched.
+  const auto interrupted = [&] { return interrupt != nullptr && interrupt->load(); };
   const solve_instance instance = load_instance(given);
+  if (interrupted()) return report_ending(given, interrupted_ending());
   const solve_options options = with_best_known(given, instance);
   solve_run_request request = request_from(options, instance);
   request.interrupt = interrupt;
+  if (interrupted()) return report_ending(given, interrupted_ending());
   check_output_paths(options);  // every check before the first output is touched
+  const output_lock lock(options.out_folder);
   // Without --quiet standard output is exactly cvrp's, so the rule is told here.
   if (!options.quiet)
     std::fprintf(stderr, "cvrp-solve: distances: %s\n", instance.distance_rule.c_str());

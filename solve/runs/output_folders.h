@@ -2,6 +2,7 @@
 // cleared of an earlier run's files so that a folder never mixes two runs.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace cvrp::solve {
@@ -16,6 +17,14 @@ void make_output_folder(const std::string& folder);
 // writes no log of its own).  Devices and FIFOs are left alone.  Throws a
 // run_failure when one cannot be removed.
 void remove_earlier_outputs(const std::string& folder);
+
+// Removes the run folders ("run-" and digits) of an earlier command from
+// `folder`, so that it never mixes two commands' runs; says so on standard
+// error for each outside the runs first to last (those inside are this
+// command's again).  A run folder that holds anything but a run's own
+// files is refused with a run_failure naming it, before anything is
+// removed.
+void remove_earlier_run_folders(const std::string& folder, int32_t first, int32_t last);
 
 // Removes the regular file (or link) at `path`, if there is one; false
 // when there was none to remove.  Throws a run_failure when it cannot.

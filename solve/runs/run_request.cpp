@@ -117,6 +117,7 @@ solve_run_result perform_solve_run(const solve_instance& instance,
   ctx.console = request.quiet ? nullptr : request.console;
   ctx.folder = request.folder;
   ctx.failures = failure_mode::raise;
+  ctx.defer_file_failures = true;
   ctx.max_cycles = request.max_cycles;
   ctx.max_restarts = request.max_restarts;
   ctx.progress = request.progress;
@@ -149,6 +150,7 @@ solve_run_result perform_solve_run(const solve_instance& instance,
   result.interrupted =
       ctx.ended_early && !ctx.deadline_reached && ctx.interrupt != nullptr && ctx.interrupt->load();
   result.console_error = ctx.console_error;
+  result.file_failure = ctx.file_failure;
   result.excess =
       capacity_excess(static_cast<int32_t>(result.outcome.best.size()), instance.capacity,
                       result.outcome.best.data(), instance.demand.data());

@@ -62,6 +62,10 @@ struct solve_run_result {
   bool deadline_reached = false;  // the deadline ended the run
   bool interrupted = false;       // an interrupt ended the run
   int console_error = 0;  // errno of the console's failed write (the run then ended); 0: none
+  // The first output file of the run that could not be opened or written,
+  // "<path>: cannot be ...: <reason>": the run then ended early, every
+  // other file written that could be; "": none.
+  std::string file_failure;
 };
 
 // The request built from the command line's options and the instance.  It
@@ -74,7 +78,9 @@ solve_run_request request_from(const solve_options& options, const solve_instanc
 // Performs the run on this thread with a context of its own (the
 // request's console, folder, budgets, progress and stop flag) and appends
 // its line to the folder's resultados.dat, which the caller has emptied.
-// A failure is thrown as a run_failure; what was written stays.
+// An output file that fails ends the run early and is returned in
+// file_failure, the best solution kept; any other failure is thrown as a
+// run_failure.  What was written stays.
 solve_run_result perform_solve_run(const solve_instance& instance,
                                    const solve_run_request& request);
 
