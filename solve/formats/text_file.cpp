@@ -87,10 +87,22 @@ void write_text_file(const std::string& path, const std::string& text) {
   // through a temporary file beside it, so that a failed write leaves the
   // earlier file as it was and the link still points at the new one.
   const std::string target = link_target(path);
-  const std::string partial = target + ".partial";
-  const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  // A name of its own in the target's folder (the rename stays on one file
+  // system), never one of the user's files.
+  std::string partial = folder + "." + base + ".XXXXXX";
+  const int fd = ::mkstemp(partial.data());
   if (fd < 0) fail(path, errno);
-  if (exists) ::fchmod(fd, st.st_mode & 07777);
+  ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+  if (exists) {
+    ::fchmod(fd, st.st_mode & 07777);
+  } else {
+    const mode_t mask = ::umask(0);  // mkstemp makes 0600; a new file gets 0666 less the umask
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+  }
   int error = write_and_close(fd, text);
   if (error == 0 && std::rename(partial.c_str(), target.c_str()) != 0) error = errno;
   if (error != 0) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <set>
@@ -101,12 +102,33 @@ void read_weights(vrplib_tokens& t, file_contents& f) {
   const auto d = static_cast<size_t>(f.dimension);
   f.dist.assign(d * d, 0.0f);
   const bool symmetric = f.weight_format != "FULL_MATRIX";
+  // A node's distance to itself is no leg: an empty route (depot to depot)
+  // costs 0, whatever the file's diagonal says.
+  int64_t nonzero_diagonal = 0;
+  int32_t first_node = 0;
+  float first_value = 0.0f;
   for_each_weight_position(f.weight_format, static_cast<int32_t>(d), [&](int32_t i, int32_t j) {
-    const float w = next_weight(t, "EDGE_WEIGHT_SECTION weight");
+    float w = next_weight(t, "EDGE_WEIGHT_SECTION weight");
+    if (i == j && w != 0.0f) {
+      if (nonzero_diagonal++ == 0) {
+        first_node = i + 1;
+        first_value = w;
+      }
+      w = 0.0f;
+    }
     if (w != std::floor(w)) f.weights_integral = false;
     f.dist[i * d + j] = w;
     if (symmetric) f.dist[j * d + i] = w;
   });
+  if (nonzero_diagonal > 0) {
+    char first[64];
+    std::snprintf(first, sizeof first, "%.10g", static_cast<double>(first_value));
+    t.warnings.push_back(
+        {f.weights_line, "EDGE_WEIGHT_SECTION: " + std::to_string(nonzero_diagonal) +
+                             " nonzero distances of a node to itself (node " +
+                             std::to_string(first_node) + ": " + first +
+                             ") taken as 0: a node to itself is no leg"});
+  }
 }
 
 // A value that must be one of `allowed`.

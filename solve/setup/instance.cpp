@@ -9,6 +9,7 @@
 #include "data/fatal.h"
 #include "data/instance_files.h"
 #include "data/record_scanner.h"
+#include "solve/formats/text_excerpt.h"
 #include "solve/formats/vrplib_reader.h"
 
 namespace cvrp::solve {
@@ -48,7 +49,7 @@ solve_instance load_folder(const solve_options& options) {
   inst.path = options.instance;
   fs::path folder = fs::absolute(options.instance).lexically_normal();
   if (folder.filename().empty()) folder = folder.parent_path();  // a trailing '/'
-  inst.name = folder.filename().string();
+  inst.name = printable(folder.filename().string());
   const std::string distances = (fs::path(options.instance) / "distancia.dat").string();
   const std::string demands = (fs::path(options.instance) / "demanda.dat").string();
 
@@ -94,8 +95,9 @@ solve_instance load_vrplib(const solve_options& options) {
 
   solve_instance inst;
   inst.path = options.instance;
-  inst.name =
-      file.name.empty() ? std::filesystem::path(options.instance).stem().string() : file.name;
+  // The name is printed in messages, the summary and the tables: escaped.
+  inst.name = printable(file.name.empty() ? std::filesystem::path(options.instance).stem().string()
+                                          : file.name);
   inst.n = file.n;
   inst.capacity = file.capacity;
   inst.vehicles = file.vehicles;
