@@ -1,6 +1,7 @@
 #include "data/instance_files.h"
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -18,7 +19,13 @@ using open_file = std::unique_ptr<std::FILE, file_closer>;
 
 open_file open_instance_file(const char* name, const run_context* ctx) {
   std::FILE* file = std::fopen(name, "r");
-  if (file == nullptr) fatal_exit(ctx, "O Arquivo %s nao pode ser aberto.\n", name);
+  if (file == nullptr) {
+    // The built-in program gives the reason on standard error; its
+    // standard output keeps the message alone.
+    if (ctx == nullptr || ctx->failures == failure_mode::exit)
+      std::fprintf(stderr, "cvrp: %s: cannot be opened: %s\n", name, std::strerror(errno));
+    fatal_exit(ctx, "O Arquivo %s nao pode ser aberto.\n", name);
+  }
   return open_file(file);
 }
 
@@ -34,6 +41,11 @@ int32_t scan_node(record_scanner& s, int32_t n) {
 }
 
 }  // namespace
+
+void check_instance_files(const char* distances, const char* demands) {
+  open_instance_file(distances, nullptr);
+  open_instance_file(demands, nullptr);
+}
 
 void read_distances_from(std::FILE* file, const char* name, float** dist, int32_t n,
                          const run_context* ctx) {

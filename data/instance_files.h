@@ -17,6 +17,10 @@
 
 namespace cvrp {
 
+// Ends the process as the readers do when either file cannot be opened:
+// the built-in program checks both before it empties anything.
+void check_instance_files(const char* distances, const char* demands);
+
 // Sets dist[from][to] for every record; `dist` has n + 1 rows and columns.
 void read_distances(const char* name, float** dist, int32_t n, const run_context* ctx = nullptr);
 

@@ -261,6 +261,8 @@ int finish_standard_output(const char* program) {
 }
 
 int run_program(const run_settings& s) {
+  // Both inputs first: a missing one leaves the earlier results as they are.
+  check_instance_files("distancia.dat", "demanda.dat");
   reset_file(results_file);
   for (int32_t run = s.first_run; run <= s.last_run; ++run) {
     run_context ctx;

@@ -86,13 +86,15 @@ const bad_input_case cases[] = {
 // clang-format on
 
 // Runs the program on the reference instance with one file replaced, and
-// checks what a failure must leave behind.
-void expect_rejected(const std::string& dir, const std::string& message) {
+// checks what a failure must leave behind: resultados.dat emptied by the
+// run, or kept when an input cannot even be opened (both are checked first).
+void expect_rejected(const std::string& dir, const std::string& message,
+                     bool results_kept = false) {
   write_file(dir + "/resultados.dat", "uma linha antiga\n");
   const command_result r = run_in(dir, CVRP_EXE);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.output, message);
-  EXPECT_EQ(read_file(dir + "/resultados.dat"), "");
+  EXPECT_EQ(read_file(dir + "/resultados.dat"), results_kept ? "uma linha antiga\n" : "");
   for (const char* name : {"fo_SA.out", "fo_BT.out", "solucao.dat"})
     EXPECT_FALSE(file_exists(dir + "/" + name)) << name;
 }
@@ -107,7 +109,7 @@ TEST_P(bad_input, ends_the_run_with_its_message) {
   std::filesystem::remove(path);
   if (c.kind == form::text) write_file(path, c.text);
   if (c.kind == form::directory) std::filesystem::create_directory(path);
-  expect_rejected(dir, c.message);
+  expect_rejected(dir, c.message, c.kind == form::missing);
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, bad_input, ::testing::ValuesIn(cases),

@@ -173,7 +173,9 @@ TEST(program, each_execution_empties_the_results_file_first) {
   EXPECT_EQ(split_lines(read_file(dir + "/resultados.dat")).size(), 1u);
 }
 
-TEST(program, a_missing_demand_file_ends_the_run_with_no_results_line) {
+// Both inputs are opened before anything is emptied: the earlier results
+// stay, and standard error gives the reason.
+TEST(program, a_missing_demand_file_ends_the_run_and_keeps_the_earlier_results) {
   const std::string dir = scratch_dir("program-no-demands");
   copy_reference_instance(dir);
   std::filesystem::remove(dir + "/demanda.dat");
@@ -181,7 +183,9 @@ TEST(program, a_missing_demand_file_ends_the_run_with_no_results_line) {
   const command_result r = run_in(dir, CVRP_EXE);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.output, "O Arquivo demanda.dat nao pode ser aberto.\n");
-  EXPECT_EQ(read_file(dir + "/resultados.dat"), "");
+  EXPECT_EQ(read_file(dir + "/resultados.dat"), "an old line\n");
+  EXPECT_EQ(read_file(dir + "/stderr.txt"),
+            "cvrp: demanda.dat: cannot be opened: No such file or directory\n");
 }
 
 TEST(program, a_report_file_that_cannot_be_opened_keeps_the_logs) {
