@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
   solve_options options;
   if (const int status = parse_command_line(argc, argv, options); status >= 0) return status;
   try {
+    interrupts_end_setup("cvrp-solve");  // until the first output is touched
     const int status = solve_program(options, interrupt_flag());
     // Standard output is the summary: a failure to write it is a failure
     // (one already found was said where it was found).

@@ -27,11 +27,41 @@ int64_t monotonic_ns() {
   return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec + 1;
 }
 
+// Set while the program only reads and prepares (no output touched yet):
+// the first signal then ends it at once, with this line on standard error.
+std::atomic<const char*> setup_program{nullptr};
+
+void say(const char* text) {
+  size_t length = 0;
+  while (text[length] != '\0') ++length;
+  for (size_t done = 0; done < length;) {
+    const ssize_t n = write(STDERR_FILENO, text + done, length - done);
+    if (n <= 0) return;
+    done += static_cast<size_t>(n);
+  }
+}
+
+const char* fixed_name(int signal_number) {
+  switch (signal_number) {
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    default: return "a signal";
+  }
+}
+
 // GNU timeout, process managers and job schedulers signal the process and
 // then its process group: the same signal twice within microseconds is one
 // request.  A repeat after the window, or another signal once the first is
 // recorded, ends the process at once.
 void on_signal(int signal_number) {
+  if (const char* program = setup_program.load(); program != nullptr) {
+    say(program);
+    say(": interrupted by ");
+    say(fixed_name(signal_number));
+    say(" before any run: nothing is written\n");
+    _exit(128 + signal_number);
+  }
   const int64_t now = monotonic_ns();
   int expected = 0;
   if (first_signal.compare_exchange_strong(expected, signal_number)) {
@@ -69,6 +99,8 @@ void install_interrupt_handlers() {
   sigaction(SIGPIPE, &ignore, nullptr);
   sigaction(SIGXFSZ, &ignore, nullptr);
 }
+
+void interrupts_end_setup(const char* program) { setup_program.store(program); }
 
 const std::atomic<bool>* interrupt_flag() { return &interrupted; }
 

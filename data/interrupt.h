@@ -33,6 +33,12 @@ constexpr int64_t repeat_window_ms = 1000;
 // its file like any other.
 void install_interrupt_handlers();
 
+// While a program only reads its input and prepares (nullptr: no longer),
+// a signal ends it at once, saying "<program>: interrupted by SIGINT before
+// any run: nothing is written": reading and setting up a large instance
+// takes seconds, and holds nothing to keep.  `program` must outlive it.
+void interrupts_end_setup(const char* program);
+
 // The flag that the handlers set; never null.
 const std::atomic<bool>* interrupt_flag();
 

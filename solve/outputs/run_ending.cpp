@@ -14,6 +14,7 @@ namespace cvrp::solve {
 run_ending interrupted_ending() {
   run_ending ending;
   ending.interrupt_signal = interrupt_signal();
+  ending.no_run = true;
   return ending;
 }
 
@@ -76,8 +77,12 @@ int report_ending(const solve_options& options, const run_ending& e) {
     std::fprintf(stderr, "cvrp-solve: the deadline ended the search before its budget\n");
   if (e.interrupt_signal != 0) {
     char name[24];
-    std::fprintf(stderr, "cvrp-solve: interrupted by %s: the best solution so far is written\n",
-                 signal_name(e.interrupt_signal, name));
+    if (e.no_run)
+      std::fprintf(stderr, "cvrp-solve: interrupted by %s before any run: nothing is written\n",
+                   signal_name(e.interrupt_signal, name));
+    else
+      std::fprintf(stderr, "cvrp-solve: interrupted by %s: the best solution so far is written\n",
+                   signal_name(e.interrupt_signal, name));
     status = 128 + e.interrupt_signal;
   }
   return status;

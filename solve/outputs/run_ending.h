@@ -25,6 +25,7 @@ struct run_ending {
   // The failure of a file of the run(s), said first: one line or more,
   // "cvrp-solve: run N failed" last with --runs; "": none.
   std::string failure;
+  bool no_run = false;  // no run ended with a solution: nothing of one is written
 };
 
 // Writes the best solution to --sol when it is feasible or --sol-infeasible

@@ -135,6 +135,7 @@ int solve_many_instances(const solve_options& options, const std::atomic<bool>* 
   }
   make_output_folder(options.out_folder);
   const output_lock lock(options.out_folder);
+  interrupts_end_setup(nullptr);  // from here an interrupt keeps what the runs find
   for (const instance_job& job : jobs) prepare_run_folders(job.folder, *options.runs);
   if (!options.quiet)
     for (const instance_job& job : jobs)
@@ -168,6 +169,7 @@ int solve_many_instances(const solve_options& options, const std::atomic<bool>* 
     rows.push_back(row_of(job.instance.name, job.instance.n, job.best_known, done));
   }
   if (interrupted(interrupt)) ending.interrupt_signal = interrupt_signal();
+  ending.no_run = rows.empty();
   // Standard output first, then the files: one that fails loses no other.
   if (!rows.empty() && std::fputs(instance_table_text(rows).c_str(), stdout) < 0)
     ending.console_error = errno != 0 ? errno : EIO;

@@ -106,6 +106,7 @@ int several_runs(const solve_options& options, const solve_instance& instance,
   run_ending ending;
   ending.interrupt_signal = interrupt_signal();
   ending.failure = outcome.failure.value_or("");
+  ending.no_run = results.empty();
   if (results.empty()) return report_ending(options, ending);  // no run ended with a solution
   const size_t best = statistics_of(results).best;
   // Standard output first: a --sol that cannot be written loses no summary.
@@ -161,6 +162,7 @@ int solve_program(const solve_options& given, const std::atomic<bool>* interrupt
   if (interrupted()) return report_ending(given, interrupted_ending());
   check_output_paths(options);  // every check before the first output is touched
   const output_lock lock(options.out_folder);
+  interrupts_end_setup(nullptr);  // from here an interrupt keeps what the runs find
   // Without --quiet standard output is exactly cvrp's, so the rule is told here.
   if (!options.quiet)
     std::fprintf(stderr, "cvrp-solve: distances: %s\n", instance.distance_rule.c_str());
