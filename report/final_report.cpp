@@ -74,14 +74,14 @@ void write_final_report(float fomin, const int32_t* demand, int32_t n, int32_t c
   file_print(file, "Valor da fun\xE7\xE3o objetivo = %f\n", static_cast<double>(fomin));
   console_print(c, "Numero minimo de caminhoes necessarios = %d\n", minimum);
   file_print(file,
-               "N\xFAmero m\xEDnimo de caminh\xF5"
-               "es necess\xE1rios = %d\n",
-               minimum);
+             "N\xFAmero m\xEDnimo de caminh\xF5"
+             "es necess\xE1rios = %d\n",
+             minimum);
   console_print(c, "Numero de caminhoes utilizados         = %d\n", routes_left);
   file_print(file,
-               "N\xFAmero de caminh\xF5"
-               "es utilizados         = %d\n\n",
-               routes_left);
+             "N\xFAmero de caminh\xF5"
+             "es utilizados         = %d\n\n",
+             routes_left);
   console_print(c, "Distancia total percorrida = %f\n", distance);
   file_print(file, "Dist\xE2ncia total percorrida = %f Kilometros\n", distance);
   console_rule(c, 80, 1);

@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -483,5 +485,298 @@ TEST(time_option, takes_decimal_numbers_and_says_out_of_range) {
                 .status,
             0);
 }
+
+// ---- Hostile but fair use: the table of cases.  Each row sets up its
+// folder, runs a shell command there (the real executables) and checks
+// what stays.  Runs that are cut short keep what they found; names, paths
+// and side files from the user's files are taken safely.
+
+struct hostile_case {
+  const char* label;
+  std::function<void(const std::string& dir)> setup;
+  std::string command;  // run by the shell in the case's folder; stderr to stderr.txt
+  std::function<void(const std::string& dir, const command_result& r)> check;
+};
+
+void PrintTo(const hostile_case& c, std::ostream* out) { *out << c.label; }
+
+class hostile : public ::testing::TestWithParam<hostile_case> {};
+
+TEST_P(hostile, keeps_what_the_run_found) {
+  const hostile_case& c = GetParam();
+  const std::string dir = scratch_dir(std::string("hostile-") + c.label);
+  if (c.setup) c.setup(dir);
+  const command_result r = run_in(dir, c.command);
+  c.check(dir, r);
+  EXPECT_FALSE(contains(stderr_of(dir), "Sanitizer")) << stderr_of(dir);
+}
+
+// `tries` copies of `command` at once, each in its folder t<i> (made with
+// the reference pair), under timeout: the two signals of timeout (to the
+// process, then to its group) come within microseconds.  Many at a time,
+// so the machine is loaded too.
+std::string timeout_tries(int tries, const std::string& command) {
+  return "for i in $(seq " + std::to_string(tries) +
+         "); do (mkdir t$i && cp distancia.dat demanda.dat t$i && cd t$i && " + command +
+         " > out.txt 2> err.txt; echo $? > status.txt) & done; wait";
+}
+
+constexpr int timeout_count = 30;
+
+void check_cvrp_tries(const std::string& dir, const char* signal) {
+  int lost = 0;
+  for (int i = 1; i <= timeout_count; ++i) {
+    const std::string t = dir + "/t" + std::to_string(i);
+    const bool whole =
+        read_file(t + "/status.txt") == "124\n" &&
+        read_file(t + "/resultados.dat").rfind("6\t  ", 0) == 0 &&
+        whole_report(t + "/solucao.dat") &&
+        contains(read_file(t + "/err.txt"), std::string("cvrp: interrupted by ") + signal);
+    if (!whole) ++lost;
+  }
+  EXPECT_EQ(lost, 0) << "of " << timeout_count;
+}
+
+void check_solve_tries(const std::string& dir, const char* signal) {
+  int lost = 0;
+  for (int i = 1; i <= timeout_count; ++i) {
+    const std::string t = dir + "/t" + std::to_string(i);
+    const std::string summary = read_file(t + "/out.txt");
+    const bool whole =
+        read_file(t + "/status.txt") == "124\n" &&
+        read_file(t + "/o/resultados.dat").rfind("6\t  ", 0) == 0 &&
+        whole_report(t + "/o/solucao.dat") && read_file(t + "/x.sol").rfind("Route #1: ", 0) == 0 &&
+        contains(summary, "\nseconds:") &&
+        contains(read_file(t + "/err.txt"), std::string("cvrp-solve: interrupted by ") + signal);
+    if (!whole) ++lost;
+  }
+  EXPECT_EQ(lost, 0) << "of " << timeout_count;
+}
+
+std::string solve_under_timeout(const char* signal) {
+  return timeout_tries(timeout_count, std::string("timeout -s ") + signal + " 0.3 " +
+                                          solve("-q --time 6 --sol x.sol --out o " + e_n51()));
+}
+
+std::string cvrp_under_timeout(const char* signal) {
+  return timeout_tries(timeout_count,
+                       std::string("timeout -s ") + signal + " 0.3 " + std::string(CVRP_EXE));
+}
+
+// A 4-customer explicit matrix, its diagonal `diagonal`.
+std::string matrix_instance(const std::string& diagonal) {
+  const std::string d = diagonal;
+  return "NAME : m\nTYPE : ACVRP\nDIMENSION : 5\nCAPACITY : 10\nEDGE_WEIGHT_TYPE : EXPLICIT\n"
+         "EDGE_WEIGHT_FORMAT : FULL_MATRIX\nEDGE_WEIGHT_SECTION\n" +
+         d + " 10 12 14 16\n10 " + d + " 5 9 13\n12 5 " + d + " 6 9\n14 9 6 " + d +
+         " 5\n16 13 9 5 " + d +
+         "\nDEMAND_SECTION\n1 0\n2 4\n3 4\n4 4\n5 4\nDEPOT_SECTION\n1\n-1\nEOF\n";
+}
+
+void copy_instance(const std::string& dir) { copy_reference_instance(dir); }
+
+const hostile_case hostile_cases[] = {
+    // timeout signals twice: the same request, not "end at once".
+    {"timeout_term_cvrp", copy_instance, cvrp_under_timeout("TERM"),
+     [](const std::string& dir, const command_result&) { check_cvrp_tries(dir, "SIGTERM"); }},
+    {"timeout_int_cvrp", copy_instance, cvrp_under_timeout("INT"),
+     [](const std::string& dir, const command_result&) { check_cvrp_tries(dir, "SIGINT"); }},
+    {"timeout_term_solve", copy_instance, solve_under_timeout("TERM"),
+     [](const std::string& dir, const command_result&) { check_solve_tries(dir, "SIGTERM"); }},
+    {"timeout_int_solve", copy_instance, solve_under_timeout("INT"),
+     [](const std::string& dir, const command_result&) { check_solve_tries(dir, "SIGINT"); }},
+    // A file-size limit of 512 bytes: the logs pass it at once.  An EFBIG
+    // write error, named; cvrp-solve still writes the results line, the
+    // .sol and the summary.
+    {"file_size_limit_cvrp", copy_instance,
+     "(ulimit -f 1 && exec " + std::string(REFERENCE_RUN_EXE) + " 3)",
+     [](const std::string& dir, const command_result& r) {
+       EXPECT_EQ(r.status, 1);
+       EXPECT_TRUE(contains(r.output, "O arquivo fo_SA.out nao pode ser gravado")) << r.output;
+       EXPECT_EQ(stderr_of(dir), "cvrp: fo_SA.out: cannot be written: File too large\n");
+     }},
+    {"file_size_limit_solve", nullptr,
+     "(ulimit -f 1 && exec " + solve("-q --time 0 --sol x.sol --out o " + e_n51()) + ")",
+     [](const std::string& dir, const command_result& r) {
+       EXPECT_EQ(r.status, 1);
+       EXPECT_EQ(stderr_of(dir), "o/fo_SA.out: cannot be written: File too large\n");
+       EXPECT_EQ(read_file(dir + "/o/resultados.dat").rfind("6\t  ", 0), 0u);
+       EXPECT_EQ(read_file(dir + "/x.sol").rfind("Route #1: ", 0), 0u);
+       EXPECT_TRUE(contains(r.output, "\nbest objective:  ")) << r.output;
+     }},
+    // Too few descriptors for four runs: each failure names its file and
+    // the reason, and what the runs found is kept.
+    {"open_files_limit", nullptr,
+     "(ulimit -n 6 && exec " + solve("--time 0 --runs 1-4 --jobs 4 --out o " + e_n51()) + ")",
+     [](const std::string& dir, const command_result& r) {
+       EXPECT_EQ(r.status, 1);
+       // Which open fails first depends on the threads: a path of the
+       // output folder, named with the reason.
+       const std::string says = stderr_of(dir);
+       EXPECT_TRUE(contains(says, "\no/") && contains(says, ": Too many open files\n")) << says;
+     }},
+    // The output folder removed while the run writes in it: named with the
+    // reason; the .sol (its folder is there) and the summary are written.
+    {"out_removed_mid_run", nullptr,
+     "{ " + solve("-q --method tabu --time 1000 --deadline 1 --sol x.sol --out o " + e_n51()) +
+         " > summary.txt & while [ ! -s o/fo_BT.out ]; do sleep 0.01; done; rm -rf o; wait $!; "
+         "echo $? > status.txt; }",
+     [](const std::string& dir, const command_result&) {
+       EXPECT_EQ(read_file(dir + "/status.txt"), "1\n");
+       EXPECT_EQ(stderr_of(dir).rfind("o/", 0), 0u) << stderr_of(dir);
+       EXPECT_TRUE(contains(stderr_of(dir), ": cannot be opened: No such file or directory\n"))
+           << stderr_of(dir);
+       EXPECT_EQ(read_file(dir + "/x.sol").rfind("Route #1: ", 0), 0u);
+       EXPECT_TRUE(contains(read_file(dir + "/summary.txt"), "\nbest objective:  "));
+     }},
+    // ".." and "." among the instances: their folders are named after the
+    // folders they are, inside --out; nothing is written beside them.
+    {"dot_dot_instance",
+     [](const std::string& dir) {
+       copy_reference_instance(dir);
+       fs::create_directory(dir + "/w");
+       copy_reference_instance(dir + "/w");
+       write_file(dir + "/solucao.dat", "mine\n");
+       write_file(dir + "/w/.hidden.vrp", read_file(test_data_dir() + "/vrplib/small_euc.vrp"));
+     },
+     "(cd w && exec " + solve("-q --time 0 --capacity 160 --runs 1-1 --out o .. . .hidden.vrp") +
+         ")",
+     [](const std::string& dir, const command_result& r) {
+       EXPECT_EQ(r.status, 0) << stderr_of(dir);
+       const std::string parent = fs::path(dir).filename().string();
+       for (const std::string& folder : {parent, std::string("w"), std::string("_hidden")})
+         EXPECT_EQ(read_file(dir + "/w/o/" + folder + "/best.sol").rfind("Route #1: ", 0), 0u)
+             << folder;
+       EXPECT_EQ(read_file(dir + "/solucao.dat"), "mine\n");
+       EXPECT_FALSE(file_exists(dir + "/resultados.dat"));
+       EXPECT_FALSE(file_exists(dir + "/best.sol"));
+       EXPECT_FALSE(file_exists(dir + "/run-001"));
+       EXPECT_FALSE(file_exists(dir + "/w/best.sol"));
+     }},
+    // The diagonal is no leg: 9999 on it gives the run of 0 on it, and is
+    // said on standard error.
+    {"nonzero_diagonal",
+     [](const std::string& dir) {
+       write_file(dir + "/zero.vrp", matrix_instance("0"));
+       write_file(dir + "/high.vrp", matrix_instance("9999"));
+     },
+     solve("-q --time 0 --sol zero.sol zero.vrp > /dev/null 2> zero.txt && ") +
+         solve("-q --time 0 --sol high.sol high.vrp > /dev/null"),
+     [](const std::string& dir, const command_result& r) {
+       EXPECT_EQ(r.status, 0);
+       EXPECT_EQ(read_file(dir + "/zero.txt"), "");
+       EXPECT_TRUE(contains(stderr_of(dir),
+                            "high.vrp:7: warning: EDGE_WEIGHT_SECTION: 5 nonzero distances of a "
+                            "node to itself (node 1: 9999) taken as 0"))
+           << stderr_of(dir);
+       EXPECT_EQ(read_file(dir + "/high.sol"), read_file(dir + "/zero.sol"));
+     }},
+    // --bks auto's .sol beside the instance: a Cost of 30,000 digits, a
+    // Cost after 100,000 blanks, CR line ends, /dev/zero.
+    {"long_cost_lines",
+     [](const std::string& dir) {
+       const std::string instance = read_file(test_data_dir() + "/vrplib/small_euc.vrp");
+       for (const char* name : {"digits", "blanks", "cr", "zero"})
+         write_file(dir + "/" + name + ".vrp", instance);
+       write_file(dir + "/digits.sol", "Route #1: 1\nCost " + std::string(30000, '7') + "\n");
+       write_file(dir + "/blanks.sol", "Route #1: 1\n" + std::string(100000, ' ') + "Cost 438\n");
+       write_file(dir + "/cr.sol", "Route #1: 1\rCost 440\r");
+       fs::create_symlink("/dev/zero", dir + "/zero.sol");
+     },
+     "for f in digits blanks cr zero; do " + solve("-q --time 0 --bks auto $f.vrp") +
+         " > /dev/null || echo failed $f >&2; done",
+     [](const std::string& dir, const command_result&) {
+       EXPECT_EQ(stderr_of(dir),
+                 "cvrp-solve: best known: none (no .sol file with a Cost line, no value in the "
+                 "COMMENT)\n"
+                 "cvrp-solve: best known 438 from blanks.sol\n"
+                 "cvrp-solve: best known 440 from cr.sol\n"
+                 "cvrp-solve: best known: none (no .sol file with a Cost line, no value in the "
+                 "COMMENT)\n");
+     }},
+    // A NAME of 2,000 bytes with terminal controls: escaped on both
+    // standard streams, the table's lines whole.
+    {"long_name_with_controls",
+     [](const std::string& dir) {
+       const std::string instance = read_file(test_data_dir() + "/vrplib/small_euc.vrp");
+       const std::string name = std::string(2000, 'N') + "\x1b]0;pwned\x07\x1b[2J";
+       write_file(dir + "/a.vrp",
+                  "NAME : " + name + "\n" + instance.substr(instance.find('\n') + 1));
+       write_file(dir + "/b.vrp", instance);
+     },
+     solve("-q --time 0 --runs 1-1 --out o a.vrp b.vrp") + " && " +
+         solve("-q --time 0 --vehicles 1 a.vrp"),
+     [](const std::string& dir, const command_result& r) {
+       EXPECT_EQ(r.status, 1);  // one route is below K: the message quotes the NAME
+       for (const std::string& text : {r.output, stderr_of(dir)}) {
+         EXPECT_EQ(text.find('\x1b'), std::string::npos);
+         EXPECT_EQ(text.find('\x07'), std::string::npos);
+       }
+       const std::vector<std::string> lines = split_lines(r.output);
+       ASSERT_EQ(lines.size(), 4u) << r.output;
+       EXPECT_EQ(lines[1].rfind(std::string(2000, 'N') + "\\x1b]0;pwned\\x07\\x1b[2J ", 0), 0u);
+       EXPECT_TRUE(contains(lines[1], " 1/1 ")) << lines[1];
+       EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(lines[1].back()))) << lines[1];
+       EXPECT_TRUE(contains(stderr_of(dir), "\\x1b]0;pwned\\x07")) << stderr_of(dir);
+     }},
+    // An output that names an input is refused before the run.
+    {"sol_names_the_instance",
+     [](const std::string& dir) {
+       write_file(dir + "/x.vrp", read_file(test_data_dir() + "/vrplib/small_euc.vrp"));
+     },
+     solve("-q --time 0 --sol ./x.vrp x.vrp"),
+     [](const std::string& dir, const command_result& r) {
+       EXPECT_EQ(r.status, 1);
+       EXPECT_EQ(stderr_of(dir), "./x.vrp: cannot be written: it is an input of the run (x.vrp)\n");
+       EXPECT_EQ(read_file(dir + "/x.vrp"), read_file(test_data_dir() + "/vrplib/small_euc.vrp"));
+     }},
+    // The temporary of a file written whole is a name of its own.
+    {"user_file_named_like_a_temporary",
+     [](const std::string& dir) { write_file(dir + "/best.sol.partial", "mine\n"); },
+     solve("-q --time 0 --sol best.sol --out o " + small_euc()),
+     [](const std::string& dir, const command_result& r) {
+       EXPECT_EQ(r.status, 0);
+       EXPECT_EQ(read_file(dir + "/best.sol.partial"), "mine\n");
+       EXPECT_EQ(read_file(dir + "/best.sol").rfind("Route #1: ", 0), 0u);
+       for (const auto& entry : fs::directory_iterator(dir))
+         EXPECT_EQ(entry.path().filename().string().rfind(".best.sol", 0), std::string::npos);
+     }},
+    // A --sol that cannot be written loses no summary.
+    {"failing_sol_keeps_the_summary", nullptr,
+     solve("-q --time 0 --sol /dev/full --out o " + small_euc()),
+     [](const std::string& dir, const command_result& r) {
+       EXPECT_EQ(r.status, 1);
+       EXPECT_EQ(stderr_of(dir), "cannot write /dev/full: No space left on device\n");
+       EXPECT_TRUE(contains(r.output, "\nbest objective:  ")) << r.output;
+     }},
+    // Another command writing in the same --out: refused, nothing touched.
+    {"out_in_use",
+     [](const std::string& dir) {
+       fs::create_directory(dir + "/o");
+       write_file(dir + "/o/resultados.dat", "an old line\n");
+     },
+     "flock o/.cvrp-solve.lock " + solve("-q --time 0 --out o " + small_euc()),
+     [](const std::string& dir, const command_result& r) {
+       EXPECT_EQ(r.status, 1);
+       EXPECT_EQ(stderr_of(dir),
+                 "o/.cvrp-solve.lock: another cvrp-solve is writing in this folder; wait for it "
+                 "to end, or choose another --out\n");
+       EXPECT_EQ(read_file(dir + "/o/resultados.dat"), "an old line\n");
+     }},
+    // A deadline that ended the search is said to be the reason of an
+    // infeasible best solution.
+    {"infeasible_at_the_deadline",
+     [](const std::string& dir) { write_file(dir + "/five.vrp", five_customers(10, "10", 8)); },
+     solve("--classic -q --time 10 --deadline 0 five.vrp"),
+     [](const std::string& dir, const command_result& r) {
+       EXPECT_EQ(r.status, 3);
+       EXPECT_TRUE(contains(stderr_of(dir),
+                            "routes; the deadline ended the search before its budget: a later "
+                            "--deadline may help, or more routes: --vehicles 5\n"))
+           << stderr_of(dir);
+     }},
+};
+INSTANTIATE_TEST_SUITE_P(cases, hostile, ::testing::ValuesIn(hostile_cases),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

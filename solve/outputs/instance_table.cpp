@@ -91,26 +91,27 @@ std::string instance_table_text(const std::vector<instance_row>& rows) {
   for (const instance_row& r : rows) width = std::max(width, r.instance.size());
   const int w = static_cast<int>(width);
   std::string text = line_of("%-*s %6s %12s %9s %12s %12s %12s %9s %9s %9s %9s %9s\n", w,
-                "instance", "n", "bks", "feasible", "best", "mean", "worst", "gap best", "gap mean",
-                "gap worst", "to best", "seconds");
+                             "instance", "n", "bks", "feasible", "best", "mean", "worst",
+                             "gap best", "gap mean", "gap worst", "to best", "seconds");
   const auto gap = [](double d, const std::optional<double>& bks) {
     return bks ? format("%.2f%%", gap_to(d, *bks)) : std::string("-");
   };
   for (const instance_row& r : rows) {
     text += line_of("%-*s %6d %12s %9s %12.2f %12.2f %12.2f %9s %9s %9s %9.1f %9.1f\n", w,
-                  r.instance.c_str(), r.customers,
-                  r.best_known ? format("%.10g", *r.best_known).c_str() : "none",
-                  ratio(r.feasible, r.runs).c_str(), r.best, r.mean, r.worst,
-                  gap(r.best, r.best_known).c_str(), gap(r.mean, r.best_known).c_str(),
-                  gap(r.worst, r.best_known).c_str(), r.mean_to_best, r.mean_seconds);
+                    r.instance.c_str(), r.customers,
+                    r.best_known ? format("%.10g", *r.best_known).c_str() : "none",
+                    ratio(r.feasible, r.runs).c_str(), r.best, r.mean, r.worst,
+                    gap(r.best, r.best_known).c_str(), gap(r.mean, r.best_known).c_str(),
+                    gap(r.worst, r.best_known).c_str(), r.mean_to_best, r.mean_seconds);
   }
   const averages a = averages_of(rows);
   const auto mean_gap = [&](double g) {
     return a.with_gap > 0 ? format("%.2f%%", g) : std::string("-");
   };
-  text += line_of("%-*s %6s %12s %9s %12s %12s %12s %9s %9s %9s %9.1f %9.1f\n", w, "average", "", "", ratio(a.feasible, a.runs).c_str(), "", "", "",
-                mean_gap(a.best_gap).c_str(), mean_gap(a.mean_gap).c_str(),
-                mean_gap(a.worst_gap).c_str(), a.to_best, a.seconds);
+  text +=
+      line_of("%-*s %6s %12s %9s %12s %12s %12s %9s %9s %9s %9.1f %9.1f\n", w, "average", "", "",
+              ratio(a.feasible, a.runs).c_str(), "", "", "", mean_gap(a.best_gap).c_str(),
+              mean_gap(a.mean_gap).c_str(), mean_gap(a.worst_gap).c_str(), a.to_best, a.seconds);
   return text;
 }
 

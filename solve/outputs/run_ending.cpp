@@ -63,9 +63,9 @@ int report_ending(const solve_options& options, const run_ending& e) {
     if (e.deadline_reached)
       std::fprintf(stderr,
                    "cvrp-solve: the best solution is infeasible: %d units above capacity in %d "
-                   "routes%s; the deadline ended the search before its budget, a later "
-                   "--deadline may help\n",
-                   e.excess, e.routes, unwritten.c_str());
+                   "routes%s; the deadline ended the search before its budget: a later "
+                   "--deadline may help, or more routes: --vehicles %d\n",
+                   e.excess, e.routes, unwritten.c_str(), e.routes + 1);
     else
       std::fprintf(stderr,
                    "cvrp-solve: the best solution is infeasible: %d units above capacity in %d "

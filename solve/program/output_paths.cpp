@@ -65,8 +65,7 @@ void check_no_input_is_written(const solve_options& options) {
 output_lock::output_lock(const std::string& out_folder) {
   const std::string path = (out_folder.empty() ? std::string(".") : out_folder) + "/" + lock_file;
   fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd_ < 0)
-    throw run_failure(path, 0, std::string("cannot be opened: ") + std::strerror(errno));
+  if (fd_ < 0) throw run_failure(path, 0, std::string("cannot be opened: ") + std::strerror(errno));
   if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
     const int error = errno;
     ::close(fd_);

@@ -120,8 +120,8 @@ bool interrupted(const schedule_request& request) {
 // came: the tasks started are the first ones.
 void work_through(board& b) {
   const schedule_request& request = b.request;
-  for (int64_t i = b.next.fetch_add(1); i < request.count && !b.stop.load() && !interrupted(request);
-       i = b.next.fetch_add(1)) {
+  for (int64_t i = b.next.fetch_add(1);
+       i < request.count && !b.stop.load() && !interrupted(request); i = b.next.fetch_add(1)) {
     const run_task task = request.task(i);
     search_progress* progress = request.progress != nullptr ? &request.progress->runs[i] : nullptr;
     if (request.progress != nullptr)
@@ -141,8 +141,7 @@ void work_through(board& b) {
       std::lock_guard<std::mutex> lock(b.mutex);
       record_failure(b, task, e.what());
     }
-    if (request.progress != nullptr)
-      request.progress->done.fetch_add(1, std::memory_order_relaxed);
+    if (request.progress != nullptr) request.progress->done.fetch_add(1, std::memory_order_relaxed);
   }
 }
 
