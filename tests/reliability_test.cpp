@@ -705,6 +705,7 @@ const hostile_case hostile_cases[] = {
        write_file(dir + "/b.vrp", instance);
      },
      solve("-q --time 0 --runs 1-1 --out o a.vrp b.vrp") + " && " +
+         solve("-q --time 0 --out one a.vrp > summary.txt") + " && " +
          solve("-q --time 0 --vehicles 1 a.vrp"),
      [](const std::string& dir, const command_result& r) {
        EXPECT_EQ(r.status, 1);  // one route is below K: the message quotes the NAME
@@ -718,6 +719,12 @@ const hostile_case hostile_cases[] = {
        EXPECT_TRUE(contains(lines[1], " 1/1 ")) << lines[1];
        EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(lines[1].back()))) << lines[1];
        EXPECT_TRUE(contains(stderr_of(dir), "\\x1b]0;pwned\\x07")) << stderr_of(dir);
+       const std::string summary = read_file(dir + "/summary.txt");
+       EXPECT_EQ(summary.rfind("instance:        " + std::string(2000, 'N') +
+                                   "\\x1b]0;pwned\\x07\\x1b[2J (a.vrp)\n",
+                               0),
+                 0u)
+           << summary.substr(0, 100);
      }},
     // An output that names an input is refused before the run.
     {"sol_names_the_instance",

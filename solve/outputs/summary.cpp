@@ -15,14 +15,19 @@ namespace {
 
 [[gnu::format(printf, 3, 4)]] void add_line(std::string& text, const char* key, const char* format,
                                             ...) {
-  char value[512];
+  // As long as its value makes it: a NAME or a path may be long.
   va_list args;
   va_start(args, format);
-  std::vsnprintf(value, sizeof value, format, args);
+  va_list again;
+  va_copy(again, args);
+  const int length = std::vsnprintf(nullptr, 0, format, args);
   va_end(args);
-  char line[600];
-  std::snprintf(line, sizeof line, "%-16s %s\n", (std::string(key) + ":").c_str(), value);
-  text += line;
+  std::string value(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+  std::vsnprintf(value.data(), value.size() + 1, format, again);
+  va_end(again);
+  std::string label = std::string(key) + ":";
+  label.resize(std::max<size_t>(label.size(), 16), ' ');
+  text += label + " " + value + "\n";
 }
 
 std::string budget_words(int64_t budget) {
@@ -89,7 +94,9 @@ void ended_early_lines(std::string& text, const runs_request& request,
     add_line(text, "interrupted", "runs %s ended early", interrupted.c_str());
   const int32_t last_started = request.runs.first + static_cast<int32_t>(results.size()) - 1;
   if (last_started < request.runs.last)
-    add_line(text, "not started", "runs %d-%d (interrupted)", last_started + 1, request.runs.last);
+    add_line(text, "not started", "runs %d-%d (%s)", last_started + 1, request.runs.last,
+             request.base.interrupt != nullptr && request.base.interrupt->load() ? "interrupted"
+                                                                                 : "a run failed");
 }
 
 double gap_percent(double value, double best_known) {
