@@ -68,19 +68,21 @@ schedule_outcome perform_all(const std::vector<instance_job>& jobs, const solve_
 }
 
 // A folder name from an instance's file name: its stem, or for "." and ".."
-// the name of the folder they are; every byte but letters, digits, '-', '_',
-// '+' and '.' made '_', and no leading dot, so that the folder stays inside
-// --out and is visible.
+// the name of the folder they are; every ASCII byte but letters, digits,
+// '-', '_', '+' and '.' made '_' (UTF-8 stays), and no leading dot, so that
+// the folder stays inside --out and is visible.
 std::string safe_folder_name(const std::string& path) {
   std::filesystem::path p(path);
   if (p.filename().empty()) p = p.parent_path();  // a folder instance with a trailing '/'
+  std::error_code error;
   std::string stem = p.filename() == "." || p.filename() == ".."
-                         ? std::filesystem::weakly_canonical(p).filename().string()
+                         ? std::filesystem::weakly_canonical(p, error).filename().string()
                          : p.stem().string();
-  for (char& c : stem)
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_' && c != '+' &&
-        c != '.')
+  for (char& c : stem) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80 && !std::isalnum(byte) && c != '-' && c != '_' && c != '+' && c != '.')
       c = '_';
+  }
   if (!stem.empty() && stem[0] == '.') stem[0] = '_';
   return stem.empty() ? std::string("instance") : stem;
 }
