@@ -80,8 +80,7 @@ std::string safe_folder_name(const std::string& path) {
                          : p.stem().string();
   for (char& c : stem) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80 && !std::isalnum(byte) && c != '-' && c != '_' && c != '+' && c != '.')
-      c = '_';
+    if (byte < 0x80 && !std::isalnum(byte) && c != '-' && c != '_' && c != '+' && c != '.') c = '_';
   }
   if (!stem.empty() && stem[0] == '.') stem[0] = '_';
   return stem.empty() ? std::string("instance") : stem;
