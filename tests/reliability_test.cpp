@@ -496,6 +496,11 @@ struct hostile_case {
   std::function<void(const std::string& dir)> setup;
   std::string command;  // run by the shell in the case's folder; stderr to stderr.txt
   std::function<void(const std::string& dir, const command_result& r)> check;
+  // The process runs out of descriptors.  Not in the sanitizer build:
+  // UndefinedBehaviorSanitizer's vptr check probes memory through a pipe,
+  // which then cannot be made, and it ends the process reporting "invalid
+  // vptr" for a sound object.
+  bool descriptors_run_out = false;
 };
 
 void PrintTo(const hostile_case& c, std::ostream* out) { *out << c.label; }
@@ -504,17 +509,23 @@ class hostile : public ::testing::TestWithParam<hostile_case> {};
 
 TEST_P(hostile, keeps_what_the_run_found) {
   const hostile_case& c = GetParam();
+#ifdef CVRP_SANITIZED
+  if (c.descriptors_run_out) GTEST_SKIP() << "the sanitizer's own probes need descriptors";
+#endif
   const std::string dir = scratch_dir(std::string("hostile-") + c.label);
   if (c.setup) c.setup(dir);
   const command_result r = run_in(dir, c.command);
   c.check(dir, r);
+  // The sanitizer build: no leak, no invalid access, no undefined behaviour.
   EXPECT_FALSE(contains(stderr_of(dir), "Sanitizer")) << stderr_of(dir);
+  EXPECT_FALSE(contains(stderr_of(dir), "runtime error:")) << stderr_of(dir);
 }
 
 // `tries` copies of `command` at once, each in its folder t<i> (made with
 // the reference pair), under timeout: the two signals of timeout (to the
 // process, then to its group) come within microseconds.  Many at a time,
-// so the machine is loaded too.
+// so the machine is loaded too.  A second, so that even a sanitizer build
+// under load has started its run when the signals come.
 std::string timeout_tries(int tries, const std::string& command) {
   return "for i in $(seq " + std::to_string(tries) +
          "); do (mkdir t$i && cp distancia.dat demanda.dat t$i && cd t$i && " + command +
@@ -554,13 +565,13 @@ void check_solve_tries(const std::string& dir, const char* signal) {
 }
 
 std::string solve_under_timeout(const char* signal) {
-  return timeout_tries(timeout_count, std::string("timeout -s ") + signal + " 0.3 " +
+  return timeout_tries(timeout_count, std::string("timeout -s ") + signal + " 1 " +
                                           solve("-q --time 6 --sol x.sol --out o " + e_n51()));
 }
 
 std::string cvrp_under_timeout(const char* signal) {
   return timeout_tries(timeout_count,
-                       std::string("timeout -s ") + signal + " 0.3 " + std::string(CVRP_EXE));
+                       std::string("timeout -s ") + signal + " 1 " + std::string(CVRP_EXE));
 }
 
 // A 4-customer explicit matrix, its diagonal `diagonal`.
@@ -607,14 +618,18 @@ const hostile_case hostile_cases[] = {
     // Too few descriptors for four runs: each failure names its file and
     // the reason, and what the runs found is kept.
     {"open_files_limit", nullptr,
-     "(ulimit -n 6 && exec " + solve("--time 0 --runs 1-4 --jobs 4 --out o " + e_n51()) + ")",
+     // Three descriptors beyond those the shell holds: the instance's, the
+     // lock's, and one for the runs' files.
+     "(ulimit -n $(( $(ls /proc/$$/fd | wc -l) + 2 )) && exec " +
+         solve("--time 0 --runs 1-4 --jobs 4 --out o " + e_n51()) + ")",
      [](const std::string& dir, const command_result& r) {
        EXPECT_EQ(r.status, 1);
        // Which open fails first depends on the threads: a path of the
        // output folder, named with the reason.
        const std::string says = stderr_of(dir);
        EXPECT_TRUE(contains(says, "\no/") && contains(says, ": Too many open files\n")) << says;
-     }},
+     },
+     true},
     // The output folder removed while the run writes in it: named with the
     // reason; the .sol (its folder is there) and the summary are written.
     {"out_removed_mid_run", nullptr,
