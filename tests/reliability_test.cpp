@@ -298,6 +298,28 @@ TEST(deadline, ends_a_search_that_its_checkpoints_would_not_end) {
   EXPECT_TRUE(contains(a.output, "\nended:           at the deadline, 0.2 s\n")) << a.output;
 }
 
+// A deadline of 0 is one: each search ends before its first move, and the
+// count budgets that would end it otherwise are never reached.
+TEST(deadline, of_0_ends_each_search_before_its_first_step) {
+  const std::string dir = scratch_dir("deadline-0");
+  const struct {
+    const char* method;
+    const char* work;  // the summary's line of the work done
+  } cases[] = {
+      {"tabu --max-restarts 1", "\niterations:      0 in 0 restarts\n"},
+      {"annealing --max-cycles 1", "\nmoves:           0 in "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.method);
+    const command_result r = run_in(
+        dir,
+        solve(std::string("-q --time 1000 --deadline 0 --method ") + c.method + " " + small_euc()));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(contains(r.output, "\nended:           at the deadline, 0 s\n")) << r.output;
+    EXPECT_TRUE(contains(r.output, c.work)) << r.output;
+  }
+}
+
 // ---- Output paths.
 
 TEST(output_paths, devices_fifos_and_links_are_written_where_they_point) {
@@ -431,6 +453,10 @@ TEST(instances, an_infeasible_best_solution_is_no_solution) {
       3);
   EXPECT_EQ(read_file(dir + "/five.sol").rfind("Route #1: ", 0), 0u);
   EXPECT_EQ(run_in(dir, solve("-q --time 0 --sol five.sol --vehicles 5 five.vrp")).status, 0);
+  // A failure outranks it: a summary that cannot be written is status 1.
+  EXPECT_EQ(run_in(dir, solve("--classic -q --time 0 five.vrp > /dev/full")).status, 1);
+  EXPECT_TRUE(contains(stderr_of(dir), "cvrp-solve: standard output: No space left on device"))
+      << stderr_of(dir);
 }
 
 // The built-in program keeps its rules: a customer above the capacity is a
@@ -462,6 +488,7 @@ TEST(time_option, takes_decimal_numbers_and_says_out_of_range) {
       {"--time 0x10", "cvrp-solve: --time: '0x10' is not a decimal number\n"},
       {"--time 1e300", "cvrp-solve: --time: '1e300' is out of range: 0..2e+06\n"},
       {"--time inf", "cvrp-solve: --time: 'inf' is not a decimal number\n"},
+      {"--time 1e", "cvrp-solve: --time: '1e' is not a decimal number\n"},
       {"--deadline -1", "cvrp-solve: --deadline: '-1' is out of range: 0..2e+06\n"},
       {"--deadline soon", "cvrp-solve: --deadline: 'soon' is not a decimal number\n"},
   };
