@@ -453,9 +453,13 @@ TEST(instances, an_infeasible_best_solution_is_no_solution) {
       3);
   EXPECT_EQ(read_file(dir + "/five.sol").rfind("Route #1: ", 0), 0u);
   EXPECT_EQ(run_in(dir, solve("-q --time 0 --sol five.sol --vehicles 5 five.vrp")).status, 0);
-  // A failure outranks it: a summary that cannot be written is status 1.
-  EXPECT_EQ(run_in(dir, solve("--classic -q --time 0 five.vrp > /dev/full")).status, 1);
-  EXPECT_TRUE(contains(stderr_of(dir), "cvrp-solve: standard output: No space left on device"))
+  // A failure outranks it: console lines that cannot be written are status 1.
+  EXPECT_EQ(run_in(dir, solve("--classic --time 0 five.vrp > /dev/full")).status, 1);
+  EXPECT_TRUE(contains(stderr_of(dir),
+                       "cvrp-solve: standard output: No space left on device: its files are "
+                       "written, its lines are not whole\n"))
+      << stderr_of(dir);
+  EXPECT_TRUE(contains(stderr_of(dir), "cvrp-solve: the best solution is infeasible: "))
       << stderr_of(dir);
 }
 

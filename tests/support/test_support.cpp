@@ -89,7 +89,9 @@ std::string shell_quote(const std::string& word) {
 
 started_command::started_command(const std::string& dir, const std::string& command,
                                  const std::string& output_path, run_limits limits)
-    : command_(command), limits_(limits), started_(std::chrono::steady_clock::now()) {
+    : command_(command + " (in " + dir + ")"),
+      limits_(limits),
+      started_(std::chrono::steady_clock::now()) {
   output_fd_ = ::open(output_path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (output_fd_ < 0) throw std::runtime_error("cannot open " + output_path);
   const std::string line = "cd " + shell_quote(dir) + " && " + command;
@@ -119,12 +121,12 @@ void started_command::fail(const std::string& what) {
   ::kill(-pid_, SIGKILL);
   ::waitpid(pid_, nullptr, 0);
   pid_ = -1;
-  std::string head = output().substr(0, 400);
+  const std::string begins = head(400);
   // No gigabytes left behind on the disk.
   if (::ftruncate(output_fd_, static_cast<off_t>(limits_.output_bytes)) != 0)
     std::perror("ftruncate");
   throw std::runtime_error(command_ + ": " + what + "; its process group was killed.  " +
-                           "Its standard output began:\n" + head);
+                           "Its standard output began:\n" + begins);
 }
 
 void started_command::check() {
@@ -161,11 +163,13 @@ int started_command::wait() {
   return status;
 }
 
-std::string started_command::output() const {
+std::string started_command::output() const { return head(limits_.output_bytes); }
+
+std::string started_command::head(size_t bytes) const {
   struct stat st {};
   if (::fstat(output_fd_, &st) != 0)
     throw std::runtime_error("cannot read the output of " + command_);
-  std::string text(std::min(static_cast<size_t>(st.st_size), limits_.output_bytes), '\0');
+  std::string text(std::min(static_cast<size_t>(st.st_size), bytes), '\0');
   size_t got = 0;
   while (got < text.size()) {
     const ssize_t n =

@@ -1,5 +1,6 @@
 // Helpers shared by the tests: scratch folders inside the build tree, whole
-// files as strings, the console captured, and executables run in a folder.
+// files as strings, the console captured, and executables run in a folder,
+// their output in a file with a cap and their time limited.
 #pragma once
 
 #include <chrono>
@@ -76,6 +77,7 @@ class started_command {
 
  private:
   void fail(const std::string& what);
+  std::string head(size_t bytes) const;
   std::string command_;
   run_limits limits_;
   int output_fd_ = -1;
