@@ -53,13 +53,16 @@
 //
 // More still when fo, the penalties and those sums are all multiples of
 // one power of two g' = min(g, 1) below 2^53 g' in size (penalties are
-// integers below 2^31; fo a multiple of g' below 2^32): then every
-// operation in double above is exact too, the estimate is the delta before
-// its rounding to single precision, and the allowance is 0.
+// integers below 2^31; fo a multiple of g' below 2^32; the sums below the
+// legs' sizes plus 8 L, so all of them together below that plus 2^33, which
+// a grain above 2^28 can break: sums of multiples of 2^59 that cancel leave
+// a delta of a few units beside terms of 2^59): then every operation in
+// double above is exact too, the estimate is the delta before its rounding
+// to single precision, and the allowance is 0.
 //
 // The bound assumes no partial sum overflows: it holds when every leg is
-// finite and A + L stays below 2^127, which `bounded` says; otherwise no
-// estimate is used.
+// finite, A + L stays below 2^127 and fo is finite, which `bounded` says;
+// otherwise no estimate is used.
 #pragma once
 
 #include <cstdint>
@@ -80,6 +83,7 @@ struct swap_estimate {
   double growth = 0.0;                 // G
   double rest_error = 0.0;             // at least the rounding of rest[i]
   double largest_leg = 0.0;            // L: the largest |distance|
+  double sum_size = 0.0;               // at least the size of every exact partial sum of a swap
   bool bounded = false;                // no partial sum of any swap can overflow
   bool exact = false;                  // no partial sum of any swap rounds
   double grain = 0.0;                  // g
@@ -100,6 +104,23 @@ struct swap_bound {
   double estimate;
   double allowance;
 };
+
+// The scan's first sieve: a swap's estimate without penalty in single
+// precision, from the row's base and the new legs a = v[i-1] -> v[j],
+// b = v[j] -> v[i+1], c = v[j-1] -> v[i], d = v[i] -> v[j+1] less
+// out = pair_out_single[j], into r; for one float or for SIMD lanes of them
+// (by reference: lanes wider than the baseline's pass in no register).
+template <typename F>
+[[gnu::always_inline]] inline void single_estimate(const F& base, const F& a, const F& b,
+                                                   const F& c, const F& d, const F& out, F& r) {
+  r = base + (((a + b) + (c + d)) - out);
+}
+
+// How far single_estimate lies at most from the estimate without penalty
+// in exact arithmetic, given the row's base in double: seven roundings
+// (the base's, pair_out_single's and five operations), each at most u
+// times a value below |base| + 8 L.
+double single_estimate_error(const swap_estimate& s, double base);
 
 // Sizes `s` for vectors of length m (the only allocation).
 void start_swap_estimate(int32_t m, swap_estimate* s);
