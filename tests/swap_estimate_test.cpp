@@ -13,6 +13,7 @@
 #include "model/objective.h"
 #include "model/route_loads.h"
 #include "model/swap_estimate.h"
+#include "support/cancelling_instance.h"
 #include "support/test_support.h"
 #include "tabu/fast_scan.h"
 #include "tabu/tabu_index.h"
@@ -74,6 +75,11 @@ std::vector<strained_case> strained_cases() {
   for (auto& row : whole)
     for (float& d : row) d = std::nearbyint(d);
   c.push_back({"whole distances, overloaded", in_routes(whole, 20, 10, 140), true});
+  // Every sum exact in single precision, but past 2^53 in double beside
+  // penalties and fo of a few thousand.
+  c.push_back({"grain 2^40, cancelling", cancelling_instance(60, 0x1p40f, 60000, 0, 1), false});
+  c.push_back({"grain 2^50, cancelling", cancelling_instance(60, 0x1p50f, 64, 1, 2), false});
+  c.push_back({"grain 2^59, cancelling", cancelling_instance(60, 0x1p59f, 7, 0, 3), false});
   return c;
 }
 
@@ -156,7 +162,10 @@ TEST(swap_estimate, the_climbing_sum_needs_most_of_its_allowance) {
 
 uint32_t bits(float x) { return std::bit_cast<uint32_t>(x); }
 
-TEST(filtered_scan, takes_the_reference_scans_pair_and_delta_on_strained_states) {
+// Both methods of the fast scan, the filter and the rows summed in full.
+const scan_method methods[] = {scan_method::filtered, scan_method::rows};
+
+TEST(fast_scan_methods, take_the_reference_scans_pair_and_delta_on_strained_states) {
   std::vector<strained_case> all = strained_cases();
   // A plateau larger than the filter's room for near ties: every customer
   // swap keeps every route at capacity and every distance; the scan falls
@@ -185,23 +194,91 @@ TEST(filtered_scan, takes_the_reference_scans_pair_and_delta_on_strained_states)
       for (int32_t p = 1; p + 3 < s.m; p += 7)
         ledger_append(new tabu_entry{p, p + 2, nullptr, nullptr}, &list);
       // fomin at fo (no tabu pair aspires unless it improves) and far above.
-      for (const float fomin : {fo, fo + 1e6f}) {
-        int32_t ref1 = -1, ref2 = -1, fast1 = -1, fast2 = -1;
-        float ref_delta = 0.0f, fast_delta = 0.0f;
-        best_swap_move(&ref1, &ref2, &ref_delta, s.m, v.data(), fo, s.dist(), 1000, s.capacity,
-                       s.demand.data(), fomin, &list.head);
-        best_swap_move(&fast1, &fast2, &fast_delta, s.m, v.data(), fo, s.dist(), 1000, s.capacity,
-                       s.demand.data(), fomin, &list.head, &scan);
-        EXPECT_EQ(fast1, ref1) << k.name << " " << state;
-        EXPECT_EQ(fast2, ref2) << k.name << " " << state;
-        EXPECT_EQ(bits(fast_delta), bits(ref_delta)) << k.name << " " << state;
-      }
+      for (const float fomin : {fo, fo + 1e6f})
+        for (const scan_method method : methods) {
+          scan.method = method;
+          int32_t ref1 = -1, ref2 = -1, fast1 = -1, fast2 = -1;
+          float ref_delta = 0.0f, fast_delta = 0.0f;
+          best_swap_move(&ref1, &ref2, &ref_delta, s.m, v.data(), fo, s.dist(), 1000, s.capacity,
+                         s.demand.data(), fomin, &list.head);
+          best_swap_move(&fast1, &fast2, &fast_delta, s.m, v.data(), fo, s.dist(), 1000, s.capacity,
+                         s.demand.data(), fomin, &list.head, &scan);
+          const auto where = k.name + " " + std::to_string(state) +
+                             (method == scan_method::rows ? " rows" : " filtered");
+          EXPECT_EQ(fast1, ref1) << where;
+          EXPECT_EQ(fast2, ref2) << where;
+          EXPECT_EQ(bits(fast_delta), bits(ref_delta)) << where;
+        }
       if (plateau) {
         EXPECT_EQ(scan.summed, 0);
       }
       while (list.head != nullptr) ledger_unlink_head(&list);
     }
   }
+}
+
+// One scan with the reference and with each fast method, held to the same
+// pair and delta bits; the reference's result returned.
+struct scan_result {
+  int32_t no1 = -1, no2 = -1;
+  float delta = 0.0f;
+};
+
+scan_result expect_one_scan(loaded_instance& s, vec v, float fo, const std::string& where) {
+  scan_result ref;
+  tabu_entry* none = nullptr;
+  best_swap_move(&ref.no1, &ref.no2, &ref.delta, s.m, v.data(), fo, s.dist(), 1000, s.capacity,
+                 s.demand.data(), fo, &none);
+  for (const scan_method method : methods) {
+    fast_scan scan;
+    EXPECT_TRUE(start_fast_scan(s.m, v.data(), s.dist(), s.demand.data(), s.capacity, &scan));
+    scan.method = method;
+    scan_result fast;
+    best_swap_move(&fast.no1, &fast.no2, &fast.delta, s.m, v.data(), fo, s.dist(), 1000, s.capacity,
+                   s.demand.data(), fo, &none, &scan);
+    const std::string how = where + (method == scan_method::rows ? " rows" : " filtered");
+    EXPECT_EQ(fast.no1, ref.no1) << how;
+    EXPECT_EQ(fast.no2, ref.no2) << how;
+    EXPECT_EQ(bits(fast.delta), bits(ref.delta)) << how;
+  }
+  return ref;
+}
+
+TEST(fast_scan_methods, take_the_smallest_cancelling_swap) {
+  // Sums of 2^59 that cancel: the delta is the penalty's -2000 alone.
+  loaded_instance s = smallest_cancelling_instance();
+  ASSERT_EQ(s.fo, 2000.0f);
+  const scan_result r = expect_one_scan(s, s.current, s.fo, "smallest");
+  EXPECT_EQ(r.no1, 2);
+  EXPECT_EQ(r.no2, 3);
+  EXPECT_EQ(r.delta, -2000.0f);
+}
+
+TEST(fast_scan_methods, take_the_reference_scans_pair_and_delta_over_large_grains) {
+  // Random states over grains whose sums pass 2^53 beside the penalties
+  // (and, spread 3, stay below it), every sum below 2^24 grains: single
+  // precision exact, double not.
+  struct grain_case {
+    float grain;
+    uint32_t spread, noisy;
+  };
+  const grain_case cases[] = {{0x1p40f, 60000, 0}, {0x1p40f, 60000, 1}, {0x1p40f, 3, 2},
+                              {0x1p50f, 64, 0},    {0x1p50f, 64, 1},    {0x1p59f, 7, 0},
+                              {0x1p59f, 7, 1}};
+  for (const grain_case& k : cases)
+    for (uint32_t seed = 1; seed <= 3; ++seed) {
+      loaded_instance s = cancelling_instance(24, k.grain, k.spread, k.noisy, seed);
+      std::mt19937 g(seed);
+      vec v = s.current;
+      for (int32_t state = 0; state < 25; ++state) {
+        std::shuffle(v.begin() + 1, v.end() - 1, g);
+        const float fo = objective(s.m, s.dist(), s.capacity, 1000, v.data(), s.demand.data());
+        expect_one_scan(s, v, fo,
+                        std::to_string(std::log2(k.grain)) + "/" + std::to_string(k.spread) + "/" +
+                            std::to_string(k.noisy) + " seed " + std::to_string(seed) + " state " +
+                            std::to_string(state));
+      }
+    }
 }
 
 }  // namespace
