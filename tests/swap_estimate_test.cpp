@@ -160,6 +160,149 @@ TEST(swap_estimate, the_climbing_sum_needs_most_of_its_allowance) {
   EXPECT_GT(std::fabs(t - b.estimate), 0.1 * b.allowance);
 }
 
+// The steps of the proof one by one, against exact sums, on states made so
+// that each term of the allowance is needed: how far each step's quantity
+// lies beyond what its term leaves out is kept, and must be above 0 where
+// the state is made for it.
+struct proof_case {
+  std::string name;
+  loaded_instance s;
+  vec v;
+  bool needs_rest, needs_growth, needs_moved_in_sieve;
+};
+
+// Twice x as an integer: exact for the states below, whose every value is a
+// multiple of 1/2 below 2^100.
+__extension__ typedef __int128 wide_int;
+
+size_t at(int32_t p) { return static_cast<size_t>(p); }
+
+wide_int halves(double x) {
+  const double h = 2.0 * x;
+  EXPECT_TRUE(h == std::nearbyint(h) && std::fabs(h) < 0x1p100) << x;
+  return static_cast<wide_int>(h);
+}
+
+double size_of_halves(wide_int x) { return std::fabs(static_cast<double>(x)) / 2.0; }
+
+std::vector<proof_case> proof_cases() {
+  std::vector<proof_case> c;
+  // Legs of 2^60 out and back beside odd units: the suffix sums in double
+  // lose the units.
+  table wide(31, std::vector<float>(31));
+  std::mt19937 g(5);
+  for (size_t a = 0; a < 31; ++a)
+    for (size_t b = 0; b < 31; ++b) wide[a][b] = static_cast<float>(1 + 2 * (g() % 5));
+  for (size_t b = 1; b < 31; ++b) {
+    wide[0][b] = 0x1p60f;
+    wide[b][0] = -0x1p60f;
+  }
+  loaded_instance huge_and_small = in_routes(wide, 10, 1, 100);
+  const vec w = huge_and_small.current;
+  c.push_back({"legs of 2^60 beside odd units", std::move(huge_and_small), w, true, false, false});
+  // A stretch of zero legs (0 -> 1 -> ... -> 20), 2^22 between its other
+  // nodes, 1.5 elsewhere: swapping two of its nodes moves in 2^24 and
+  // moves out 0, and past it the swapped sum, above 2^24, gains 0.5 at
+  // every leg of 1.5, while the current one, below 2^23, is exact.
+  table stretch(61, std::vector<float>(61, 1.5f));
+  for (size_t a = 0; a <= 20; ++a)
+    for (size_t b = 0; b <= 20; ++b) stretch[a][b] = b == a + 1 ? 0.0f : 0x1p22f;
+  loaded_instance climb_past = in_routes(stretch, 1, 1, 1000);
+  const vec z = climb_past.current;
+  c.push_back({"zero legs swapped for 2^24", std::move(climb_past), z, false, true, false});
+  // Large grains whose sums cancel along the vector but not along its
+  // swaps: between two depot markers the row's base is fo alone, a
+  // penalty, beside new legs of many grains.
+  for (const float grain : {0x1p40f, 0x1p59f}) {
+    loaded_instance k = cancelling_instance(40, grain, grain < 0x1p50f ? 60000 : 7, 4, 8);
+    const vec v = shuffled(k.current, 9);
+    cancel_along(v, &k);
+    c.push_back({"grain 2^" + std::to_string(std::ilogb(grain)) + ", cancelling", std::move(k), v,
+                 false, false, true});
+  }
+  // A long vector past 2^24, every addition rounding up.
+  table climb(401, std::vector<float>(401, 1.5f));
+  for (auto& row : climb) row[0] = 16777216.0f;
+  climb[0].assign(401, 16777216.0f);
+  loaded_instance up = in_routes(climb, 1, 1, 1000000);
+  const vec u = shuffled(up.current, 10);
+  c.push_back({"a long vector rounding up past 2^24", std::move(up), u, false, false, false});
+  return c;
+}
+
+TEST(swap_estimate, every_step_of_the_proof_holds_and_each_term_is_needed) {
+  for (proof_case& k : proof_cases()) {
+    loaded_instance& s = k.s;
+    const vec& v = k.v;
+    const float fo = objective(s.m, s.dist(), s.capacity, 1000, v.data(), s.demand.data());
+    distance_copy d;
+    copy_distances(s.dist(), nodes_of(s.m, v.data()), &d);
+    vector_evaluation e;
+    start_evaluation(s.m, v.data(), d, s.demand.data(), s.capacity, &e);
+    swap_estimate est;
+    start_swap_estimate(s.m, &est);
+    fill_swap_estimate(e, d.largest, d.grain, &est);
+    estimate_against(fo, &est);
+    ASSERT_TRUE(est.bounded) << k.name;
+    const auto dist = [&](int32_t a, int32_t b) { return s.rows[at(a)][at(b)]; };
+    // How far beyond its bound without the term each step went, at most.
+    double rest_beyond = -INFINITY, growth_beyond = -INFINITY, sieve_beyond = -INFINITY;
+    int32_t broken = 0;
+    std::mt19937 g(12);
+    for (int32_t i = 1; i <= s.m - 3; ++i) {
+      // The suffix sum: rest_i = prefix[i - 1] + l_i + ... + l_{m-1}.
+      wide_int rest = halves(e.prefix[at(i - 1)]);
+      for (int32_t l = i; l <= s.m - 1; ++l) rest += halves(e.leg[at(l)]);
+      const double rest_error = size_of_halves(halves(est.rest[at(i)]) - rest);
+      broken += rest_error > est.rest_error;
+      rest_beyond = std::max(rest_beyond, rest_error);
+      const row_estimate row = estimate_row(est, e, i, fo);
+      for (int32_t j = i + 1; j <= s.m - 2; ++j) {
+        if (v[i] == v[j]) continue;
+        if (s.m > 120 && i > 3 && i < s.m - 6 && j > i + 2 && g() % 100 != 0) continue;
+        vec w = v;
+        std::swap(w[i], w[j]);
+        // The partial sums: |S'_k| <= |S_k| + M + G from leg i on.
+        double moved = 0.0;
+        for (int32_t l = i; l <= std::min(j + 1, s.m - 1); ++l)
+          if (l <= i + 1 || l >= j)
+            moved += std::fabs(e.leg[at(l)]) + std::fabs(dist(w[l - 1], w[l]));
+        float partial = 0.0f;
+        for (int32_t l = 1; l <= s.m - 1; ++l) {
+          partial = partial + dist(w[l - 1], w[l]);
+          if (l < i) continue;
+          const double without = std::fabs(e.prefix[at(l)]) + moved;
+          broken += std::fabs(partial) > without + est.growth;
+          growth_beyond = std::max(growth_beyond, std::fabs(partial) - without);
+        }
+        if (j == i + 1) continue;
+        // The first sieve: within single_estimate_error of the estimate
+        // without penalty, base + in - out, in exact arithmetic.
+        const float a = dist(v[i - 1], v[j]), b = dist(v[j], v[i + 1]);
+        const float c = dist(v[j - 1], v[i]), f = dist(v[i], v[j + 1]);
+        float y = 0.0f;
+        single_estimate(static_cast<float>(row.base), a, b, c, f, est.pair_out_single[at(j)], y);
+        const wide_int exact = halves(row.base) + halves(a) + halves(b) + halves(c) + halves(f) -
+                               halves(e.leg[at(j)]) - halves(e.leg[at(j + 1)]);
+        const double sieve_error = size_of_halves(halves(y) - exact);
+        broken += sieve_error > single_estimate_error(est, row.base);
+        sieve_beyond = std::max(
+            sieve_beyond, sieve_error - 8.0 * float_unit * std::fabs(row.base) * (1.0 + 0x1p-20));
+      }
+    }
+    EXPECT_EQ(broken, 0) << k.name;
+    if (k.needs_rest) {
+      EXPECT_GT(rest_beyond, 0.0) << k.name;
+    }
+    if (k.needs_growth) {
+      EXPECT_GT(growth_beyond, 0.0) << k.name;
+    }
+    if (k.needs_moved_in_sieve) {
+      EXPECT_GT(sieve_beyond, 0.0) << k.name;
+    }
+  }
+}
+
 uint32_t bits(float x) { return std::bit_cast<uint32_t>(x); }
 
 // Both methods of the fast scan, the filter and the rows summed in full.

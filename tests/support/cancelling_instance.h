@@ -47,3 +47,13 @@ inline loaded_instance cancelling_instance(int32_t n, float grain, uint32_t spre
   }
   return make_instance(std::move(rows), std::move(demand), 8, std::move(v));
 }
+
+// Makes the legs of v cancel exactly (a_b - a_a grains from a to b), so that
+// v's distance is 0 and fo its penalty alone, while swaps bring in other legs.
+inline void cancel_along(const std::vector<int32_t>& v, loaded_instance* s) {
+  for (std::size_t l = 1; l < v.size(); ++l) {
+    const auto a = static_cast<std::size_t>(v[l - 1]);
+    const auto b = static_cast<std::size_t>(v[l]);
+    if (a != b) s->rows[a][b] = s->rows[0][b] - s->rows[0][a];
+  }
+}
