@@ -51,14 +51,17 @@
 // precision holds exactly: no addition rounds, D' = X', and the allowance
 // keeps only the rounding in double.
 //
-// More still when fo, the penalties and those sums are all multiples of
-// one power of two g' = min(g, 1) below 2^53 g' in size (penalties are
-// integers below 2^31; fo a multiple of g' below 2^32; the sums below the
-// legs' sizes plus 8 L, so all of them together below that plus 2^33, which
-// a grain above 2^28 can break: sums of multiples of 2^59 that cancel leave
-// a delta of a few units beside terms of 2^59): then every operation in
-// double above is exact too, the estimate is the delta before its rounding
-// to single precision, and the allowance is 0.
+// More still when every value the estimate and the exact delta form in
+// double is a multiple of one power of two g' = min(g, 1) below 2^53 g' in
+// size.  Penalties are integers below 2^31 (by their type) and fo is a
+// multiple of g' below 2^32 (checked); every sum of legs formed is below the legs' sizes
+// plus 8 L (sum_size); so every value is below sum_size + 2^33, which must
+// be below 2^53 g'.  For g <= 1 the exact sums and g' > 2^-20 keep it
+// there; a grain above 1 must be checked: sums of multiples of 2^59 that
+// cancel leave a delta of a few thousand beside terms of 2^59, which a
+// double cannot hold together.  Then every operation in double above is
+// exact too, the estimate is the delta before its rounding to single
+// precision, and the allowance is 0.
 //
 // The bound assumes no partial sum overflows: it holds when every leg is
 // finite, A + L stays below 2^127 and fo is finite, which `bounded` says;

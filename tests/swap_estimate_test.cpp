@@ -24,6 +24,8 @@ namespace {
 using vec = std::vector<int32_t>;
 using table = std::vector<std::vector<float>>;
 
+size_t at(int32_t p) { return static_cast<size_t>(p); }
+
 struct strained_case {
   std::string name;
   loaded_instance s;
@@ -160,6 +162,51 @@ TEST(swap_estimate, the_climbing_sum_needs_most_of_its_allowance) {
   EXPECT_GT(std::fabs(t - b.estimate), 0.1 * b.allowance);
 }
 
+TEST(swap_estimate, holds_the_proofs_conditions) {
+  // Where a condition fails the estimate is not used (bounded), or sums
+  // may round in single precision (exact), or in double (exact_deltas).
+  struct condition_case {
+    std::string name;
+    float scale;  // of the distances, whole numbers 1 to 3 (or 0)
+    int32_t m;    // of the vector 0 1 2 0 1 2 ...
+    float fo;     // NaN: the vector's objective
+    bool bounded, exact, exact_deltas;
+  };
+  const float nan = std::nanf("");
+  const condition_case cases[] = {
+      {"whole distances", 1.0f, 7, nan, true, true, true},
+      {"fo infinite", 1.0f, 7, INFINITY, false, false, false},
+      {"an infinite distance", INFINITY, 7, nan, false, false, false},
+      {"a vector of 2^20 positions", 1.0f, 1 << 20, nan, false, false, false},
+      {"sums just past 2^24 grains", 31.0f, 1 << 19, nan, true, false, false},
+      {"grain 2^40, sums below 2^53", 0x1p40f, 7, 2000.0f, true, true, true},
+      {"grain 2^59, sums past 2^53", 0x1p59f, 7, 2000.0f, true, true, false},
+      {"fo not a multiple of the grain", 0.25f, 7, 0.125f, true, true, false},
+      {"fo past 2^32", 1.0f, 7, 0x1p32f, true, true, false},
+  };
+  for (const condition_case& k : cases) {
+    table rows = {{0, 1, 2}, {3, 0, 1}, {2, 3, 0}};
+    for (auto& row : rows)
+      for (float& x : row) x *= k.scale;
+    if (std::isinf(k.scale)) rows[0][0] = rows[1][1] = rows[2][2] = 0.0f;
+    vec v(at(k.m));
+    for (int32_t p = 0; p < k.m; ++p) v[at(p)] = p % 3;
+    v.back() = 0;
+    loaded_instance s = make_instance(rows, {0, 1, 1}, 1000000, v);
+    distance_copy d;
+    copy_distances(s.dist(), 3, &d);
+    vector_evaluation e;
+    start_evaluation(s.m, v.data(), d, s.demand.data(), s.capacity, &e);
+    swap_estimate est;
+    start_swap_estimate(s.m, &est);
+    fill_swap_estimate(e, d.largest, d.grain, &est);
+    estimate_against(std::isnan(k.fo) ? s.fo : k.fo, &est);
+    EXPECT_EQ(est.bounded, k.bounded) << k.name;
+    EXPECT_EQ(est.bounded && est.exact, k.exact) << k.name;
+    EXPECT_EQ(est.bounded && est.exact_deltas, k.exact_deltas) << k.name;
+  }
+}
+
 // The steps of the proof one by one, against exact sums, on states made so
 // that each term of the allowance is needed: how far each step's quantity
 // lies beyond what its term leaves out is kept, and must be above 0 where
@@ -174,8 +221,6 @@ struct proof_case {
 // Twice x as an integer: exact for the states below, whose every value is a
 // multiple of 1/2 below 2^100.
 __extension__ typedef __int128 wide_int;
-
-size_t at(int32_t p) { return static_cast<size_t>(p); }
 
 wide_int halves(double x) {
   const double h = 2.0 * x;
@@ -415,6 +460,8 @@ TEST(fast_scan_methods, take_the_reference_scans_pair_and_delta_over_large_grain
       vec v = s.current;
       for (int32_t state = 0; state < 25; ++state) {
         std::shuffle(v.begin() + 1, v.end() - 1, g);
+        // Every other state: its own legs cancelling, fo a penalty alone.
+        if (state % 2 == 1) cancel_along(v, &s);
         const float fo = objective(s.m, s.dist(), s.capacity, 1000, v.data(), s.demand.data());
         expect_one_scan(s, v, fo,
                         std::to_string(std::log2(k.grain)) + "/" + std::to_string(k.spread) + "/" +
