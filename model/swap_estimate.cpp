@@ -79,10 +79,6 @@ void estimate_against(float fo, swap_estimate* s) {
   if (!std::isfinite(fo)) s->bounded = false;
 }
 
-double single_estimate_error(const swap_estimate& s, double base) {
-  return 8.0 * float_unit * (std::fabs(base) + 8.0 * s.largest_leg) * (1.0 + 0x1p-20);
-}
-
 row_estimate estimate_row(const swap_estimate& s, const vector_evaluation& e, int32_t i, float fo) {
   const double li = static_cast<double>(e.leg[at(i)]);
   const double lnext = static_cast<double>(e.leg[at(i + 1)]);

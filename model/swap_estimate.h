@@ -68,6 +68,7 @@
 // otherwise no estimate is used.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -123,7 +124,9 @@ template <typename F>
 // in exact arithmetic, given the row's base in double: seven roundings
 // (the base's, pair_out_single's and five operations), each at most u
 // times a value below |base| + 8 L.
-double single_estimate_error(const swap_estimate& s, double base);
+inline double single_estimate_error(const swap_estimate& s, double base) {
+  return 8.0 * float_unit * (std::fabs(base) + 8.0 * s.largest_leg) * (1.0 + 0x1p-20);
+}
 
 // Sizes `s` for vectors of length m (the only allocation).
 void start_swap_estimate(int32_t m, swap_estimate* s);
