@@ -164,8 +164,11 @@ outcome run_with(const loaded_instance& start, path p, const char* log, search r
   s.table.clear();
   for (auto& row : s.rows) s.table.push_back(row.data());
   const char* suffix[] = {"-ref", "", "-rows"};
+  // A folder of the test's own: tests run in parallel.
   const std::string dir =
-      scratch_dir(std::string("fast-search-") + log + suffix[static_cast<int>(p)]);
+      scratch_dir(std::string("fast-search-") +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" + log +
+                  suffix[static_cast<int>(p)]);
   run_context ctx;
   ctx.folder = dir;
   ctx.reference_evaluation = p == path::reference;
