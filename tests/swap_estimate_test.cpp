@@ -1,6 +1,7 @@
 // The bound of the swap estimates (model/swap_estimate.h) held against the
-// exact deltas on states made to strain it, and the filtered scan held to
-// the reference scan on the same states.
+// exact deltas on states made to strain it, its conditions and each step of
+// its proof, and both fast scan methods held to the reference scan on the
+// same states and over large grains whose sums cancel.
 #include <gtest/gtest.h>
 
 #include <bit>
