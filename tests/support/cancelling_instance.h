@@ -9,6 +9,8 @@
 
 #include "support/test_support.h"
 
+namespace cvrp::solve::test {
+
 // The smallest: two customers (demands 3 and 2, capacity 3), 2^59 from the
 // depot to each and -2^59 back, 0 between them; starting with both in one
 // route (fo 2000), the best swap is (2, 3), delta -2000, to fo 0.
@@ -57,3 +59,5 @@ inline void cancel_along(const std::vector<int32_t>& v, loaded_instance* s) {
     if (a != b) s->rows[a][b] = s->rows[0][b] - s->rows[0][a];
   }
 }
+
+}  // namespace cvrp::solve::test
