@@ -597,6 +597,12 @@ std::string cvrp_under_timeout(const char* signal) {
                        std::string("timeout -s ") + signal + " 1 " + std::string(CVRP_EXE));
 }
 
+// `command` under a file-size limit of 512 bytes, its standard output
+// through a pipe (no file) and its exit status in status.txt.
+std::string limited_to_512_bytes(const std::string& command) {
+  return "{ { (ulimit -f 1 && exec " + command + "); echo $? > status.txt; } | cat; }";
+}
+
 // A 4-customer explicit matrix, its diagonal `diagonal`.
 std::string matrix_instance(const std::string& diagonal) {
   const std::string d = diagonal;
@@ -623,16 +629,16 @@ const hostile_case hostile_cases[] = {
     // write error, named; cvrp-solve still writes the results line, the
     // .sol and the summary.
     {"file_size_limit_cvrp", copy_instance,
-     "(ulimit -f 1 && exec " + std::string(REFERENCE_RUN_EXE) + " 3)",
+     limited_to_512_bytes(std::string(REFERENCE_RUN_EXE) + " 3"),
      [](const std::string& dir, const command_result& r) {
-       EXPECT_EQ(r.status, 1);
+       EXPECT_EQ(read_file(dir + "/status.txt"), "1\n");
        EXPECT_TRUE(contains(r.output, "O arquivo fo_SA.out nao pode ser gravado")) << r.output;
        EXPECT_EQ(stderr_of(dir), "cvrp: fo_SA.out: cannot be written: File too large\n");
      }},
     {"file_size_limit_solve", nullptr,
-     "(ulimit -f 1 && exec " + solve("-q --time 0 --sol x.sol --out o " + e_n51()) + ")",
+     limited_to_512_bytes(solve("-q --time 0 --sol x.sol --out o " + e_n51())),
      [](const std::string& dir, const command_result& r) {
-       EXPECT_EQ(r.status, 1);
+       EXPECT_EQ(read_file(dir + "/status.txt"), "1\n");
        EXPECT_EQ(stderr_of(dir), "o/fo_SA.out: cannot be written: File too large\n");
        EXPECT_EQ(read_file(dir + "/o/resultados.dat").rfind("6\t  ", 0), 0u);
        EXPECT_EQ(read_file(dir + "/x.sol").rfind("Route #1: ", 0), 0u);
