@@ -223,8 +223,10 @@ const interrupt_case interrupts[] = {
 INSTANTIATE_TEST_SUITE_P(signals, interrupted_cvrp, ::testing::ValuesIn(interrupts),
                          [](const auto& info) { return std::string(info.param.label); });
 
-// A second signal ends the process at once, with its own status: the two
-// are queued while the process is stopped, then handled one after the other.
+// A different second signal ends the process at once, with its own status
+// (the same one within a second is the same request: the timeout cases
+// below): the two are queued while the process is stopped, then handled
+// one after the other.
 TEST(interrupts, a_second_signal_ends_the_program_at_once) {
   const std::string dir = scratch_dir("interrupt-twice");
   copy_reference_instance(dir);
