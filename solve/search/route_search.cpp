@@ -123,6 +123,7 @@ search_outcome route_search(const search_instance& inst, const neighbour_lists& 
     running = descend(inst, nb, candidate, penalty.weight, ls, rng, must_stop);
     ++out.iterations;
     ++out.descents;
+    if (callbacks.iteration_done) callbacks.iteration_done(out.iterations);
 
     const double length = total_length(candidate);
     const int64_t overload = total_overload(candidate, inst.capacity);

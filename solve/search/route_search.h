@@ -46,6 +46,8 @@ struct search_callbacks {
   std::function<bool()> must_stop;  // checked once an iteration and every 256 moves of a descent
   // Each new best feasible solution, in time order: run seconds and its route vector.
   std::function<void(double seconds, const std::vector<int32_t>& route_vector)> new_best;
+  // After each ruin-and-recreate iteration: the iterations done so far.
+  std::function<void(int64_t iterations)> iteration_done;
 };
 
 // What one run found.
