@@ -26,6 +26,13 @@ int32_t empty_route(const solution& s) {
   return -1;
 }
 
+// Wakes every placed customer, keeping what each has looked at.
+void wake_all_placed(local_search& ls, const solution& s) {
+  for (size_t c = 1; c < s.route_of.size(); ++c) {
+    if (s.route_of[c] >= 0) wake(ls, static_cast<int32_t>(c));
+  }
+}
+
 }  // namespace
 
 local_search make_local_search(int32_t n) {
@@ -45,10 +52,8 @@ void wake_route(local_search& ls, const neighbour_lists& nb, const solution& s, 
 }
 
 void wake_all(local_search& ls, const solution& s) {
-  for (size_t c = 1; c < s.route_of.size(); ++c) {
-    ls.looked[c] = -1;
-    if (s.route_of[c] >= 0) wake(ls, static_cast<int32_t>(c));
-  }
+  std::fill(ls.looked.begin(), ls.looked.end(), -1);
+  wake_all_placed(ls, s);
 }
 
 bool descend(const search_instance& inst, const neighbour_lists& nb, solution& s, double weight,
@@ -62,7 +67,7 @@ bool descend(const search_instance& inst, const neighbour_lists& nb, solution& s
     ls.queue.pop_back();
     ls.awake[u] = 0;
 
-    move_scan scan{inst, s, weight, {}, 0};
+    move_scan scan{inst, s, weight, {}, 0, nullptr};
     scan.best.delta = improvement_threshold;
     const int64_t since = ls.looked[u];
     const int64_t stamp_u = s.routes[s.route_of[u]].stamp;
@@ -86,7 +91,11 @@ bool descend(const search_instance& inst, const neighbour_lists& nb, solution& s
     apply_move(inst, s, m, ++ls.clock, ls.scratch_a, ls.scratch_b);
     for (int32_t p = 0; p < m.routes; ++p) wake_route(ls, nb, s, m.plan[p].r);
     wake(ls, u);
-    empty = empty_route(s);  // a move may fill the empty route or empty another
+    // A move may fill the empty route or empty another; when an empty route
+    // appears where there was none, everyone may now want to move into it.
+    const int32_t was_empty = empty;
+    empty = empty_route(s);
+    if (was_empty < 0 && empty >= 0) wake_all_placed(ls, s);
     if ((++ls.moves_applied & 255) == 0 && must_stop && must_stop()) return false;
   }
   return true;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 #include "solve/search/segments.h"
 
@@ -14,15 +15,17 @@ namespace cvrp::solve {
 struct move_scan {
   const search_instance& inst;
   const solution& s;
-  double weight;          // cost of one unit of overload
-  move_plan best;         // best.delta starts at the improvement threshold
-  int64_t evaluated = 0;  // moves priced
+  double weight;                                   // cost of one unit of overload
+  move_plan best;                                  // best.delta starts at the improvement threshold
+  int64_t evaluated = 0;                           // moves priced
+  std::vector<move_plan>* priced_moves = nullptr;  // when set, every priced move (for tests)
 };
 
 // Prices m and keeps it in scan.best when it is better.
 inline void consider(move_scan& scan, move_plan& m) {
   price_move(scan.inst, scan.s, scan.weight, m);
   ++scan.evaluated;
+  if (scan.priced_moves) scan.priced_moves->push_back(m);
   if (m.delta < scan.best.delta) scan.best = m;
 }
 
