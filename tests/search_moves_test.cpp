@@ -10,6 +10,7 @@
 #include "solve/search/local_search.h"
 #include "solve/search/moves.h"
 
+using namespace cvrp;
 using namespace cvrp::solve;
 
 namespace {

@@ -10,6 +10,7 @@
 #include "solve/search/route_search.h"
 #include "solve/search/ruin.h"
 
+using namespace cvrp;
 using namespace cvrp::solve;
 
 namespace {

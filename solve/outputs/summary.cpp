@@ -51,8 +51,7 @@ void budget_lines(std::string& text, const solve_instance& instance,
   else
     add_line(text, "time budget", "%g s", static_cast<double>(s.time_budget));
   if (s.method == ils_method) {
-    add_line(text, "max iterations", "%s",
-             budget_words(request.search.max_iterations).c_str());
+    add_line(text, "max iterations", "%s", budget_words(request.search.max_iterations).c_str());
     add_line(text, "granular", "%d nearest neighbours per customer", request.search.neighbours->k);
   } else {
     add_line(text, "max cycles", "%s", budget_words(request.max_cycles).c_str());

@@ -89,10 +89,12 @@ search_outcome route_search(const search_instance& inst, const neighbour_lists& 
     for (int32_t c = 1; c <= inst.n; ++c) removed.push_back(c);
     std::stable_sort(removed.begin(), removed.end(),
                      [&](int32_t a, int32_t b) { return inst.demand[a] > inst.demand[b]; });
-    recreate_greedy(inst, nb, current, removed, penalty.weight, 0, rng, ls.clock);
+    recreate_greedy(inst, nb, current, removed, penalty.highest, 0, rng, ls.clock);
   }
+  // The start and its descent keep within capacity where they can, so that
+  // even a run stopped at its first checkpoint answers with a feasible plan.
   wake_all(ls, current);
-  bool running = descend(inst, nb, current, penalty.weight, ls, rng, must_stop);
+  bool running = descend(inst, nb, current, penalty.highest, ls, rng, must_stop);
   clear_dirty(current);
   ++out.descents;
   best_record best;
