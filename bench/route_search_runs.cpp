@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "solve/instance.h"
+#include "solve/setup/instance.h"
 #include "solve/savings_start.h"
 #include "solve/search/route_search.h"
 
