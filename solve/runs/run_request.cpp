@@ -163,8 +163,8 @@ solve_run_result perform_solve_run(const solve_instance& instance,
 
   solve_run_result result;
   result.outcome = perform_run(request.settings, request.run, options, ctx);
-  result.work = {ctx.moves_done,      ctx.cycles_done,           ctx.iterations_done,
-                 ctx.restarts_done,   search_work.evaluations,   search_work.descents};
+  result.work = {ctx.moves_done,    ctx.cycles_done,         ctx.iterations_done,
+                 ctx.restarts_done, search_work.evaluations, search_work.descents};
   result.deadline_reached = ctx.deadline_reached;
   result.interrupted =
       ctx.ended_early && !ctx.deadline_reached && ctx.interrupt != nullptr && ctx.interrupt->load();
