@@ -52,8 +52,8 @@ void run_route_search(const route_method& method, const run_settings& s, int32_t
     const float value = objective_of(v);
     ctx.best_seconds = seconds;
     append_progress(progress_log, static_cast<float>(seconds), value, &iteration, &ctx);
-    console_print(ctx, "new best: objective %f at iteration %lld\n",
-                  static_cast<double>(value), static_cast<long long>(iteration));
+    console_print(ctx, "new best: objective %f at iteration %lld\n", static_cast<double>(value),
+                  static_cast<long long>(iteration));
     if (ctx.progress != nullptr) ctx.progress->fomin.store(value, std::memory_order_relaxed);
   };
 
