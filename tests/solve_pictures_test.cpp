@@ -16,7 +16,7 @@ namespace {
 // Without a deadline: these runs are compared with cvrp's, and a loaded
 // machine (the sanitizer build) must not cut them short.
 std::string solve(const std::string& args) {
-  return std::string(CVRP_SOLVE_EXE) + " --deadline none " + args;
+  return std::string(CVRP_SOLVE_EXE) + " --deadline none " + hybrid_unless_named(args);
 }
 std::string e_n51_k5() { return shell_quote(test_data_dir() + "/vrplib/E-n51-k5.vrp"); }
 
@@ -33,6 +33,22 @@ TEST(solve_pictures, a_vrp_run_draws_the_map_and_the_progress) {
   const std::string progress = read_file(dir + "/out/pic-progress.svg");
   EXPECT_EQ(count_of(progress, "class=\"annealing\""), 1);
   EXPECT_EQ(count_of(progress, "class=\"tabu\""), 1);
+}
+
+// ils logs its bests in fo_BT.out alone: its progress is one line, named
+// after it, with no annealing in the legend.
+TEST(solve_pictures, an_ils_run_draws_its_one_log) {
+  const std::string dir = scratch_dir("solve-svg-ils");
+  const command_result r =
+      run_in(dir, solve("-q --method ils --time 1000 --max-iterations 50 --out out --svg out/pic " +
+                        e_n51_k5()));
+  ASSERT_EQ(r.status, 0) << read_file(dir + "/stderr.txt");
+  ASSERT_TRUE(well_formed(dir, "out/pic-progress.svg"));
+  const std::string progress = read_file(dir + "/out/pic-progress.svg");
+  EXPECT_EQ(count_of(progress, "class=\"annealing\""), 0);
+  EXPECT_EQ(count_of(progress, "class=\"tabu\""), 1);
+  EXPECT_NE(progress.find(">ils<"), std::string::npos);
+  EXPECT_EQ(progress.find("simulated annealing"), std::string::npos);
 }
 
 TEST(solve_pictures, several_runs_draw_one_line_each_and_the_best_run_on_the_map) {
