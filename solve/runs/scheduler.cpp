@@ -122,11 +122,13 @@ void work_through(board& b) {
   const schedule_request& request = b.request;
   for (int64_t i = b.next.fetch_add(1);
        i < request.count && !b.stop.load() && !interrupted(request); i = b.next.fetch_add(1)) {
-    const run_task task = request.task(i);
     search_progress* progress = request.progress != nullptr ? &request.progress->runs[i] : nullptr;
     if (request.progress != nullptr)
       request.progress->started.fetch_add(1, std::memory_order_relaxed);
+    run_task task;
+    task.label = "task " + std::to_string(i + 1);  // until the task says its own
     try {
+      task = request.task(i);
       std::string failure;
       solve_run_result result = perform_task(task, request, progress, b.stop, failure);
       if (progress != nullptr) progress->fomin.store(result.outcome.fomin);
