@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   reset_file(results_file);
   for (int32_t run = settings.first_run; run <= settings.last_run; ++run) {
     run_context ctx;
-    ctx.reference_evaluation = std::strcmp(argv[1], "reference") == 0;
+    ctx.set.reference_evaluation = std::strcmp(argv[1], "reference") == 0;
     perform_run(settings, run, {}, ctx);
   }
   return 0;

@@ -20,7 +20,6 @@ namespace cvrp {
 // these types for the callers that rely on them; a front end adds only
 // through `ctx`.
 void write_final_report(float fomin, const int32_t* demand, int32_t n, int32_t capacity,
-                        const int32_t* best, float** dist, int32_t m,
-                        const run_context* ctx = nullptr);
+                        const int32_t* best, float** dist, int32_t m, run_context* ctx);
 
 }  // namespace cvrp

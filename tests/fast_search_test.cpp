@@ -160,8 +160,8 @@ outcome run_with(const loaded_instance& start, bool reference, const char* log, 
   const std::string dir =
       scratch_dir(std::string("fast-search-") + log + (reference ? "-ref" : ""));
   run_context ctx;
-  ctx.folder = dir;
-  ctx.reference_evaluation = reference;
+  ctx.given.folder = dir;
+  ctx.set.reference_evaluation = reference;
   outcome r;
   {
     captured_console console(ctx);
@@ -173,7 +173,7 @@ outcome run_with(const loaded_instance& start, bool reference, const char* log, 
   r.best = s.best;
   r.fo = bits(s.fo);
   r.fomin = bits(s.fomin);
-  r.work = ctx.moves_done + ctx.iterations_done;
+  r.work = ctx.report.moves_done + ctx.report.iterations_done;
   return r;
 }
 
@@ -228,7 +228,7 @@ TEST(fast_paths, give_a_tabu_search_to_its_first_restart_as_the_reference) {
   };
   const auto short_limits = [](loaded_instance& s, run_context* c) {
     seed_generator(6000, *c);
-    c->max_restarts = 3;
+    c->set.max_restarts = 3;
     tabu_search(1e9f, 50, 30, s.m, s.current.data(), &s.fo, s.dist(), s.n, 1000, s.capacity,
                 s.demand.data(), &s.fomin, s.best.data(), read_clock(), 2, 3, c);
   };
@@ -242,7 +242,7 @@ TEST(fast_paths, give_a_tabu_search_to_its_first_restart_as_the_reference) {
 TEST(append_progress, prints_a_64_bit_count_as_the_32_bit_one) {
   const std::string dir = scratch_dir("progress-64");
   run_context ctx;
-  ctx.folder = dir;
+  ctx.given.folder = dir;
   const int32_t small = 257023;
   const int64_t same = 257023;
   const int64_t large = 3000000000;  // past 2^31, where a 32-bit count would wrap

@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
   reset_file(results_file);
   for (int32_t run = settings.first_run; run <= settings.last_run; ++run) {
     run_context ctx;
-    ctx.console = console_stream;
+    ctx.given.console = console_stream;
     perform_run(settings, run, {}, ctx);
   }
   return 0;

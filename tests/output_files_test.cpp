@@ -16,7 +16,7 @@ class output_files : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = scratch_dir(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    ctx_.folder = dir_;
+    ctx_.given.folder = dir_;
   }
   std::string path(const char* name) const { return dir_ + "/" + name; }
   std::string dir_;

@@ -57,11 +57,11 @@ void copy_reference_instance(const std::string& dir) {
 
 captured_console::captured_console(run_context& ctx) : ctx_(ctx), file_(std::tmpfile()) {
   if (file_ == nullptr) throw std::runtime_error("no temporary file");
-  ctx_.console = file_;
+  ctx_.given.console = file_;
 }
 
 captured_console::~captured_console() {
-  ctx_.console = stdout;
+  ctx_.given.console = stdout;
   std::fclose(file_);
 }
 
