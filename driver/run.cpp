@@ -260,7 +260,8 @@ int finish_standard_output(const char* program) {
 }
 
 int run_program(const run_settings& s) {
-  reset_file(results_file);
+  const run_context process;  // standard output, the working directory, failures that exit
+  reset_file(results_file, &process);
   for (int32_t run = s.first_run; run <= s.last_run; ++run) {
     run_context ctx;
     ctx.given.interrupt = interrupt_flag();
