@@ -58,8 +58,8 @@ struct run_storage {
 
 }  // namespace
 
-void check_demands(const int32_t* demand, int32_t n, int32_t capacity, int32_t penalty_weight,
-                   const run_context* ctx) {
+demand_verdict judge_demands(const int32_t* demand, int32_t n, int32_t capacity,
+                             int32_t penalty_weight) {
   // Loads are sums of demands and the penalty is an excess times
   // penalty_weight, all in 32 bits: bound them by the demands' own sums.
   // The largest excess is that of one route holding every positive demand.
@@ -68,11 +68,23 @@ void check_demands(const int32_t* demand, int32_t n, int32_t capacity, int32_t p
   for (int32_t node = 1; node <= n; ++node)
     (demand[node] > 0 ? positive : negative) += demand[node];
   const int64_t largest_excess = positive > capacity ? positive - capacity : 0;
+  demand_verdict verdict;
+  verdict.total = positive + negative;
+  if (positive > INT32_MAX || negative < INT32_MIN || largest_excess * penalty_weight > INT32_MAX)
+    verdict.fault = demand_fault::too_large;
+  else if (verdict.total <= 0)
+    verdict.fault = demand_fault::not_positive;
+  return verdict;
+}
+
+void check_demands(const int32_t* demand, int32_t n, int32_t capacity, int32_t penalty_weight,
+                   const run_context* ctx) {
+  const demand_verdict verdict = judge_demands(demand, n, capacity, penalty_weight);
   // The built-in program names its file on standard error; its standard
   // output keeps the message alone.
   const bool names_file = ctx == nullptr || ctx->given.failures == failure_mode::exit;
-  const long long total = positive + negative;
-  if (positive > INT32_MAX || negative < INT32_MIN || largest_excess * penalty_weight > INT32_MAX) {
+  const long long total = verdict.total;
+  if (verdict.fault == demand_fault::too_large) {
     if (names_file)
       std::fprintf(stderr,
                    "cvrp: demanda.dat: the demands total %lld, too large for 32-bit loads "
@@ -82,7 +94,7 @@ void check_demands(const int32_t* demand, int32_t n, int32_t capacity, int32_t p
                "As demandas somam %lld: grandes demais para as cargas e a penalidade em 32 bits.\n",
                total);
   }
-  if (total <= 0) {
+  if (verdict.fault == demand_fault::not_positive) {
     if (names_file)
       std::fprintf(
           stderr, "cvrp: demanda.dat: the demands total %lld; a positive total is needed\n", total);

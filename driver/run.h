@@ -78,6 +78,20 @@ run_outcome perform_run(const run_settings& settings, int32_t run, const run_opt
 // results file, or ends the process when it cannot be opened.
 void append_results_line(int32_t run, float fomin, double seconds, const run_context* ctx);
 
+// What is wrong with an instance's demands, if anything: the one test of
+// both programs, each giving its own message.
+enum class demand_fault {
+  none,
+  too_large,     // the loads or the penalty could overflow their 32 bits
+  not_positive,  // a total of 0 or less: nothing to place
+};
+struct demand_verdict {
+  demand_fault fault = demand_fault::none;
+  int64_t total = 0;  // of the demands of nodes 1..n
+};
+demand_verdict judge_demands(const int32_t* demand, int32_t n, int32_t capacity,
+                             int32_t penalty_weight);
+
 // Ends the process, before any placement, for demands that leave nothing to
 // place (a total of 0 or less) or that could overflow the 32-bit sums.
 void check_demands(const int32_t* demand, int32_t n, int32_t capacity, int32_t penalty_weight,
