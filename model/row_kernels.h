@@ -6,8 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "model/fast_evaluation.h"
 #include "model/lanes.h"
-#include "model/swap_row.h"
+#include "model/row_tables.h"
 
 namespace cvrp {
 

@@ -9,7 +9,7 @@
 #include "model/objective.h"
 #include "model/row_kernels.h"
 #include "model/swap_legs.h"
-#include "tabu/tabu_search.h"
+#include "tabu/swap_scan.h"
 
 namespace cvrp {
 

@@ -7,14 +7,12 @@
 #include <cstdint>
 
 #include "data/run_context.h"
+#include "tabu/swap_scan.h"
 #include "tabu/tabu_list.h"
 
 namespace cvrp {
 
 struct fast_scan;
-
-// The delta that marks "no admissible move": 2^31 in single precision.
-constexpr float no_admissible_move = 2147483648.0f;
 
 // Scans every swap (i, j), 1 <= i < j <= m - 2, of two different values and
 // leaves in *delta the smallest move delta of an admissible one, in *no1 and
