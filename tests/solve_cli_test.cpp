@@ -72,6 +72,30 @@ TEST(solve_cli, maps_each_option_onto_the_settings) {
   }
 }
 
+// The deadline of each run: the budget and the larger of 2 s and a tenth
+// of it, unless --deadline gives one (0 included) or none.
+TEST(solve_cli, gives_each_run_its_deadline) {
+  const struct {
+    std::vector<std::string> args;
+    double seconds;  // for n = 50; negative: none
+  } cases[] = {
+      {{}, 330.0},
+      {{"--time", "5"}, 7.0},
+      {{"--time", "0"}, 2.0},
+      {{"--time", "100", "--deadline", "1.5"}, 1.5},
+      {{"--deadline", "0"}, 0.0},
+      {{"--deadline", "none"}, solve_options::no_deadline},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.push_back(vrp_file());
+    SCOPED_TRACE(::testing::PrintToString(args));
+    solve_options options;
+    ASSERT_EQ(parse(args, options), -1);
+    EXPECT_EQ(deadline_seconds(options, settings_from(options, 50, 160).time_budget), c.seconds);
+  }
+}
+
 TEST(solve_cli, reads_the_output_options_and_the_folder_sizes) {
   solve_options options;
   ASSERT_EQ(parse({"-q", "--bks", "521", "--sol", "best.sol", "--out", "runs/a", "--capacity",
