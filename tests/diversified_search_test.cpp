@@ -120,8 +120,8 @@ TEST(diversified_search, a_perturbation_keeps_a_route_vector_and_needs_two_value
 TEST(diversified_search, prints_the_deltas_from_the_perturbed_vector) {
   loaded_instance s = make_instance({{0, 1, 5}, {5, 0, 1}, {1, 5, 0}}, {0, 1, 1}, 10, {0, 1, 2, 0});
   ASSERT_EQ(s.fo, 3.0f);
-  s.ctx.folder = scratch_dir("diversified-deltas");
-  s.ctx.max_restarts = 2;
+  s.ctx.given.folder = scratch_dir("diversified-deltas");
+  s.ctx.set.max_restarts = 2;
   captured_console console(s.ctx);
   diversified_tabu_search(1e6f, 10, 40, s.m, s.current.data(), &s.fo, s.dist(), s.n, 1000,
                           s.capacity, s.demand.data(), &s.fomin, s.best.data(), read_clock(), 5, 10,
