@@ -121,7 +121,7 @@ struct command_line {
       "resultados.dat, fo_SA.out, fo_BT.out and solucao.dat are exactly those of cvrp for the\n"
       "same settings.",
       "cvrp-solve"};
-  std::string method = "hybrid", time, deadline, share;
+  std::string method, time, deadline, share;  // method "": the default
   int64_t seed = -1;
   std::string round = "nearest";
   std::string bks;
@@ -136,11 +136,6 @@ struct command_line {
   CLI::Option* runs_option = nullptr;
 };
 
-const std::map<std::string, int32_t>& method_numbers() {
-  static const std::map<std::string, int32_t> methods{{"annealing", 1}, {"tabu", 2}, {"hybrid", 3}};
-  return methods;
-}
-
 // Instances: the positional INSTANCE, one or several.
 void add_instances(command_line& c, solve_options& o) {
   c.app
@@ -154,10 +149,12 @@ void add_instances(command_line& c, solve_options& o) {
 void add_method_and_time(command_line& c) {
   c.app
       .add_option("--method", c.method,
-                  "hybrid: annealing for --annealing-share of the time, then tabu search; "
-                  "annealing or tabu: that one alone")
-      ->check(CLI::IsMember({"hybrid", "annealing", "tabu"}))
-      ->option_text("hybrid|annealing|tabu [hybrid]");
+                  "ils: a local search over the routes on each customer's nearest neighbours, "
+                  "perturbed by ruin and recreate under an annealing's acceptance; hybrid: "
+                  "annealing for --annealing-share of the time, then tabu search; annealing or "
+                  "tabu: that one alone [default: ils; with --classic: hybrid]")
+      ->check(CLI::IsMember({"ils", "hybrid", "annealing", "tabu"}))
+      ->option_text("ils|hybrid|annealing|tabu");
   c.app
       .add_option(
           "--time", c.time,
@@ -181,7 +178,7 @@ void add_method_and_time(command_line& c) {
 }
 
 void apply_method_and_time(const command_line& c, solve_options& o) {
-  o.method = method_numbers().at(c.method);
+  o.method = c.method.empty() ? default_method(o.classic) : *method_number(c.method);
   if (!c.time.empty()) o.time_budget = as_float(c.time);
   if (!c.share.empty()) o.annealing_share = as_double(c.share);
   if (c.deadline == "none")
@@ -213,7 +210,8 @@ void apply_run_number(const command_line& c, solve_options& o) {
   if (c.seed >= 0) o.seed = static_cast<uint32_t>(c.seed);
 }
 
-// Budgets in counts of work: --max-cycles, --max-restarts.
+// Budgets in counts of work, and the local search's neighbours:
+// --max-cycles, --max-restarts, --max-iterations, --granular.
 void add_count_budgets(command_line& c, solve_options& o) {
   c.app
       .add_option(
@@ -230,6 +228,21 @@ void add_count_budgets(command_line& c, solve_options& o) {
       ->transform(decimal_integer())
       ->check(CLI::Range(int64_t{1}, INT64_MAX))
       ->option_text("N");
+  c.app
+      .add_option("--max-iterations", o.max_iterations,
+                  "Stop ils after N iterations of ruin and recreate (or at its time limit, if "
+                  "sooner); its annealing then cools over the iterations, not the time, so with a "
+                  "time that is never reached the run is the same on any machine")
+      ->transform(decimal_integer())
+      ->check(CLI::Range(int64_t{1}, INT64_MAX))
+      ->option_text("N");
+  c.app
+      .add_option("--granular", o.granular,
+                  "ils: the moves join each customer only to its K nearest neighbours [default: "
+                  "30]")
+      ->transform(decimal_integer())
+      ->check(CLI::Range(1, 1000))
+      ->option_text("K");
 }
 
 // The instance's distances and a folder instance's settings: --round,

@@ -25,7 +25,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string solve(const std::string& args) { return std::string(CVRP_SOLVE_EXE) + " " + args; }
+std::string solve(const std::string& args) {
+  return std::string(CVRP_SOLVE_EXE) + " " + hybrid_unless_named(args);
+}
 std::string e_n51() { return shell_quote(test_data_dir() + "/vrplib/E-n51-k5.vrp"); }
 std::string small_euc() { return shell_quote(test_data_dir() + "/vrplib/small_euc.vrp"); }
 std::string stderr_of(const std::string& dir) { return read_file(dir + "/stderr.txt"); }

@@ -14,10 +14,19 @@ run_settings settings_from(const solve_options& options, int32_t n, int32_t capa
   return s;
 }
 
+int32_t default_method(bool classic) { return classic ? 3 : ils_method; }
+
+std::optional<int32_t> method_number(const std::string& name) {
+  for (int32_t method = 1; method <= ils_method; ++method)
+    if (name == method_name(method)) return method;
+  return std::nullopt;
+}
+
 const char* method_name(int32_t method) {
   switch (method) {
     case 2: return "tabu";
     case 3: return "hybrid";
+    case ils_method: return "ils";
     default: return "annealing";
   }
 }

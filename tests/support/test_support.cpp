@@ -238,6 +238,12 @@ loaded_instance make_instance(std::vector<std::vector<float>> rows, std::vector<
   return s;
 }
 
+std::string hybrid_unless_named(const std::string& args) {
+  const bool named =
+      args.find("--method") != std::string::npos || args.find("--classic") != std::string::npos;
+  return named ? args : "--method hybrid " + args;
+}
+
 std::string without_time_lines(const std::string& text) {
   std::string kept;
   for (const std::string& line : split_lines(text))

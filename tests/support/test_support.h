@@ -133,6 +133,12 @@ std::string failure_of(Call call) {
   return "";
 }
 
+// The arguments of a cvrp-solve command, with --method hybrid first unless
+// they name a method or --classic: the tests of the front end's paths
+// (outputs, failures, pictures, many runs) were written on the checkpoints
+// of the built-in methods; the default method, ils, has tests of its own.
+std::string hybrid_unless_named(const std::string& args);
+
 // The console text without the lines that start "Tempo de execucao": the
 // only lines that carry the machine's timings.
 std::string without_time_lines(const std::string& text);
