@@ -20,9 +20,9 @@ struct run_range {
 };
 
 struct solve_options {
-  std::string instance;              // a .vrp file, or a folder with distancia.dat and demanda.dat
-  int32_t method = 3;  // as run_settings::method: 1 annealing, 2 tabu, 3 hybrid; 4 ils
-  std::optional<float> time_budget;  // seconds; none: 6 x n, as built in
+  std::string instance;  // a .vrp file, or a folder with distancia.dat and demanda.dat
+  int32_t method = 3;    // as run_settings::method: 1 annealing, 2 tabu, 3 hybrid; 4 ils
+  std::optional<float> time_budget;       // seconds; none: 6 x n, as built in
   std::optional<double> annealing_share;  // of time_budget, hybrid only; none: 1/60
   int32_t run = 6;               // the run number: seed 1000 x run, resultados.dat's first field
   std::optional<uint32_t> seed;  // none: 1000 x run
