@@ -13,6 +13,9 @@
 #include "solve/search/route_search.h"
 #include "solve/setup/instance.h"
 
+using namespace cvrp;
+using namespace cvrp::solve;
+
 int main(int argc, char** argv) {
   if (argc < 5) {
     std::fprintf(stderr, "usage: %s FILE.vrp SECONDS SEED BKS [key=value ...]\n", argv[0]);

@@ -22,7 +22,7 @@ open_file open_instance_file(const char* name, const run_context* ctx) {
   if (file == nullptr) {
     // The built-in program gives the reason on standard error; its
     // standard output keeps the message alone.
-    if (ctx == nullptr || ctx->failures == failure_mode::exit)
+    if (ctx == nullptr || ctx->given.failures == failure_mode::exit)
       std::fprintf(stderr, "cvrp: %s: cannot be opened: %s\n", name, std::strerror(errno));
     fatal_exit(ctx, "O Arquivo %s nao pode ser aberto.\n", name);
   }

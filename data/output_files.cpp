@@ -8,8 +8,8 @@
 namespace cvrp {
 
 std::string output_path(const char* name, const run_context* ctx) {
-  if (ctx == nullptr || ctx->folder.empty()) return name;
-  return ctx->folder + "/" + name;
+  if (ctx == nullptr || ctx->given.folder.empty()) return name;
+  return ctx->given.folder + "/" + name;
 }
 
 namespace {
@@ -17,9 +17,9 @@ namespace {
 // Records the first of a run's deferred file failures; false when the
 // failure is not deferred.
 bool deferred(const run_context* ctx, const std::string& path, const char* step, int error) {
-  if (ctx == nullptr || !ctx->defer_file_failures) return false;
-  if (ctx->file_failure.empty())
-    ctx->file_failure = path + ": cannot be " + step + ": " + std::strerror(error);
+  if (ctx == nullptr || ctx->given.file_failure == nullptr) return false;
+  if (ctx->given.file_failure->empty())
+    *ctx->given.file_failure = path + ": cannot be " + step + ": " + std::strerror(error);
   return true;
 }
 

@@ -60,8 +60,8 @@ schedule_outcome perform_all(const std::vector<instance_job>& jobs, const solve_
   };
   schedule.in_order = [&](int64_t index, const solve_run_result& result) {
     run_context out;
-    out.folder = jobs[static_cast<size_t>(index / per_instance)].folder;
-    out.failures = failure_mode::raise;
+    out.given.folder = jobs[static_cast<size_t>(index / per_instance)].folder;
+    out.given.failures = failure_mode::raise;
     append_results_line(run_of(index), result.outcome.fomin, result.outcome.seconds, &out);
   };
   return run_schedule(schedule);

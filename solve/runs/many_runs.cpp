@@ -19,8 +19,8 @@ void prepare_run_folders(const std::string& out_folder, const run_range& runs) {
   remove_earlier_run_folders(out_folder, runs.first, runs.last);
   remove_earlier_outputs(out_folder);  // a single run's files of an earlier command
   run_context out;
-  out.folder = out_folder;
-  out.failures = failure_mode::raise;
+  out.given.folder = out_folder;
+  out.given.failures = failure_mode::raise;
   reset_file(results_file, &out);
 }
 
@@ -39,8 +39,8 @@ runs_outcome perform_solve_runs(const solve_instance& instance, const runs_reque
                     "run " + std::to_string(run)};
   };
   run_context out;
-  out.folder = request.out_folder;
-  out.failures = failure_mode::raise;
+  out.given.folder = request.out_folder;
+  out.given.failures = failure_mode::raise;
   schedule.in_order = [&](int64_t index, const solve_run_result& result) {
     append_results_line(request.runs.first + static_cast<int32_t>(index), result.outcome.fomin,
                         result.outcome.seconds, &out);

@@ -52,8 +52,8 @@ void prepare_folder(const std::string& folder) {
   make_output_folder(folder);
   remove_earlier_outputs(folder);
   run_context out;
-  out.folder = folder;
-  out.failures = failure_mode::raise;
+  out.given.folder = folder;
+  out.given.failures = failure_mode::raise;
   reset_file(results_file, &out);
 }
 
