@@ -2,7 +2,8 @@
 // the route search on a VRPLIB file, one line of results on standard output
 // (distance, gap to BKS, iterations and moves per second, time to best).
 // Keys: round=none, k=K (granular), iterations=N, start=savings, and the
-// tuned parameters removed=, string=, blink=, t0=, t1=, target=, period=.
+// tuned parameters removed=, string=, blink=, t0=, t1=, target=, period=, whole=1 (wake whole
+// routes).
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -53,6 +54,8 @@ int main(int argc, char** argv) {
       settings.feasible_target = x;
     else if (key == "period")
       settings.penalty_period = static_cast<int32_t>(x);
+    else if (key == "whole")
+      settings.wake_whole_routes = x != 0;
     else {
       std::fprintf(stderr, "unknown key %s\n", key.c_str());
       return 2;

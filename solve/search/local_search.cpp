@@ -42,13 +42,14 @@ local_search make_local_search(int32_t n) {
   return ls;
 }
 
+void wake_near(local_search& ls, const neighbour_lists& nb, int32_t c) {
+  wake(ls, c);
+  for (int32_t q = nb.starts[c]; q < nb.starts[c + 1]; ++q) wake(ls, nb.listed_by[q]);
+}
+
 void wake_route(local_search& ls, const neighbour_lists& nb, const solution& s, int32_t r) {
   const route_data& rd = s.routes[r];
-  for (int32_t p = 1; p <= rd.size(); ++p) {
-    const int32_t c = rd.node[p];
-    wake(ls, c);
-    for (int32_t q = nb.starts[c]; q < nb.starts[c + 1]; ++q) wake(ls, nb.listed_by[q]);
-  }
+  for (int32_t p = 1; p <= rd.size(); ++p) wake_near(ls, nb, rd.node[p]);
 }
 
 void wake_all(local_search& ls, const solution& s) {
@@ -88,8 +89,27 @@ bool descend(const search_instance& inst, const neighbour_lists& nb, solution& s
     if (scan.best.delta >= improvement_threshold) continue;
 
     const move_plan m = scan.best;
+    if (!ls.whole_routes) {
+      // The ends of the pieces are the customers whose neighbours change.
+      ls.joins.clear();
+      for (int32_t p = 0; p < m.routes; ++p) {
+        for (int32_t g = 0; g < m.plan[p].count; ++g) {
+          const segment& piece = m.plan[p].part[g];
+          if (piece.lo > piece.hi) continue;
+          const route_data& rd = s.routes[piece.r];
+          ls.joins.push_back(rd.node[piece.lo]);
+          ls.joins.push_back(rd.node[piece.hi]);
+        }
+      }
+    }
     apply_move(inst, s, m, ++ls.clock, ls.scratch_a, ls.scratch_b);
-    for (int32_t p = 0; p < m.routes; ++p) wake_route(ls, nb, s, m.plan[p].r);
+    if (ls.whole_routes) {
+      for (int32_t p = 0; p < m.routes; ++p) wake_route(ls, nb, s, m.plan[p].r);
+    } else {
+      for (const int32_t c : ls.joins) {
+        if (c != 0) wake_near(ls, nb, c);
+      }
+    }
     wake(ls, u);
     // A move may fill the empty route or empty another; when an empty route
     // appears where there was none, everyone may now want to move into it.

@@ -21,6 +21,11 @@ struct local_search {
   std::vector<int64_t> looked;  // per customer: the stamp counter when last looked at
   int64_t clock = 0;            // the change counter: every route change takes the next value
   std::vector<int32_t> scratch_a, scratch_b;
+  // true: a change wakes its routes' every customer (a true local optimum of
+  // every family); false: only the customers at the new joins and those that
+  // list them (quicker, the descent then ends where the changes settle).
+  bool whole_routes = true;
+  std::vector<int32_t> joins;  // the customers at the joins of the move being made
   int64_t moves_evaluated = 0;
   int64_t moves_applied = 0;
 };
@@ -30,6 +35,9 @@ local_search make_local_search(int32_t n);
 
 // Wakes the customers of route r and those whose neighbour lists hold them.
 void wake_route(local_search& ls, const neighbour_lists& nb, const solution& s, int32_t r);
+
+// Wakes customer c and those whose neighbour lists hold it.
+void wake_near(local_search& ls, const neighbour_lists& nb, int32_t c);
 
 // Wakes every placed customer and forgets what was looked at.
 void wake_all(local_search& ls, const solution& s);

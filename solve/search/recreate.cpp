@@ -48,7 +48,7 @@ void order_for_insertion(const search_instance& inst, std::vector<int32_t>& cust
 
 void recreate_greedy(const search_instance& inst, const neighbour_lists& nb, solution& s,
                      const std::vector<int32_t>& customers, double weight, double blink_rate,
-                     random_source& rng, int64_t& clock) {
+                     random_source& rng, int64_t& clock, std::vector<int32_t>& touched) {
   std::vector<int32_t> nodes;
   const int32_t routes = static_cast<int32_t>(s.routes.size());
   for (const int32_t c : customers) {
@@ -77,6 +77,9 @@ void recreate_greedy(const search_instance& inst, const neighbour_lists& nb, sol
       }
     }
     const route_data& rd = s.routes[best.r];
+    touched.push_back(c);
+    if (rd.node[best.p] != 0) touched.push_back(rd.node[best.p]);
+    if (rd.node[best.p + 1] != 0) touched.push_back(rd.node[best.p + 1]);
     nodes.assign(rd.node.begin() + 1, rd.node.begin() + 1 + best.p);
     nodes.push_back(c);
     nodes.insert(nodes.end(), rd.node.begin() + 1 + best.p, rd.node.end() - 1);

@@ -83,13 +83,14 @@ search_outcome route_search(const search_instance& inst, const neighbour_lists& 
   penalty.target = settings.feasible_target;
   penalty.period = std::max(1, settings.penalty_period);
 
-  std::vector<int32_t> removed;
+  std::vector<int32_t> removed, touched;
+  ls.whole_routes = settings.wake_whole_routes;
   if (initial.empty()) {
     // The start: every customer inserted greedily, biggest demands first.
     for (int32_t c = 1; c <= inst.n; ++c) removed.push_back(c);
     std::stable_sort(removed.begin(), removed.end(),
                      [&](int32_t a, int32_t b) { return inst.demand[a] > inst.demand[b]; });
-    recreate_greedy(inst, nb, current, removed, penalty.weight, 0, rng, ls.clock);
+    recreate_greedy(inst, nb, current, removed, penalty.weight, 0, rng, ls.clock, touched);
   }
   wake_all(ls, current);
   bool running = descend(inst, nb, current, penalty.weight, ls, rng, must_stop);
@@ -114,12 +115,17 @@ search_outcome route_search(const search_instance& inst, const neighbour_lists& 
     const double t = temperature(schedule, progress);
 
     removed.clear();
+    touched.clear();
     ruin_strings(inst, nb, candidate, settings.average_removed, settings.max_string_length, rng,
-                 ls.clock, removed);
+                 ls.clock, removed, touched);
     order_for_insertion(inst, removed, rng);
     recreate_greedy(inst, nb, candidate, removed, penalty.weight, settings.blink_rate, rng,
-                    ls.clock);
-    for (const int32_t r : candidate.dirty) wake_route(ls, nb, candidate, r);
+                    ls.clock, touched);
+    if (ls.whole_routes) {
+      for (const int32_t r : candidate.dirty) wake_route(ls, nb, candidate, r);
+    } else {
+      for (const int32_t c : touched) wake_near(ls, nb, c);
+    }
     running = descend(inst, nb, candidate, penalty.weight, ls, rng, must_stop);
     ++out.iterations;
     ++out.descents;
@@ -127,6 +133,8 @@ search_outcome route_search(const search_instance& inst, const neighbour_lists& 
     const double length = total_length(candidate);
     const int64_t overload = total_overload(candidate, inst.capacity);
     note(best, candidate, length, overload, settings, routes, elapsed(), callbacks);
+    // Until something feasible is found, feasibility is all the target.
+    penalty.target = best.feasible ? settings.feasible_target : 1.0;
     record_candidate(penalty, overload == 0);
     const double cost = length + penalty.weight * static_cast<double>(overload);
     const double now = total_length(current) +

@@ -38,6 +38,9 @@ struct search_settings {
   // local search are feasible; it is checked every `penalty_period` iterations.
   double feasible_target = 0.5;
   int32_t penalty_period = 100;
+  // After a change the descent wakes the customers at its joins (false) or
+  // every customer of the changed routes (true: slower, a true local optimum).
+  bool wake_whole_routes = false;
 };
 
 // How the run reports and is stopped; every member may be empty.
