@@ -56,6 +56,8 @@ int main(int argc, char** argv) {
       settings.penalty_period = static_cast<int32_t>(x);
     else if (key == "whole")
       settings.wake_whole_routes = x != 0;
+    else if (key == "listers")
+      settings.wake_listers = x != 0;
     else {
       std::fprintf(stderr, "unknown key %s\n", key.c_str());
       return 2;

@@ -44,6 +44,7 @@ local_search make_local_search(int32_t n) {
 
 void wake_near(local_search& ls, const neighbour_lists& nb, int32_t c) {
   wake(ls, c);
+  if (!ls.listers && !ls.whole_routes) return;
   for (int32_t q = nb.starts[c]; q < nb.starts[c + 1]; ++q) wake(ls, nb.listed_by[q]);
 }
 

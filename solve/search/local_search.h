@@ -25,6 +25,7 @@ struct local_search {
   // every family); false: only the customers at the new joins and those that
   // list them (quicker, the descent then ends where the changes settle).
   bool whole_routes = true;
+  bool listers = true;         // with whole_routes false: also wake those that list a join
   std::vector<int32_t> joins;  // the customers at the joins of the move being made
   int64_t moves_evaluated = 0;
   int64_t moves_applied = 0;

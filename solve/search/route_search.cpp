@@ -58,6 +58,23 @@ double first_weight(const search_instance& inst) {
   return demand > 0 ? std::max(1e-3, trips / std::max(1.0, demand)) : 1.0;
 }
 
+// Where the ruin starts: while some route is overloaded, half the time a
+// customer of one of them, so the strings cut there can go where room is;
+// else 0 (a customer drawn by the ruin).
+int32_t ruin_seed(const search_instance& inst, const solution& s, random_source& rng) {
+  if (rng.unit() < 0.5) return 0;
+  int32_t overloaded = 0, chosen = -1;
+  for (size_t r = 0; r < s.routes.size(); ++r) {
+    // One pass, each overloaded route kept with chance 1 / (its rank): a uniform choice.
+    if (s.routes[r].total_load() > inst.capacity && rng.below(++overloaded) == 0) {
+      chosen = static_cast<int32_t>(r);
+    }
+  }
+  if (chosen < 0) return 0;
+  const route_data& rd = s.routes[chosen];
+  return rd.node[1 + rng.below(rd.size())];
+}
+
 }  // namespace
 
 search_outcome route_search(const search_instance& inst, const neighbour_lists& nb,
@@ -85,6 +102,7 @@ search_outcome route_search(const search_instance& inst, const neighbour_lists& 
 
   std::vector<int32_t> removed, touched;
   ls.whole_routes = settings.wake_whole_routes;
+  ls.listers = settings.wake_listers;
   if (initial.empty()) {
     // The start: every customer inserted greedily, biggest demands first.
     for (int32_t c = 1; c <= inst.n; ++c) removed.push_back(c);
@@ -116,8 +134,8 @@ search_outcome route_search(const search_instance& inst, const neighbour_lists& 
 
     removed.clear();
     touched.clear();
-    ruin_strings(inst, nb, candidate, settings.average_removed, settings.max_string_length, rng,
-                 ls.clock, removed, touched);
+    ruin_strings(inst, nb, candidate, ruin_seed(inst, candidate, rng), settings.average_removed,
+                 settings.max_string_length, rng, ls.clock, removed, touched);
     order_for_insertion(inst, removed, rng);
     recreate_greedy(inst, nb, candidate, removed, penalty.weight, settings.blink_rate, rng,
                     ls.clock, touched);

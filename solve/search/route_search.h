@@ -41,6 +41,7 @@ struct search_settings {
   // After a change the descent wakes the customers at its joins (false) or
   // every customer of the changed routes (true: slower, a true local optimum).
   bool wake_whole_routes = false;
+  bool wake_listers = true;  // also wake the customers whose neighbour lists hold a join
 };
 
 // How the run reports and is stopped; every member may be empty.
