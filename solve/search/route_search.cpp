@@ -10,6 +10,7 @@
 #include "solve/search/annealing_schedule.h"
 #include "solve/search/local_search.h"
 #include "solve/search/recreate.h"
+#include "solve/search/repair.h"
 #include "solve/search/ruin.h"
 
 namespace cvrp::solve {
@@ -145,6 +146,15 @@ search_outcome route_search(const search_instance& inst, const neighbour_lists& 
       for (const int32_t c : touched) wake_near(ls, nb, c);
     }
     running = descend(inst, nb, candidate, penalty.weight, ls, rng, must_stop);
+    if (running && total_overload(candidate, inst.capacity) > 0) {
+      // Overload the descent left: moves to far routes with room, then a
+      // descent from what they changed.
+      touched.clear();
+      if (repair_overload(inst, candidate, ls.clock, touched) > 0) {
+        for (const int32_t c : touched) wake_near(ls, nb, c);
+        running = descend(inst, nb, candidate, penalty.weight, ls, rng, must_stop);
+      }
+    }
     ++out.iterations;
     ++out.descents;
 
