@@ -68,11 +68,14 @@ void recreate_greedy(const search_instance& inst, const neighbour_lists& nb, sol
       }
     }
     if (best.r < 0 || best.overloads) {
-      // Nothing near fits: every place of every route, the blinks kept.
+      // Nothing near fits: every place of every route with room for c, the
+      // blinks kept (a route without room cannot beat an overloading place
+      // near c by much, and scanning them all costs O(n) a customer).
       for (int32_t r = 0; r < routes; ++r) {
-        const int32_t size = s.routes[r].size();
-        for (int32_t p = 0; p <= size; ++p) {
-          if (rng.unit() >= blink_rate || best.r < 0) try_place(inst, s, c, r, p, weight, best);
+        const route_data& rd = s.routes[r];
+        if (best.r >= 0 && rd.total_load() + inst.demand[c] > inst.capacity) continue;
+        for (int32_t p = 0; p <= rd.size(); ++p) {
+          if (best.r < 0 || rng.unit() >= blink_rate) try_place(inst, s, c, r, p, weight, best);
         }
       }
     }

@@ -146,9 +146,10 @@ search_outcome route_search(const search_instance& inst, const neighbour_lists& 
       for (const int32_t c : touched) wake_near(ls, nb, c);
     }
     running = descend(inst, nb, candidate, penalty.weight, ls, rng, must_stop);
-    if (running && total_overload(candidate, inst.capacity) > 0) {
-      // Overload the descent left: moves to far routes with room, then a
-      // descent from what they changed.
+    if (running && !best.feasible && total_overload(candidate, inst.capacity) > 0) {
+      // While nothing feasible is known, the overload the descent left: moves
+      // to far routes with room, then a descent from what they changed.  (Not
+      // later: it costs O(n) a customer, and the search may cross overload.)
       touched.clear();
       if (repair_overload(inst, candidate, ls.clock, touched) > 0) {
         for (const int32_t c : touched) wake_near(ls, nb, c);
