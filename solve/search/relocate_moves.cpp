@@ -26,12 +26,11 @@ void insert_string(move_scan& scan, int32_t a, int32_t lo, int32_t hi, bool rev,
     const int32_t x = rb.node[p], y = rb.node[p + 1];
     const int32_t q = inst.capacity;
     const double w = scan.weight;
-    const double delta = leg(inst, ra.node[lo - 1], ra.node[hi + 1]) - (ra.fwd[hi + 1] - ra.fwd[lo - 1]) +
-                         leg(inst, x, first) + inner + leg(inst, last, y) - leg(inst, x, y) +
-                         overload_cost(ra.total_load() - load, q, w) -
-                         overload_cost(ra.total_load(), q, w) +
-                         overload_cost(rb.total_load() + load, q, w) -
-                         overload_cost(rb.total_load(), q, w);
+    const double delta =
+        leg(inst, ra.node[lo - 1], ra.node[hi + 1]) - (ra.fwd[hi + 1] - ra.fwd[lo - 1]) +
+        leg(inst, x, first) + inner + leg(inst, last, y) - leg(inst, x, y) +
+        overload_cost(ra.total_load() - load, q, w) - overload_cost(ra.total_load(), q, w) +
+        overload_cost(rb.total_load() + load, q, w) - overload_cost(rb.total_load(), q, w);
     ++scan.evaluated;
     if (delta >= scan.best.delta && !scan.priced_moves) return;
     m.routes = 2;
