@@ -58,6 +58,8 @@ int main(int argc, char** argv) {
       settings.wake_whole_routes = x != 0;
     else if (key == "listers")
       settings.wake_listers = x != 0;
+    else if (key == "swapstar")
+      settings.swap_star = x != 0;
     else {
       std::fprintf(stderr, "unknown key %s\n", key.c_str());
       return 2;

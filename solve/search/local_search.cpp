@@ -81,7 +81,20 @@ bool descend(const search_instance& inst, const neighbour_lists& nb, solution& s
       try_relocates(scan, u, v);
       try_swaps(scan, u, v);
       try_two_opts(scan, u, v);
+      const int32_t rv = s.route_of[v];
+      if (ls.swap_star && rv != s.route_of[u]) {
+        // u's cheapest gaps in v's route, once per route and scan of u.
+        size_t at = 0;
+        while (at < ls.gap_routes.size() && ls.gap_routes[at] != rv) ++at;
+        if (at == ls.gap_routes.size()) {
+          ls.gap_routes.push_back(rv);
+          ls.gap_cache.push_back(cheapest_gaps(inst, s.routes[rv], u));
+        }
+        try_swap_star(scan, u, v, ls.gap_cache[at]);
+      }
     }
+    ls.gap_routes.clear();
+    ls.gap_cache.clear();
     if (empty >= 0 && (stamp_u > since || s.routes[empty].stamp > since)) {
       try_relocates_to_empty(scan, u, empty);
     }

@@ -11,6 +11,7 @@
 #include "solve/search/neighbour_lists.h"
 #include "solve/search/random_source.h"
 #include "solve/search/routes.h"
+#include "solve/search/swap_star_moves.h"
 
 namespace cvrp::solve {
 
@@ -21,11 +22,14 @@ struct local_search {
   std::vector<int64_t> looked;  // per customer: the stamp counter when last looked at
   int64_t clock = 0;            // the change counter: every route change takes the next value
   std::vector<int32_t> scratch_a, scratch_b;
+  std::vector<int32_t> gap_routes;   // SWAP*: routes whose cheapest gaps for u are known
+  std::vector<best_gaps> gap_cache;  // ... and those gaps
   // true: a change wakes its routes' every customer (a true local optimum of
   // every family); false: only the customers at the new joins and those that
   // list them (quicker, the descent then ends where the changes settle).
   bool whole_routes = true;
   bool listers = true;         // with whole_routes false: also wake those that list a join
+  bool swap_star = true;       // also try SWAP* between u's route and each neighbour's
   std::vector<int32_t> joins;  // the customers at the joins of the move being made
   int64_t moves_evaluated = 0;
   int64_t moves_applied = 0;

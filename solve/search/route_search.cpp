@@ -104,6 +104,7 @@ search_outcome route_search(const search_instance& inst, const neighbour_lists& 
   std::vector<int32_t> removed, touched;
   ls.whole_routes = settings.wake_whole_routes;
   ls.listers = settings.wake_listers;
+  ls.swap_star = settings.swap_star;
   if (initial.empty()) {
     // The start: every customer inserted greedily, biggest demands first.
     for (int32_t c = 1; c <= inst.n; ++c) removed.push_back(c);

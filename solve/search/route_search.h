@@ -26,13 +26,13 @@ struct search_settings {
 
   // Ruin: about `average_removed` customers a time, in strings of at most
   // `max_string_length` consecutive customers (scaled down to short routes).
-  double average_removed = 10;
+  double average_removed = 20;
   int32_t max_string_length = 10;
   double blink_rate = 0.01;  // chance that recreate skips a candidate position
   // Annealing: the temperature falls geometrically from start to end, both
   // a multiple of the mean distance of a customer to its neighbours.
-  double start_temperature = 0.1;
-  double end_temperature = 0.001;
+  double start_temperature = 2;
+  double end_temperature = 0.02;
   // Capacity: the local search and recreate price an overload at a weight
   // that adapts, so that about `feasible_target` of the solutions after the
   // local search are feasible; it is checked every `penalty_period` iterations.
@@ -41,7 +41,9 @@ struct search_settings {
   // After a change the descent wakes the customers at its joins (false) or
   // every customer of the changed routes (true: slower, a true local optimum).
   bool wake_whole_routes = false;
-  bool wake_listers = true;  // also wake the customers whose neighbour lists hold a join
+  bool wake_listers = false;
+  bool swap_star = true;  // the descent also tries SWAP* (exchange, each at its best place)  //
+                          // also wake the customers whose neighbour lists hold a join
 };
 
 // How the run reports and is stopped; every member may be empty.
