@@ -29,7 +29,8 @@ std::vector<move_plan> moves_of(const search_instance& inst, const solution& s, 
     case two_opt: try_two_opts(scan, u, v); break;
     case swap_star:
       if (s.route_of[u] != s.route_of[v]) {
-        try_swap_star(scan, u, v, cheapest_gaps(inst, s.routes[s.route_of[v]], u));
+        try_swap_star(scan, u, v, cheapest_gaps(inst, s.routes[s.route_of[v]], u),
+                      cheapest_gaps(inst, s.routes[s.route_of[u]], v));
       }
       break;
     case to_empty:

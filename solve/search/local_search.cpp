@@ -39,6 +39,9 @@ local_search make_local_search(int32_t n) {
   local_search ls;
   ls.awake.assign(static_cast<size_t>(n + 1), 0);
   ls.looked.assign(static_cast<size_t>(n + 1), -1);
+  ls.gaps_route.assign(static_cast<size_t>(n + 1), -1);
+  ls.gaps_stamp.assign(static_cast<size_t>(n + 1), -1);
+  ls.gaps_of.resize(static_cast<size_t>(n + 1));
   return ls;
 }
 
@@ -90,7 +93,14 @@ bool descend(const search_instance& inst, const neighbour_lists& nb, solution& s
           ls.gap_routes.push_back(rv);
           ls.gap_cache.push_back(cheapest_gaps(inst, s.routes[rv], u));
         }
-        try_swap_star(scan, u, v, ls.gap_cache[at]);
+        // v's cheapest gaps in u's route, from the cache while that route is unchanged.
+        const int32_t ru = s.route_of[u];
+        if (ls.gaps_route[v] != ru || ls.gaps_stamp[v] != stamp_u) {
+          ls.gaps_route[v] = ru;
+          ls.gaps_stamp[v] = stamp_u;
+          ls.gaps_of[v] = cheapest_gaps(inst, s.routes[ru], v);
+        }
+        try_swap_star(scan, u, v, ls.gap_cache[at], ls.gaps_of[v]);
       }
     }
     ls.gap_routes.clear();

@@ -24,6 +24,11 @@ struct local_search {
   std::vector<int32_t> scratch_a, scratch_b;
   std::vector<int32_t> gap_routes;   // SWAP*: routes whose cheapest gaps for u are known
   std::vector<best_gaps> gap_cache;  // ... and those gaps
+  // Per customer: its cheapest gaps in one route, valid while that route
+  // keeps the stamp (a stamp names one content of a route for the whole run).
+  std::vector<int32_t> gaps_route;
+  std::vector<int64_t> gaps_stamp;
+  std::vector<best_gaps> gaps_of;
   // true: a change wakes its routes' every customer (a true local optimum of
   // every family); false: only the customers at the new joins and those that
   // list them (quicker, the descent then ends where the changes settle).

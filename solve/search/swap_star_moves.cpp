@@ -62,7 +62,8 @@ best_gaps cheapest_gaps(const search_instance& inst, const route_data& r, int32_
   return out;
 }
 
-void try_swap_star(move_scan& scan, int32_t u, int32_t v, const best_gaps& u_in_b) {
+void try_swap_star(move_scan& scan, int32_t u, int32_t v, const best_gaps& u_in_b,
+                   const best_gaps& v_in_a) {
   const int32_t a = scan.s.route_of[u], b = scan.s.route_of[v];
   if (a == b) return;
   const search_instance& inst = scan.inst;
@@ -83,7 +84,7 @@ void try_swap_star(move_scan& scan, int32_t u, int32_t v, const best_gaps& u_in_
   const entry u_entry = cheapest_entry(inst, rb, j, u, u_in_b);
   ++scan.evaluated;
   const double partial = penalty + out_u + out_v + u_entry.cost;
-  const entry v_entry = cheapest_entry(inst, ra, i, v, cheapest_gaps(inst, ra, v));
+  const entry v_entry = cheapest_entry(inst, ra, i, v, v_in_a);
   const double delta = partial + v_entry.cost;
   if (delta >= scan.best.delta && !scan.priced_moves) return;
   move_plan m;

@@ -21,7 +21,8 @@ struct best_gaps {
 best_gaps cheapest_gaps(const search_instance& inst, const route_data& r, int32_t c);
 
 // Prices SWAP* of u and v (different routes), given u's cheapest gaps in
-// v's route, and keeps it in scan.best when it is better.
-void try_swap_star(move_scan& scan, int32_t u, int32_t v, const best_gaps& u_in_b);
+// v's route and v's in u's, and keeps it in scan.best when it is better.
+void try_swap_star(move_scan& scan, int32_t u, int32_t v, const best_gaps& u_in_b,
+                   const best_gaps& v_in_a);
 
 }  // namespace cvrp::solve
