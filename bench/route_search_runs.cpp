@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
   settings.time_budget = std::atof(argv[2]);
   settings.seed = static_cast<uint32_t>(std::atol(argv[3]));
   const double bks = std::atof(argv[4]);
-  int32_t k = 20;
+  int32_t k = cvrp::solve::default_granular;
   bool savings = false;
   for (int a = 5; a < argc; ++a) {
     const std::string arg = argv[a];
