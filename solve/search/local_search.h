@@ -30,10 +30,11 @@ struct local_search {
   std::vector<int64_t> gaps_stamp;
   std::vector<best_gaps> gaps_of;
   // true: a change wakes its routes' every customer (a true local optimum of
-  // every family); false: only the customers at the new joins and those that
-  // list them (quicker, the descent then ends where the changes settle).
+  // every family); false: only the customers at the new joins (and, with
+  // `listers`, those that list them): quicker, the descent then ends where
+  // the changes settle.  The run sets both from its settings.
   bool whole_routes = true;
-  bool listers = true;         // with whole_routes false: also wake those that list a join
+  bool listers = true;
   bool swap_star = true;       // also try SWAP* between u's route and each neighbour's
   std::vector<int32_t> joins;  // the customers at the joins of the move being made
   int64_t moves_evaluated = 0;
