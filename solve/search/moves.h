@@ -29,6 +29,13 @@ inline void consider(move_scan& scan, move_plan& m) {
   if (m.delta < scan.best.delta) scan.best = m;
 }
 
+// Keeps m, whose delta the caller priced itself, when it is better (and
+// records it for tests).
+inline void consider_priced(move_scan& scan, const move_plan& m) {
+  if (scan.priced_moves) scan.priced_moves->push_back(m);
+  if (m.delta < scan.best.delta) scan.best = m;
+}
+
 // Segment of route r from lo to hi, forward or reversed.
 inline segment seg(int32_t r, int32_t lo, int32_t hi, bool reversed = false) {
   return {r, lo, hi, reversed};

@@ -13,10 +13,6 @@
 
 namespace cvrp::solve {
 
-// Each customer's nearest neighbours that the moves may join it to, when
-// --granular does not say.
-constexpr int32_t default_neighbours = 30;
-
 // How a run uses the route search, beyond its settings.
 struct route_method {
   // The instance's granular neighbourhoods, shared by every run on it.
