@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "bench_state.h"
-#include "solve/search/neighbour_lists.h"
+#include "solve/routes/neighbour_lists.h"
 #include "solve/search/route_method.h"
 #include "solve/search/route_search.h"
 

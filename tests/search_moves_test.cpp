@@ -7,9 +7,9 @@
 #include <string>
 
 #include "search_fixture.h"
-#include "solve/search/local_search.h"
-#include "solve/search/moves.h"
-#include "solve/search/swap_star_moves.h"
+#include "solve/routes/local_search.h"
+#include "solve/routes/moves.h"
+#include "solve/routes/swap_star_moves.h"
 
 using namespace cvrp;
 using namespace cvrp::solve;

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "solve/search/neighbour_lists.h"
-#include "solve/search/random_source.h"
-#include "solve/search/routes.h"
+#include "solve/routes/neighbour_lists.h"
+#include "solve/routes/random_source.h"
+#include "solve/routes/routes.h"
 
 namespace cvrp::solve {
 

@@ -9,7 +9,7 @@
 
 #include "data/run_context.h"
 #include "driver/settings.h"
-#include "solve/search/neighbour_lists.h"
+#include "solve/routes/neighbour_lists.h"
 
 namespace cvrp::solve {
 

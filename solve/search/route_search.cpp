@@ -7,8 +7,8 @@
 #include <chrono>
 #include <limits>
 
+#include "solve/routes/local_search.h"
 #include "solve/search/annealing_schedule.h"
-#include "solve/search/local_search.h"
 #include "solve/search/recreate.h"
 #include "solve/search/repair.h"
 #include "solve/search/ruin.h"

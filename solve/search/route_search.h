@@ -9,8 +9,8 @@
 #include <functional>
 #include <vector>
 
-#include "solve/search/neighbour_lists.h"
-#include "solve/search/search_instance.h"
+#include "solve/routes/neighbour_lists.h"
+#include "solve/routes/search_instance.h"
 
 namespace cvrp::solve {
 

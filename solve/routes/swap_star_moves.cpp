@@ -1,4 +1,4 @@
-#include "solve/search/swap_star_moves.h"
+#include "solve/routes/swap_star_moves.h"
 
 #include <limits>
 

@@ -1,6 +1,6 @@
 // 2-opt inside a route and 2-opt* between two routes.  Reversed pieces are
 // priced from the reverse prefix sums, so asymmetric distances are exact.
-#include "solve/search/moves.h"
+#include "solve/routes/moves.h"
 
 namespace cvrp::solve {
 

@@ -1,5 +1,5 @@
 // Exchanges of 1 or 2 customers between two routes (1-1, 2-1, 1-2, 2-2).
-#include "solve/search/moves.h"
+#include "solve/routes/moves.h"
 
 namespace cvrp::solve {
 

@@ -1,5 +1,5 @@
 // Relocation of strings of 1 to 3 customers (Or-opt and its reversal).
-#include "solve/search/moves.h"
+#include "solve/routes/moves.h"
 
 namespace cvrp::solve {
 

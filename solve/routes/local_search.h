@@ -8,10 +8,10 @@
 #include <functional>
 #include <vector>
 
-#include "solve/search/neighbour_lists.h"
-#include "solve/search/random_source.h"
-#include "solve/search/routes.h"
-#include "solve/search/swap_star_moves.h"
+#include "solve/routes/neighbour_lists.h"
+#include "solve/routes/random_source.h"
+#include "solve/routes/routes.h"
+#include "solve/routes/swap_star_moves.h"
 
 namespace cvrp::solve {
 

@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "solve/search/segments.h"
+#include "solve/routes/segments.h"
 
 namespace cvrp::solve {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "solve/search/moves.h"
+#include "solve/routes/moves.h"
 
 namespace cvrp::solve {
 

@@ -1,8 +1,8 @@
-#include "solve/search/local_search.h"
+#include "solve/routes/local_search.h"
 
 #include <algorithm>
 
-#include "solve/search/moves.h"
+#include "solve/routes/moves.h"
 
 namespace cvrp::solve {
 
