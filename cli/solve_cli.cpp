@@ -290,6 +290,11 @@ int parse_command_line(int argc, const char* const* argv, solve_options& options
          "coordinates) and PREFIX-progress.svg (the best objective over the run time, one line per "
          "run)")
       ->option_text("PREFIX");
+  app.add_option("--json", options.json_file,
+                 "Also write the run, the runs or the table of the instances as JSON to FILE "
+                 "(-: standard output, in place of the summary or the table; one run needs "
+                 "--quiet there)")
+      ->option_text("FILE|-");
 
   try {
     app.parse(argc, argv);
@@ -300,6 +305,9 @@ int parse_command_line(int argc, const char* const* argv, solve_options& options
       throw CLI::ValidationError(
           "--sol and --svg are for one instance; with several, each "
           "instance's folder in --out gets best.sol");
+    if (options.json_file == "-" && !options.quiet && runs->count() == 0)
+      throw CLI::ValidationError(
+          "--json - needs --quiet: the console lines are on standard output");
     if (options.instances.size() > 1 && bks->count() > 0 && bks_text != "auto")
       throw CLI::ValidationError("--bks VALUE is for one instance; several take --bks auto");
     std::error_code error;

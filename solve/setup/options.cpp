@@ -22,6 +22,29 @@ const char* method_name(int32_t method) {
   }
 }
 
+namespace {
+
+// Method numbers are small: every number up to here is asked its name.
+constexpr int32_t highest_method_number = 64;
+
+}  // namespace
+
+std::optional<int32_t> method_number(const std::string& name) {
+  for (int32_t m = 1; m <= highest_method_number; ++m)
+    if (name == method_name(m)) return m;
+  return std::nullopt;
+}
+
+std::string method_names(const std::string& separator) {
+  std::string names;
+  for (int32_t m = 1; m <= highest_method_number; ++m) {
+    const std::string name = method_name(m);
+    if (method_number(name) != m) continue;  // a number the dispatch treats as another
+    names += (names.empty() ? "" : separator) + name;
+  }
+  return names;
+}
+
 double deadline_seconds(const solve_options& options, float time_budget) {
   if (options.deadline) return *options.deadline;
   const double budget = time_budget;

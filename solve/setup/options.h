@@ -60,6 +60,9 @@ struct solve_options {
   static constexpr double no_deadline = -1.0;
   std::optional<double> deadline;
   bool sol_infeasible = false;  // write --sol even for an infeasible best solution
+  // --json: the run, the runs or the table of instances as JSON to this
+  // file, "-" standard output (in place of the summary or the table); "": none.
+  std::string json_file;
 };
 
 // The deadline of each run in seconds, negative for none: --deadline, or the
@@ -73,5 +76,12 @@ run_settings settings_from(const solve_options& options, int32_t n, int32_t capa
 // "annealing", "tabu" or "hybrid" for a method number (others: "annealing",
 // as the dispatch treats them).
 const char* method_name(int32_t method);
+
+// The method number that method_name gives `name`; none for a name it
+// gives no method.  Front ends other than the command line read names so.
+std::optional<int32_t> method_number(const std::string& name);
+
+// The names of the methods, in their numbers' order, joined by `separator`.
+std::string method_names(const std::string& separator);
 
 }  // namespace cvrp::solve
