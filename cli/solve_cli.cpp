@@ -125,13 +125,14 @@ int parse_command_line(int argc, const char* const* argv, solve_options& options
                  "A VRPLIB .vrp file, or a folder holding distancia.dat and demanda.dat; several "
                  "(with --runs) make a table of the instances, one line each")
       ->required();
-  const std::map<std::string, int32_t> methods{{"annealing", 1}, {"tabu", 2}, {"hybrid", 3}};
-  std::string method_text = "hybrid", round_text = "nearest";
+  std::string method_text, round_text = "nearest";
   app.add_option("--method", method_text,
-                 "hybrid: annealing for --annealing-share of the time, then tabu search; "
-                 "annealing or tabu: that one alone")
-      ->check(CLI::IsMember({"hybrid", "annealing", "tabu"}))
-      ->option_text("hybrid|annealing|tabu [hybrid]");
+                 "ils: a local search over the routes on each customer's nearest neighbours, "
+                 "perturbed by ruin and recreate under an annealing's acceptance; hybrid: "
+                 "annealing for --annealing-share of the time, then tabu search; annealing or "
+                 "tabu: that one alone [default: ils; with --classic: hybrid]")
+      ->check(CLI::IsMember({"ils", "hybrid", "annealing", "tabu"}))
+      ->option_text("ils|hybrid|annealing|tabu");
   std::string time_text, share_text;
   app.add_option(
          "--time", time_text,
@@ -183,6 +184,19 @@ int parse_command_line(int argc, const char* const* argv, solve_options& options
       ->transform(decimal_integer())
       ->check(CLI::Range(int64_t{1}, INT64_MAX))
       ->option_text("N");
+  app.add_option("--max-iterations", options.max_iterations,
+                 "Stop ils after N iterations of ruin and recreate (or at its time limit, if "
+                 "sooner); its annealing then cools over the iterations, not the time, so with a "
+                 "time that is never reached the run is the same on any machine")
+      ->transform(decimal_integer())
+      ->check(CLI::Range(int64_t{1}, INT64_MAX))
+      ->option_text("N");
+  app.add_option("--granular", options.granular,
+                 "ils: the moves join each customer only to its K nearest neighbours [default: "
+                 "30]")
+      ->transform(decimal_integer())
+      ->check(CLI::Range(1, 1000))
+      ->option_text("K");
   const std::map<std::string, distance_rounding> roundings{{"nearest", distance_rounding::nearest},
                                                            {"none", distance_rounding::none}};
   auto* round =
@@ -327,7 +341,8 @@ int parse_command_line(int argc, const char* const* argv, solve_options& options
     const int status = app.exit(e);
     return status == 0 ? 0 : usage_error_status;
   }
-  options.method = methods.at(method_text);
+  options.method =
+      method_text.empty() ? default_method(options.classic) : *method_number(method_text);
   options.rounding = roundings.at(round_text);
   if (!time_text.empty()) options.time_budget = as_float(time_text);
   if (!share_text.empty()) options.annealing_share = as_double(share_text);

@@ -15,7 +15,7 @@ namespace cvrp {
 
 struct distance_copy;  // model/fast_evaluation.h
 
-enum class search_phase : int32_t { none = 0, annealing = 1, tabu = 2 };
+enum class search_phase : int32_t { none = 0, annealing = 1, tabu = 2, routes = 3 };
 
 // Published by the searches with relaxed stores, once per temperature level
 // of the annealing and once per iteration of the tabu search, for a display

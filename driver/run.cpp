@@ -224,7 +224,10 @@ run_outcome perform_run(const run_settings& s, int32_t run, const run_options& o
   console_print(ctx, "Digite 1 para usar o SIMULATED ANNEALING\n");
   console_print(ctx, "Digite 2 para usar o BUSCA TABU\n");
   console_print(ctx, "Digite 3 para usar o Hibrido\n");
-  run_method(s, m, current, &fo, dist, demand, &fomin, best, t0, ctx, options.tabu);
+  if (options.search)
+    options.search(s, m, current, &fo, dist, demand, &fomin, best, t0, ctx);
+  else
+    run_method(s, m, current, &fo, dist, demand, &fomin, best, t0, ctx, options.tabu);
 
   const int32_t end = read_clock();
   write_final_report(fomin, demand, s.n, s.capacity, best, dist, m, &ctx);

@@ -52,6 +52,10 @@ struct run_options {
   // that replaces the random placement; nullptr: the random placement.
   const int32_t* initial = nullptr;
   tabu_method tabu;  // empty: tabu_search
+  // A front end's own method, run in place of the dispatch of the built-in
+  // methods (the run's frame around it stays: the placement, the report,
+  // the results line); empty: the method of the settings.
+  tabu_method search;
 };
 
 // What a run found, for a front end's summary.

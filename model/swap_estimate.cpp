@@ -63,7 +63,8 @@ void fill_swap_estimate(const vector_evaluation& e, double largest_leg, double g
   s->growth = um * (most + largest) * raise;
   s->rest_error = legs_size * (m + 2) * 0x1p-52 * raise;
   s->bounded = finite && m < (1 << 20) && most + largest_leg < 0x1p127;
-  s->exact = s->bounded && grain > 0.0 && legs_size * raise + moved < 0x1p24 * grain;
+  s->sum_size = legs_size * raise + moved;
+  s->exact = s->bounded && grain > 0.0 && s->sum_size < 0x1p24 * grain;
   if (s->exact) s->growth = 0.0;
   s->grain = grain;
 }
@@ -71,8 +72,13 @@ void fill_swap_estimate(const vector_evaluation& e, double largest_leg, double g
 void estimate_against(float fo, swap_estimate* s) {
   const double g = s->grain < 1.0 ? s->grain : 1.0;
   const double wide_fo = static_cast<double>(fo);
-  s->exact_deltas =
-      s->exact && g > 0x1p-20 && std::fabs(wide_fo) < 0x1p32 && std::fmod(wide_fo, g) == 0.0;
+  // Every value the estimate and the delta form in double is a multiple of
+  // g below sum_size + |fo| + 2^31 in size: exact while that is below 2^53 g
+  // (a grain above 1 leaves the sums' multiples of it no room for fo's bits).
+  s->exact_deltas = s->exact && g > 0x1p-20 && std::fabs(wide_fo) < 0x1p32 &&
+                    std::fmod(wide_fo, g) == 0.0 && s->sum_size + 0x1p33 < 0x1p53 * g;
+  // Nor does any bound hold against an infinite fo.
+  if (!std::isfinite(fo)) s->bounded = false;
 }
 
 row_estimate estimate_row(const swap_estimate& s, const vector_evaluation& e, int32_t i, float fo) {

@@ -51,17 +51,24 @@
 // precision holds exactly: no addition rounds, D' = X', and the allowance
 // keeps only the rounding in double.
 //
-// More still when fo, the penalties and those sums are all multiples of
-// one power of two g' = min(g, 1) below 2^53 g' in size (penalties are
-// integers below 2^31; fo a multiple of g' below 2^32): then every
-// operation in double above is exact too, the estimate is the delta before
-// its rounding to single precision, and the allowance is 0.
+// More still when every value the estimate and the exact delta form in
+// double is a multiple of one power of two g' = min(g, 1) below 2^53 g' in
+// size.  Penalties are integers below 2^31 (by their type) and fo is a
+// multiple of g' below 2^32 (checked); every sum of legs formed is below the legs' sizes
+// plus 8 L (sum_size); so every value is below sum_size + 2^33, which must
+// be below 2^53 g'.  For g <= 1 the exact sums and g' > 2^-20 keep it
+// there; a grain above 1 must be checked: sums of multiples of 2^59 that
+// cancel leave a delta of a few thousand beside terms of 2^59, which a
+// double cannot hold together.  Then every operation in double above is
+// exact too, the estimate is the delta before its rounding to single
+// precision, and the allowance is 0.
 //
 // The bound assumes no partial sum overflows: it holds when every leg is
-// finite and A + L stays below 2^127, which `bounded` says; otherwise no
-// estimate is used.
+// finite, A + L stays below 2^127 and fo is finite, which `bounded` says;
+// otherwise no estimate is used.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -82,6 +89,7 @@ struct swap_estimate {
   double growth = 0.0;                 // G
   double rest_error = 0.0;             // at least the rounding of rest[i]
   double largest_leg = 0.0;            // L: the largest |distance|
+  double sum_size = 0.0;               // at least the size of every exact partial sum of a swap
   bool bounded = false;                // no partial sum of any swap can overflow
   bool exact = false;                  // no partial sum of any swap rounds
   double grain = 0.0;                  // g
@@ -102,6 +110,25 @@ struct swap_bound {
   double estimate;
   double allowance;
 };
+
+// The scan's first sieve: a swap's estimate without penalty in single
+// precision, from the row's base and the new legs a = v[i-1] -> v[j],
+// b = v[j] -> v[i+1], c = v[j-1] -> v[i], d = v[i] -> v[j+1] less
+// out = pair_out_single[j], into r; for one float or for SIMD lanes of them
+// (by reference: lanes wider than the baseline's pass in no register).
+template <typename F>
+[[gnu::always_inline]] inline void single_estimate(const F& base, const F& a, const F& b,
+                                                   const F& c, const F& d, const F& out, F& r) {
+  r = base + (((a + b) + (c + d)) - out);
+}
+
+// How far single_estimate lies at most from the estimate without penalty
+// in exact arithmetic, given the row's base in double: seven roundings
+// (the base's, pair_out_single's and five operations), each at most u
+// times a value below |base| + 8 L.
+inline double single_estimate_error(const swap_estimate& s, double base) {
+  return 8.0 * float_unit * (std::fabs(base) + 8.0 * s.largest_leg) * (1.0 + 0x1p-20);
+}
 
 // Sizes `s` for vectors of length m (the only allocation).
 void start_swap_estimate(int32_t m, swap_estimate* s);

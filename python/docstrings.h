@@ -46,18 +46,20 @@ inline constexpr const char* write_sol =
 inline constexpr const char* solve =
     "solve(instance, *, time=None, seed=None, run=None, method=None, vehicles=None,\n"
     "      penalty=None, initial=None, deadline=None, max_cycles=None, max_restarts=None,\n"
-    "      annealing_share=None, classic=False, progress=None, out=None) -> Result\n\n"
+    "      max_iterations=None, annealing_share=None, classic=False, progress=None,\n"
+    "      out=None) -> Result\n\n"
     "One run, as `cvrp-solve -q` with the options of the same names performs it; None keeps\n"
     "cvrp-solve's default.  time: the budget in seconds (default 6 x n; held in single\n"
     "precision).  seed, or run (seed 1000 x run; default run 6).  method: a name that\n"
-    "cvrp-solve's --method takes.  vehicles: a number or 'min'.  penalty: a number or 'auto'.\n"
-    "initial: a .sol file to start from.  deadline: seconds, or 'none'.  max_cycles,\n"
-    "max_restarts: budgets of counts, the same run on any machine.  classic: the built-in\n"
-    "program's choices.  progress: called as progress(seconds, objective) from the calling\n"
-    "thread with each new best as the run publishes it (an exception it raises ends the run\n"
-    "and is raised with the best so far).  out: the folder of resultados.dat, fo_SA.out,\n"
-    "fo_BT.out and solucao.dat; None: a private temporary folder, removed afterwards.\n"
-    "A refused setting raises ValueError with cvrp-solve's message.";
+    "cvrp-solve's --method takes (default: its default).  vehicles: a number or 'min'.\n"
+    "penalty: a number or 'auto'.  initial: a .sol file to start from.  deadline: seconds,\n"
+    "or 'none'.  max_cycles, max_restarts, max_iterations (of ils): budgets of counts, the\n"
+    "same run on any machine.  classic: the built-in program's choices.  progress: called\n"
+    "as progress(seconds, objective) from the calling thread with each new best as the run\n"
+    "publishes it (an exception it raises ends the run and is raised with the best so far).\n"
+    "out: the folder of resultados.dat, fo_SA.out, fo_BT.out and solucao.dat; None: a\n"
+    "private temporary folder, removed afterwards.  A refused setting raises ValueError\n"
+    "with cvrp-solve's message.";
 
 inline constexpr const char* solve_many =
     "solve_many(instance, runs=range(1, 11), jobs=4, *, ...) -> list[Result]\n\n"

@@ -49,6 +49,7 @@ run_settings_used settings_of(const solve::solve_run_request& request, const run
   s.run = run_number;
   s.max_cycles = request.max_cycles;
   s.max_restarts = request.max_restarts;
+  s.max_iterations = request.search.max_iterations;
   s.routes = o.routes;
   s.penalty = request.settings.penalty_weight;
   s.classic = !request.tuned;

@@ -19,7 +19,8 @@ struct run_settings_used {
   int32_t run = 0;
   int64_t max_cycles = 0;  // 0: none
   int64_t max_restarts = 0;
-  int32_t routes = 0;  // in the route vector
+  int64_t max_iterations = 0;  // of ils
+  int32_t routes = 0;          // in the route vector
   int32_t penalty = 0;
   bool classic = false;
   double deadline = -1;  // seconds; negative: none

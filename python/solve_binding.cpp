@@ -35,7 +35,7 @@ constexpr std::chrono::milliseconds wait_slice{25};
 // The keyword arguments that solve() and solve_many() share, as given.
 struct call_arguments {
   py::object time, method, vehicles, penalty, initial, deadline, max_cycles, max_restarts,
-      annealing_share;
+      max_iterations, annealing_share;
   bool classic = false;
 };
 
@@ -76,6 +76,7 @@ solve::solve_options options_from(const py_instance& instance, const call_argume
   o.instance = instance.data->path;
   o.quiet = true;
   o.classic = a.classic;
+  o.method = solve::default_method(a.classic);  // as the command line chooses it
   if (!a.method.is_none()) {
     const std::string name = py::str(a.method);
     const auto number = solve::method_number(name);
@@ -93,6 +94,8 @@ solve::solve_options options_from(const py_instance& instance, const call_argume
   if (!a.max_cycles.is_none()) o.max_cycles = integer_in(a.max_cycles, "max_cycles", 1, INT64_MAX);
   if (!a.max_restarts.is_none())
     o.max_restarts = integer_in(a.max_restarts, "max_restarts", 1, INT64_MAX);
+  if (!a.max_iterations.is_none())
+    o.max_iterations = integer_in(a.max_iterations, "max_iterations", 1, INT64_MAX);
   if (is_word(a.vehicles, "min"))
     o.vehicles_min = true;
   else if (!a.vehicles.is_none())
@@ -285,6 +288,7 @@ py::dict settings_dict(const py_result& r) {
   d["run"] = s.run;
   d["max_cycles"] = s.max_cycles > 0 ? py::object(py::int_(s.max_cycles)) : py::none();
   d["max_restarts"] = s.max_restarts > 0 ? py::object(py::int_(s.max_restarts)) : py::none();
+  d["max_iterations"] = s.max_iterations > 0 ? py::object(py::int_(s.max_iterations)) : py::none();
   d["vehicles"] = s.routes;
   d["penalty"] = s.penalty;
   d["classic"] = s.classic;
@@ -335,9 +339,11 @@ void bind_solve(py::module_& m) {
       [](const py_instance& instance, py::object time, py::object seed, py::object run,
          py::object method, py::object vehicles, py::object penalty, py::object initial,
          py::object deadline, py::object max_cycles, py::object max_restarts,
-         py::object annealing_share, bool classic, py::object progress, py::object out) {
-        const call_arguments a{time,     method,     vehicles,     penalty,         initial,
-                               deadline, max_cycles, max_restarts, annealing_share, classic};
+         py::object max_iterations, py::object annealing_share, bool classic, py::object progress,
+         py::object out) {
+        const call_arguments a{time,           method,          vehicles,   penalty,
+                               initial,        deadline,        max_cycles, max_restarts,
+                               max_iterations, annealing_share, classic};
         return solve_one(instance, a, seed, run, progress, out);
       },
       py::arg("instance"), py::kw_only(), py::arg("time") = py::none(),
@@ -345,16 +351,19 @@ void bind_solve(py::module_& m) {
       py::arg("vehicles") = py::none(), py::arg("penalty") = py::none(),
       py::arg("initial") = py::none(), py::arg("deadline") = py::none(),
       py::arg("max_cycles") = py::none(), py::arg("max_restarts") = py::none(),
-      py::arg("annealing_share") = py::none(), py::arg("classic") = false,
-      py::arg("progress") = py::none(), py::arg("out") = py::none(), docs::solve);
+      py::arg("max_iterations") = py::none(), py::arg("annealing_share") = py::none(),
+      py::arg("classic") = false, py::arg("progress") = py::none(), py::arg("out") = py::none(),
+      docs::solve);
   m.def(
       "solve_many",
       [](const py_instance& instance, py::object runs, py::object jobs, py::object time,
          py::object method, py::object vehicles, py::object penalty, py::object initial,
          py::object deadline, py::object max_cycles, py::object max_restarts,
-         py::object annealing_share, bool classic, py::object progress, py::object out) {
-        const call_arguments a{time,     method,     vehicles,     penalty,         initial,
-                               deadline, max_cycles, max_restarts, annealing_share, classic};
+         py::object max_iterations, py::object annealing_share, bool classic, py::object progress,
+         py::object out) {
+        const call_arguments a{time,           method,          vehicles,   penalty,
+                               initial,        deadline,        max_cycles, max_restarts,
+                               max_iterations, annealing_share, classic};
         return solve_many(instance, runs, jobs, a, progress, out);
       },
       py::arg("instance"), py::arg("runs") = py::module_::import("builtins").attr("range")(1, 11),
@@ -362,9 +371,9 @@ void bind_solve(py::module_& m) {
       py::arg("method") = py::none(), py::arg("vehicles") = py::none(),
       py::arg("penalty") = py::none(), py::arg("initial") = py::none(),
       py::arg("deadline") = py::none(), py::arg("max_cycles") = py::none(),
-      py::arg("max_restarts") = py::none(), py::arg("annealing_share") = py::none(),
-      py::arg("classic") = false, py::arg("progress") = py::none(), py::arg("out") = py::none(),
-      docs::solve_many);
+      py::arg("max_restarts") = py::none(), py::arg("max_iterations") = py::none(),
+      py::arg("annealing_share") = py::none(), py::arg("classic") = false,
+      py::arg("progress") = py::none(), py::arg("out") = py::none(), docs::solve_many);
 }
 
 }  // namespace cvrp::python

@@ -140,12 +140,10 @@ struct loose_lanes {  // W floats at any address of a float
   typedef float floats __attribute__((vector_size(W * sizeof(float)), aligned(4), may_alias));
 };
 
-// The first sieve, in single precision, of the estimates without penalty
-// of lanes j to j + W - 1 of row i: the new legs read in the rows of the
-// table, less the legs they replace, plus the row's base.  Its result y
-// lies within 8 u (|base| + 8 L) of the estimate in exact arithmetic, z:
-// seven roundings (the base's, pair_out_single's and five operations),
-// each at most u times a value below |base| + 8 L.
+// The first sieve (single_estimate) of lanes j to j + W - 1 of row i: the
+// new legs read in the rows of the table, less the legs they replace, plus
+// the row's base; single_estimate_error bounds how far it lies from the
+// estimate.
 template <int32_t W>
 [[gnu::always_inline]] inline void sieve_lanes(const float* from_before_i, const float* to_after_i,
                                                const float* to_i, const float* from_i,
@@ -153,12 +151,13 @@ template <int32_t W>
                                                const typename lanes_of<W>::floats& base, int32_t j,
                                                typename lanes_of<W>::floats& r) {
   typedef typename loose_lanes<W>::floats loose;
-  const typename lanes_of<W>::floats in =
-      (*reinterpret_cast<const loose*>(from_before_i + j) +  // v[i-1] -> v[j]
-       *reinterpret_cast<const loose*>(to_after_i + j)) +    // v[j] -> v[i+1]
-      (*reinterpret_cast<const loose*>(to_i + j - 1) +       // v[j-1] -> v[i]
-       *reinterpret_cast<const loose*>(from_i + j + 1));     // v[i] -> v[j+1]
-  r = base + (in - *reinterpret_cast<const loose*>(out + j));
+  typedef typename lanes_of<W>::floats floats;
+  const floats a = *reinterpret_cast<const loose*>(from_before_i + j);  // v[i-1] -> v[j]
+  const floats b = *reinterpret_cast<const loose*>(to_after_i + j);     // v[j] -> v[i+1]
+  const floats c = *reinterpret_cast<const loose*>(to_i + j - 1);       // v[j-1] -> v[i]
+  const floats d = *reinterpret_cast<const loose*>(from_i + j + 1);     // v[i] -> v[j+1]
+  const floats out_lanes = *reinterpret_cast<const loose*>(out + j);
+  single_estimate(base, a, b, c, d, out_lanes, r);
 }
 
 typedef double loose_double_quad __attribute__((vector_size(32), aligned(8), may_alias));
@@ -276,8 +275,7 @@ template <int32_t W>
   // cut plus its own error, rounded up to a float above.
   typedef typename lanes_of<W>::floats floats;
   const float* out_single = scan->estimate.pair_out_single.data();
-  const double sieve_error =
-      8.0 * float_unit * (std::fabs(row.base) + 8.0 * scan->estimate.largest_leg) * (1.0 + 0x1p-20);
+  const double sieve_error = single_estimate_error(scan->estimate, row.base);
   const auto sieve_cut = [&] {
     return std::nextafter(static_cast<float>(cut + sieve_error), INFINITY);
   };

@@ -56,6 +56,9 @@ const bad_input_case cases[] = {
                                                           dist_error + "2: esperava ',' logo apos o numero, encontrou o fim do arquivo\n"},
   {"cut_after_comma",      "distancia.dat", form::text, "0, 1, 2\n0, 2, \n",
                                                           dist_error + "3: esperava um numero, encontrou o fim do arquivo\n"},
+  // CRLF line ends count one line each: the error is on line 3.
+  {"crlf_third_line",      "distancia.dat", form::text, "0, 1, 2\r\n0, 2, 3\r\n0, 3, x\r\n",
+                                                          dist_error + "3: esperava um numero, encontrou 'x'\n"},
   {"cut_demand",           "demanda.dat",   form::text, "1, 19\n2,",
                                                           demand_error + "2: esperava um numero inteiro, encontrou o fim do arquivo\n"},
   {"node_minus_one",       "distancia.dat", form::text, "-1, 2, 3\n", dist_error + "1: no -1 fora do intervalo de 0 a 50\n"},

@@ -112,4 +112,28 @@ TEST(diversified_search, a_perturbation_keeps_a_route_vector_and_needs_two_value
   EXPECT_EQ(same, (std::vector<int32_t>{0, 0, 0, 0}));
 }
 
+// Two customers on one route: the only move swaps them, between the route
+// 0-1-2-0 of length 3 and 0-2-1-0 of length 15.  The first round goes back
+// and forth from 3 and makes no new best; its perturbation then starts the
+// second from 15.  Every printed delta is the change of the vector it was
+// made on, the perturbed one included.
+TEST(diversified_search, prints_the_deltas_from_the_perturbed_vector) {
+  loaded_instance s = make_instance({{0, 1, 5}, {5, 0, 1}, {1, 5, 0}}, {0, 1, 1}, 10, {0, 1, 2, 0});
+  ASSERT_EQ(s.fo, 3.0f);
+  s.ctx.folder = scratch_dir("diversified-deltas");
+  s.ctx.max_restarts = 2;
+  captured_console console(s.ctx);
+  diversified_tabu_search(1e6f, 10, 40, s.m, s.current.data(), &s.fo, s.dist(), s.n, 1000,
+                          s.capacity, s.demand.data(), &s.fomin, s.best.data(), read_clock(), 5, 10,
+                          1, 1, s.ctx);
+  std::vector<std::string> deltas;
+  for (const std::string& line : split_lines(console.text()))
+    if (line.rfind("melhor delta = ", 0) == 0) deltas.push_back(line.substr(15));
+  std::vector<std::string> expected;
+  for (int i = 0; i < 5; ++i) expected.insert(expected.end(), {"12.000000", "-12.000000"});
+  for (int i = 0; i < 5; ++i) expected.insert(expected.end(), {"-12.000000", "12.000000"});
+  EXPECT_EQ(deltas, expected);
+  EXPECT_EQ(s.fomin, 3.0f);
+}
+
 }  // namespace

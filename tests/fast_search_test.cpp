@@ -13,6 +13,7 @@
 #include "data/output_files.h"
 #include "model/objective.h"
 #include "model/random_draws.h"
+#include "support/cancelling_instance.h"
 #include "support/test_support.h"
 #include "tabu/fast_scan.h"
 #include "tabu/tabu_index.h"
@@ -98,17 +99,22 @@ TEST(fast_scan, takes_the_reference_scans_pair_and_delta) {
     }
     const float offsets[] = {-1e6f, -500.0f, -50.0f, 0.0f, 2000.0f, 1e9f};
     const float fomin = s.fo + offsets[state % 6];
-    int32_t ref1 = -1, ref2 = -1, fast1 = -1, fast2 = -1;
-    float ref_delta = 0.0f, fast_delta = 0.0f;
-    const vec before = s.current;
-    best_swap_move(&ref1, &ref2, &ref_delta, s.m, s.current.data(), s.fo, s.dist(), 1000,
-                   s.capacity, s.demand.data(), fomin, &list.head);
-    best_swap_move(&fast1, &fast2, &fast_delta, s.m, s.current.data(), s.fo, s.dist(), 1000,
-                   s.capacity, s.demand.data(), fomin, &list.head, &scan);
-    EXPECT_EQ(s.current, before);
-    EXPECT_EQ(fast1, ref1) << state;
-    EXPECT_EQ(fast2, ref2) << state;
-    EXPECT_EQ(bits(fast_delta), bits(ref_delta)) << state;
+    // Both methods: the filter, and the rows summed in full.
+    for (const scan_method method : {scan_method::filtered, scan_method::rows}) {
+      scan.method = method;
+      int32_t ref1 = -1, ref2 = -1, fast1 = -1, fast2 = -1;
+      float ref_delta = 0.0f, fast_delta = 0.0f;
+      const vec before = s.current;
+      best_swap_move(&ref1, &ref2, &ref_delta, s.m, s.current.data(), s.fo, s.dist(), 1000,
+                     s.capacity, s.demand.data(), fomin, &list.head);
+      best_swap_move(&fast1, &fast2, &fast_delta, s.m, s.current.data(), s.fo, s.dist(), 1000,
+                     s.capacity, s.demand.data(), fomin, &list.head, &scan);
+      const bool rows = method == scan_method::rows;
+      EXPECT_EQ(s.current, before);
+      EXPECT_EQ(fast1, ref1) << state << (rows ? " rows" : "");
+      EXPECT_EQ(fast2, ref2) << state << (rows ? " rows" : "");
+      EXPECT_EQ(bits(fast_delta), bits(ref_delta)) << state << (rows ? " rows" : "");
+    }
     while (list.head != nullptr) ledger_unlink_head(&list);
   }
 }
@@ -152,16 +158,25 @@ std::string without_times(const std::string& text, bool log) {
   return kept;
 }
 
+// The evaluation a run takes: the reference, the fast path, or the fast
+// path with the tabu search's rows method instead of its filter.
+enum class path { reference, fast, rows };
+
 template <typename search>
-outcome run_with(const loaded_instance& start, bool reference, const char* log, search run) {
+outcome run_with(const loaded_instance& start, path p, const char* log, search run) {
   loaded_instance s = start;  // its own vectors; the row pointers set to its own rows
   s.table.clear();
   for (auto& row : s.rows) s.table.push_back(row.data());
+  const char* suffix[] = {"-ref", "", "-rows"};
+  // A folder of the test's own: tests run in parallel.
   const std::string dir =
-      scratch_dir(std::string("fast-search-") + log + (reference ? "-ref" : ""));
+      scratch_dir(std::string("fast-search-") +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" + log +
+                  suffix[static_cast<int>(p)]);
   run_context ctx;
   ctx.folder = dir;
-  ctx.reference_evaluation = reference;
+  ctx.reference_evaluation = p == path::reference;
+  ctx.row_scan = p == path::rows;
   outcome r;
   {
     captured_console console(ctx);
@@ -211,8 +226,8 @@ TEST(fast_paths, give_one_whole_cooling_cycle_as_the_reference) {
                           1000, s.capacity, s.demand.data(), &s.fomin, s.best.data(), read_clock(),
                           c);
     };
-    expect_same(run_with(start, false, "fo_SA.out", anneal),
-                run_with(start, true, "fo_SA.out", anneal));
+    expect_same(run_with(start, path::fast, "fo_SA.out", anneal),
+                run_with(start, path::reference, "fo_SA.out", anneal));
   }
 }
 
@@ -232,11 +247,36 @@ TEST(fast_paths, give_a_tabu_search_to_its_first_restart_as_the_reference) {
     tabu_search(1e9f, 50, 30, s.m, s.current.data(), &s.fo, s.dist(), s.n, 1000, s.capacity,
                 s.demand.data(), &s.fomin, s.best.data(), read_clock(), 2, 3, c);
   };
-  expect_same(run_with(starts[0], false, "fo_BT.out", built_in),
-              run_with(starts[0], true, "fo_BT.out", built_in));
-  for (size_t k = 1; k < starts.size(); ++k)
-    expect_same(run_with(starts[k], false, "fo_BT.out", short_limits),
-                run_with(starts[k], true, "fo_BT.out", short_limits));
+  for (const path fast : {path::fast, path::rows}) {
+    expect_same(run_with(starts[0], fast, "fo_BT.out", built_in),
+                run_with(starts[0], path::reference, "fo_BT.out", built_in));
+    for (size_t k = 1; k < starts.size(); ++k)
+      expect_same(run_with(starts[k], fast, "fo_BT.out", short_limits),
+                  run_with(starts[k], path::reference, "fo_BT.out", short_limits));
+  }
+}
+
+TEST(fast_paths, give_a_tabu_search_over_large_grains_as_the_reference) {
+  // Distances of multiples of 2^40 to 2^59 whose sums cancel, beside
+  // penalties of a few thousand.
+  std::vector<loaded_instance> starts;
+  starts.push_back(smallest_cancelling_instance());
+  starts.push_back(cancelling_instance(20, 0x1p40f, 60000, 0, 4));
+  starts.push_back(cancelling_instance(20, 0x1p50f, 64, 1, 5));
+  starts.push_back(cancelling_instance(20, 0x1p59f, 7, 1, 6));
+  const auto search = [](loaded_instance& s, run_context* c) {
+    seed_generator(4000, *c);
+    c->max_restarts = 2;
+    tabu_search(1e9f, 40, 20, s.m, s.current.data(), &s.fo, s.dist(), s.n, 1000, s.capacity,
+                s.demand.data(), &s.fomin, s.best.data(), read_clock(), 2, 3, c);
+  };
+  for (const loaded_instance& start : starts) {
+    const outcome reference = run_with(start, path::reference, "fo_BT.out", search);
+    for (const path fast : {path::fast, path::rows})
+      expect_same(run_with(start, fast, "fo_BT.out", search), reference);
+  }
+  // The smallest reaches the one feasible solution, of distance 0.
+  EXPECT_EQ(run_with(starts[0], path::reference, "fo_BT.out", search).fomin, bits(0.0f));
 }
 
 TEST(append_progress, prints_a_64_bit_count_as_the_32_bit_one) {

@@ -1,6 +1,8 @@
 // The output-file routines: emptying a file and the progress-line format.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <string>
 
 #include "data/output_files.h"
@@ -48,6 +50,28 @@ TEST_F(output_files, append_progress_adds_one_formatted_line_after_the_others) {
     expected += c.line;
   }
   EXPECT_EQ(read_file(path("log.out")), expected);
+}
+
+// A stream whose first write fails with a full disk and whose later ones
+// pass, as on a disk that was full for a moment.
+ssize_t full_once(void* cookie, const char*, size_t size) {
+  if ((*static_cast<int*>(cookie))++ > 0) return static_cast<ssize_t>(size);
+  errno = ENOSPC;
+  return -1;
+}
+
+// A write that failed while the buffer went out fails the close, though the
+// close's own flush then passes: the file has lost a piece of its text.
+// (The report passes its close `written` as true and relies on this.)
+TEST_F(output_files, a_write_that_failed_before_the_close_fails_it) {
+  int writes = 0;
+  std::FILE* file = fopencookie(&writes, "w", {nullptr, full_once, nullptr, nullptr});
+  ASSERT_NE(file, nullptr);
+  std::fputs(std::string(20000, 'x').c_str(), file);  // more than the buffer holds
+  ASSERT_GT(writes, 0);
+  ctx_.failures = failure_mode::raise;
+  EXPECT_EQ(failure_of([&] { close_output_or_exit(file, "solucao.dat", true, &ctx_); }),
+            path("solucao.dat") + ": cannot be written: No space left on device");
 }
 
 }  // namespace

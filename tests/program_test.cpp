@@ -19,6 +19,10 @@ using namespace cvrp::solve::test;
 namespace {
 
 const std::string accelerated = "faketime -f '+0 x100' ";
+// A whole run prints three lines per tabu iteration: some 60 MB in its 3 s
+// of real time here, more on a quicker machine; its head and its tail are
+// both read, so all of it is kept.
+const run_limits whole_run{.output_bytes = size_t{512} << 20};
 
 std::string stars(int count) { return std::string(static_cast<size_t>(count), '*'); }
 
@@ -49,7 +53,7 @@ std::vector<log_line> read_log(const std::string& path) {
 TEST(program, a_whole_built_in_run) {
   const std::string dir = scratch_dir("program-whole-run");
   copy_reference_instance(dir);
-  const command_result r = run_in(dir, accelerated + CVRP_EXE);
+  const command_result r = run_in(dir, accelerated + CVRP_EXE, whole_run);
   ASSERT_EQ(r.status, 0) << read_file(dir + "/stderr.txt");
   const std::string& out = r.output;
 
@@ -105,7 +109,7 @@ TEST(program, a_whole_built_in_run) {
 TEST(program, the_report_file_lists_every_customer_once_with_true_loads) {
   const std::string dir = scratch_dir("program-report");
   copy_reference_instance(dir);
-  const command_result r = run_in(dir, accelerated + CVRP_EXE);
+  const command_result r = run_in(dir, accelerated + CVRP_EXE, whole_run);
   ASSERT_EQ(r.status, 0);
   const std::string file = read_file(dir + "/solucao.dat");
 

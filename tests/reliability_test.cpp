@@ -25,7 +25,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string solve(const std::string& args) { return std::string(CVRP_SOLVE_EXE) + " " + args; }
+std::string solve(const std::string& args) {
+  return std::string(CVRP_SOLVE_EXE) + " " + hybrid_unless_named(args);
+}
 std::string e_n51() { return shell_quote(test_data_dir() + "/vrplib/E-n51-k5.vrp"); }
 std::string small_euc() { return shell_quote(test_data_dir() + "/vrplib/small_euc.vrp"); }
 std::string stderr_of(const std::string& dir) { return read_file(dir + "/stderr.txt"); }
@@ -42,42 +44,30 @@ bool whole_report(const std::string& path) {
          report.substr(report.size() - last_rule.size()) == last_rule && report[0] == '*';
 }
 
-// A process started in the background: `command` run by the shell in `dir`.
+// A process started in the background: `command` run by the shell in `dir`
+// (exec'd, so the pid is the program's), its standard output in the file
+// `output` there, held to the limits of every command a test runs.
 struct background {
-  pid_t pid = -1;
+  started_command run;
+  int pid;
 
-  background(const std::string& dir, const std::string& command) {
-    pid = ::fork();
-    if (pid == 0) {
-      ::setpgid(0, 0);  // a group of its own, so a signal reaches only it
-      ::execl("/bin/sh", "sh", "-c", ("cd " + shell_quote(dir) + " && exec " + command).c_str(),
-              static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-  }
+  background(const std::string& dir, const std::string& command, const std::string& output)
+      : run(dir, "exec " + command, dir + "/" + output), pid(run.pid()) {}
   // The exit status; 128 + the signal for a process that a signal ended.
   int wait() {
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    pid = -1;
+    const int status = run.wait();
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
-  ~background() {
-    if (pid > 0) {
-      ::kill(pid, SIGKILL);
-      wait();
+  // Waits up to 60 seconds for a file to exist.
+  bool wait_for_file(const std::string& path) {
+    for (int i = 0; i < 6000; ++i) {
+      if (file_exists(path)) return true;
+      run.check();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    return false;
   }
 };
-
-// Waits up to 60 seconds for a file to exist.
-bool wait_for_file(const std::string& path) {
-  for (int i = 0; i < 6000; ++i) {
-    if (file_exists(path)) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
 
 // ---- Writes that fail: the run ends with a message naming the file and
 // the system's reason, exit status 1, and what was written before stays.
@@ -210,8 +200,8 @@ TEST_P(interrupted_cvrp, reports_the_best_solution_so_far) {
   copy_reference_instance(dir);
   write_file(dir + "/resultados.dat", "an old line\n");
   // (Not under faketime, whose process would take the signal in its place.)
-  background run(dir, std::string(CVRP_EXE) + " > console.txt 2> stderr.txt");
-  ASSERT_TRUE(wait_for_file(dir + "/" + c.wait_for));
+  background run(dir, std::string(CVRP_EXE) + " 2> stderr.txt", "console.txt");
+  ASSERT_TRUE(run.wait_for_file(dir + "/" + c.wait_for));
   ::kill(run.pid, c.signal_number);
   EXPECT_EQ(run.wait(), 128 + c.signal_number);
   EXPECT_TRUE(contains(stderr_of(dir), "cvrp: interrupted by SIG")) << stderr_of(dir);
@@ -238,8 +228,8 @@ INSTANTIATE_TEST_SUITE_P(signals, interrupted_cvrp, ::testing::ValuesIn(interrup
 TEST(interrupts, a_second_signal_ends_the_program_at_once) {
   const std::string dir = scratch_dir("interrupt-twice");
   copy_reference_instance(dir);
-  background run(dir, std::string(CVRP_EXE) + " > console.txt 2> stderr.txt");
-  ASSERT_TRUE(wait_for_file(dir + "/fo_SA.out"));
+  background run(dir, std::string(CVRP_EXE) + " 2> stderr.txt", "console.txt");
+  ASSERT_TRUE(run.wait_for_file(dir + "/fo_SA.out"));
   ::kill(run.pid, SIGSTOP);
   ::kill(run.pid, SIGINT);
   ::kill(run.pid, SIGTERM);
@@ -254,10 +244,12 @@ TEST(interrupts, a_second_signal_ends_the_program_at_once) {
 
 TEST(interrupts, end_a_cvrp_solve_run_with_its_solution_summary_and_pictures) {
   const std::string dir = scratch_dir("interrupt-solve");
-  background run(dir, solve("-q --time 1000 --annealing-share 0.0001 --deadline none --out out "
-                            "--sol best.sol --svg out/pic " +
-                            e_n51() + " > summary.txt 2> stderr.txt"));
-  ASSERT_TRUE(wait_for_file(dir + "/out/fo_BT.out"));
+  background run(dir,
+                 solve("-q --time 1000 --annealing-share 0.0001 --deadline none --out out "
+                       "--sol best.sol --svg out/pic " +
+                       e_n51() + " 2> stderr.txt"),
+                 "summary.txt");
+  ASSERT_TRUE(run.wait_for_file(dir + "/out/fo_BT.out"));
   ::kill(run.pid, SIGINT);
   EXPECT_EQ(run.wait(), 128 + SIGINT);
   const std::string summary = read_file(dir + "/summary.txt");
@@ -274,9 +266,11 @@ TEST(interrupts, end_a_cvrp_solve_run_with_its_solution_summary_and_pictures) {
 // early, the others never start.  Each run ends at its deadline of 1 s.
 TEST(interrupts, with_many_runs_keep_the_finished_and_start_no_other) {
   const std::string dir = scratch_dir("interrupt-runs");
-  background run(dir, solve("-q --method tabu --time 1000 --deadline 1 --runs 1-5 --out out " +
-                            e_n51() + " > summary.txt 2> stderr.txt"));
-  ASSERT_TRUE(wait_for_file(dir + "/out/run-003/fo_BT.out"));
+  background run(dir,
+                 solve("-q --method tabu --time 1000 --deadline 1 --runs 1-5 --out out " + e_n51() +
+                       " 2> stderr.txt"),
+                 "summary.txt");
+  ASSERT_TRUE(run.wait_for_file(dir + "/out/run-003/fo_BT.out"));
   ::kill(run.pid, SIGTERM);
   EXPECT_EQ(run.wait(), 128 + SIGTERM);
   const std::vector<std::string> lines = split_lines(read_file(dir + "/out/resultados.dat"));
@@ -304,6 +298,28 @@ TEST(deadline, ends_a_search_that_its_checkpoints_would_not_end) {
       run_in(dir, solve("-q --method annealing --time 1000 --deadline 0.2 " + e_n51()));
   EXPECT_EQ(a.status, 0);
   EXPECT_TRUE(contains(a.output, "\nended:           at the deadline, 0.2 s\n")) << a.output;
+}
+
+// A deadline of 0 is one: each search ends before its first move, and the
+// count budgets that would end it otherwise are never reached.
+TEST(deadline, of_0_ends_each_search_before_its_first_step) {
+  const std::string dir = scratch_dir("deadline-0");
+  const struct {
+    const char* method;
+    const char* work;  // the summary's line of the work done
+  } cases[] = {
+      {"tabu --max-restarts 1", "\niterations:      0 in 0 restarts\n"},
+      {"annealing --max-cycles 1", "\nmoves:           0 in "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.method);
+    const command_result r = run_in(
+        dir,
+        solve(std::string("-q --time 1000 --deadline 0 --method ") + c.method + " " + small_euc()));
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(contains(r.output, "\nended:           at the deadline, 0 s\n")) << r.output;
+    EXPECT_TRUE(contains(r.output, c.work)) << r.output;
+  }
 }
 
 // ---- Output paths.
@@ -439,6 +455,14 @@ TEST(instances, an_infeasible_best_solution_is_no_solution) {
       3);
   EXPECT_EQ(read_file(dir + "/five.sol").rfind("Route #1: ", 0), 0u);
   EXPECT_EQ(run_in(dir, solve("-q --time 0 --sol five.sol --vehicles 5 five.vrp")).status, 0);
+  // A failure outranks it: console lines that cannot be written are status 1.
+  EXPECT_EQ(run_in(dir, solve("--classic --time 0 five.vrp > /dev/full")).status, 1);
+  EXPECT_TRUE(contains(stderr_of(dir),
+                       "cvrp-solve: standard output: No space left on device: its files are "
+                       "written, its lines are not whole\n"))
+      << stderr_of(dir);
+  EXPECT_TRUE(contains(stderr_of(dir), "cvrp-solve: the best solution is infeasible: "))
+      << stderr_of(dir);
 }
 
 // The built-in program keeps its rules: a customer above the capacity is a
@@ -470,6 +494,7 @@ TEST(time_option, takes_decimal_numbers_and_says_out_of_range) {
       {"--time 0x10", "cvrp-solve: --time: '0x10' is not a decimal number\n"},
       {"--time 1e300", "cvrp-solve: --time: '1e300' is out of range: 0..2e+06\n"},
       {"--time inf", "cvrp-solve: --time: 'inf' is not a decimal number\n"},
+      {"--time 1e", "cvrp-solve: --time: '1e' is not a decimal number\n"},
       {"--deadline -1", "cvrp-solve: --deadline: '-1' is out of range: 0..2e+06\n"},
       {"--deadline soon", "cvrp-solve: --deadline: 'soon' is not a decimal number\n"},
   };

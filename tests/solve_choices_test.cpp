@@ -178,6 +178,16 @@ TEST(solve_choices, the_savings_join_near_customers_within_the_capacity) {
   EXPECT_EQ(savings_start(inst, 4, 0), (std::vector<int32_t>{0, 1, 0, 2, 0, 3, 0, 4, 0}));
 }
 
+TEST(solve_choices, equal_savings_are_taken_in_the_order_of_their_customers) {
+  // Three customers 10 from the depot and from each other: every pair saves
+  // 10 + 10 - 10 = 10, and only one pair fits in a truck.  The pair of the
+  // lowest customers, 1 and 2, is joined; 1 and 3, or 2 and 3, would make
+  // another start.
+  const solve_instance inst = instance_of(
+      {{0, 10, 10, 10}, {10, 0, 10, 10}, {10, 10, 0, 10}, {10, 10, 10, 0}}, {0, 1, 1, 1}, 2);
+  EXPECT_EQ(savings_start(inst, 2), (std::vector<int32_t>{0, 1, 2, 0, 3, 0}));
+}
+
 int parse(std::vector<std::string> args, solve_options& options) {
   args.insert(args.begin(), "cvrp-solve");
   std::vector<const char*> argv;

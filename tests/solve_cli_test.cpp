@@ -40,16 +40,18 @@ TEST(solve_cli, maps_each_option_onto_the_settings) {
   const auto nearest = distance_rounding::nearest;
   // clang-format off
   const mapping_case cases[] = {
-    {{},                                           false, 3, 300.0f, share, 6, {},  0, 0, nearest},
+    {{},                                           false, 4, 300.0f, share, 6, {},  0, 0, nearest},
+    {{"--classic"},                                false, 3, 300.0f, share, 6, {},  0, 0, nearest},
+    {{"--method", "ils", "--classic"},             false, 4, 300.0f, share, 6, {},  0, 0, nearest},
     {{"--method", "tabu", "--time", "0"},          false, 2, 0.0f,   share, 6, {},  0, 0, nearest},
     {{"--method", "annealing", "--time", "12.5"},  false, 1, 12.5f,  share, 6, {},  0, 0, nearest},
     {{"--method", "hybrid", "--annealing-share", "0.5"}, false, 3, 300.0f, 0.5, 6, {}, 0, 0, nearest},
-    {{"--time", "0.1"},                            false, 3, 0.1f,   share, 6, {},  0, 0, nearest},
-    {{"--run", "3"},                               false, 3, 300.0f, share, 3, {},  0, 0, nearest},
-    {{"--seed", "4294967295"},                     false, 3, 300.0f, share, 6, 4294967295u, 0, 0, nearest},
-    {{"--max-cycles", "4", "--max-restarts", "2"}, false, 3, 300.0f, share, 6, {},  4, 2, nearest},
-    {{"--round", "none"},                          false, 3, 300.0f, share, 6, {},  0, 0, distance_rounding::none},
-    {{"--capacity", "160"},                        true,  3, 300.0f, share, 6, {},  0, 0, nearest},
+    {{"--time", "0.1"},                            false, 4, 0.1f,   share, 6, {},  0, 0, nearest},
+    {{"--run", "3"},                               false, 4, 300.0f, share, 3, {},  0, 0, nearest},
+    {{"--seed", "4294967295"},                     false, 4, 300.0f, share, 6, 4294967295u, 0, 0, nearest},
+    {{"--max-cycles", "4", "--max-restarts", "2"}, false, 4, 300.0f, share, 6, {},  4, 2, nearest},
+    {{"--round", "none"},                          false, 4, 300.0f, share, 6, {},  0, 0, distance_rounding::none},
+    {{"--capacity", "160"},                        true,  4, 300.0f, share, 6, {},  0, 0, nearest},
   };
   // clang-format on
   for (const mapping_case& c : cases) {
@@ -69,6 +71,42 @@ TEST(solve_cli, maps_each_option_onto_the_settings) {
     EXPECT_EQ(options.max_cycles, c.max_cycles);
     EXPECT_EQ(options.max_restarts, c.max_restarts);
     EXPECT_EQ(options.rounding, c.rounding);
+  }
+}
+
+TEST(solve_cli, maps_the_options_of_ils) {
+  solve_options options;
+  ASSERT_EQ(parse({"--max-iterations", "700", "--granular", "12", vrp_file()}, options), -1);
+  EXPECT_EQ(options.method, ils_method);
+  EXPECT_EQ(options.max_iterations, 700);
+  EXPECT_EQ(options.granular, 12);
+  for (const char* bad : {"0", "1001", "x"}) {
+    solve_options refused;
+    EXPECT_EQ(parse({"--granular", bad, vrp_file()}, refused), 2) << bad;
+  }
+}
+
+// The deadline of each run: the budget and the larger of 2 s and a tenth
+// of it, unless --deadline gives one (0 included) or none.
+TEST(solve_cli, gives_each_run_its_deadline) {
+  const struct {
+    std::vector<std::string> args;
+    double seconds;  // for n = 50; negative: none
+  } cases[] = {
+      {{}, 330.0},
+      {{"--time", "5"}, 7.0},
+      {{"--time", "0"}, 2.0},
+      {{"--time", "100", "--deadline", "1.5"}, 1.5},
+      {{"--deadline", "0"}, 0.0},
+      {{"--deadline", "none"}, solve_options::no_deadline},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.push_back(vrp_file());
+    SCOPED_TRACE(::testing::PrintToString(args));
+    solve_options options;
+    ASSERT_EQ(parse(args, options), -1);
+    EXPECT_EQ(deadline_seconds(options, settings_from(options, 50, 160).time_budget), c.seconds);
   }
 }
 

@@ -21,7 +21,7 @@ namespace {
 // Without a deadline: these runs are compared with cvrp's, and a loaded
 // machine (the sanitizer build) must not cut them short.
 std::string solve(const std::string& args) {
-  return std::string(CVRP_SOLVE_EXE) + " --deadline none " + args;
+  return std::string(CVRP_SOLVE_EXE) + " --deadline none " + hybrid_unless_named(args);
 }
 std::string cmt1() { return "--capacity 160 " + shell_quote(test_data_dir() + "/cmt1"); }
 

@@ -14,7 +14,9 @@ using namespace cvrp::solve::test;
 
 namespace {
 
-std::string solve(const std::string& args) { return std::string(CVRP_SOLVE_EXE) + " " + args; }
+std::string solve(const std::string& args) {
+  return std::string(CVRP_SOLVE_EXE) + " " + hybrid_unless_named(args);
+}
 std::string vrplib(const std::string& name) {
   return shell_quote(test_data_dir() + "/vrplib/" + name);
 }

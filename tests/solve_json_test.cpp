@@ -54,7 +54,7 @@ std::string without_cost(const std::string& sol) { return sol.substr(0, sol.rfin
 
 TEST(solve_json, a_run_agrees_with_its_summary_and_its_sol) {
   const std::string dir = scratch_dir("solve-json-run");
-  const std::string args = "-q --time 100000 --max-cycles 2 --max-restarts 2 --bks 521 --out out ";
+  const std::string args = "-q --time 100000 --max-iterations 200 --bks 521 --out out ";
   const command_result r =
       run_in(dir, solve(args + "--sol best.sol --json run.json " + vrplib("E-n51-k5.vrp")));
   ASSERT_EQ(r.status, 0) << read_file(dir + "/stderr.txt");
@@ -62,7 +62,8 @@ TEST(solve_json, a_run_agrees_with_its_summary_and_its_sol) {
   EXPECT_EQ(doc["format"], 1);
   EXPECT_EQ(doc["instance"]["name"], "E-n51-k5");
   EXPECT_EQ(doc["instance"]["customers"], 50);
-  EXPECT_EQ(doc["settings"]["max_restarts"], 2);
+  EXPECT_EQ(doc["settings"]["method"], "ils");
+  EXPECT_EQ(doc["settings"]["max_iterations"], 200);
   ASSERT_EQ(doc["runs"].size(), 1u);
   const json& run = doc["runs"][0];
   EXPECT_EQ(run["run"], 6);
@@ -89,7 +90,8 @@ TEST(solve_json, a_run_agrees_with_its_summary_and_its_sol) {
 TEST(solve_json, a_table_agrees_with_the_table_and_each_best_sol) {
   const std::string dir = scratch_dir("solve-json-table");
   const command_result r = run_in(
-      dir, solve("-q --time 100000 --max-cycles 1 --max-restarts 1 --runs 1-3 --jobs 3 --bks auto "
+      dir, solve("-q --method hybrid --time 100000 --max-cycles 1 --max-restarts 1 --runs 1-3 "
+                 "--jobs 3 --bks auto "
                  "--json table.json --out out " +
                  vrplib("small_euc.vrp") + " " + vrplib("E-n51-k5.vrp")));
   ASSERT_EQ(r.status, 0) << read_file(dir + "/stderr.txt");

@@ -283,6 +283,9 @@ TEST(vrplib_reader, reads_each_kind_of_real_file) {
     // is 636.14 (637); 0-3 is 2011.9998, whose nint 2012 is not below it.
     {"att.vrp", 4, 0, {1, 2, 3, 4, 5}, {0, 2, 2, 2, 2},
      {1495, 381, 2012, 5,  1135, 637, 1499,  1633, 385,  2016}},
+    // ATT whose r is a whole number: (30, 10) apart is r = sqrt(1000 / 10) =
+    // 10 exactly, not below its nint, so 10; (60, 20) apart, 20.
+    {"att_exact.vrp", 2, 0, {1, 2, 3}, {0, 1, 1}, {10, 20,  10}},
     // The depot (0,8) is the last node, its DEPOT_SECTION ends with the file:
     // to (0,0) 8, (3,4) 5, (6,8) 6; then 5, 10 and 5 among the customers.
     {"depot_last.vrp", 3, 3, {4, 1, 2, 3}, {0, 2, 3, 4}, {8, 5, 6,  5, 10,  5}},

@@ -83,6 +83,8 @@ json settings_part(const json_instance& in) {
   settings["annealing_share"] = s.annealing_share;
   settings["max_cycles"] = q.max_cycles > 0 ? json(q.max_cycles) : json(nullptr);
   settings["max_restarts"] = q.max_restarts > 0 ? json(q.max_restarts) : json(nullptr);
+  settings["max_iterations"] =
+      q.search.max_iterations > 0 ? json(q.search.max_iterations) : json(nullptr);
   settings["deadline"] =
       q.deadline_ms < 0 ? json(nullptr) : json(static_cast<double>(q.deadline_ms) / 1000);
   settings["routes"] = first.routes;

@@ -50,8 +50,13 @@ void budget_lines(std::string& text, const solve_instance& instance,
                  static_cast<float>(static_cast<double>(s.time_budget) * s.annealing_share)));
   else
     add_line(text, "time budget", "%g s", static_cast<double>(s.time_budget));
-  add_line(text, "max cycles", "%s", budget_words(request.max_cycles).c_str());
-  add_line(text, "max restarts", "%s", budget_words(request.max_restarts).c_str());
+  if (s.method == ils_method) {
+    add_line(text, "max iterations", "%s", budget_words(request.search.max_iterations).c_str());
+    add_line(text, "granular", "%d nearest neighbours per customer", request.search.neighbours->k);
+  } else {
+    add_line(text, "max cycles", "%s", budget_words(request.max_cycles).c_str());
+    add_line(text, "max restarts", "%s", budget_words(request.max_restarts).c_str());
+  }
   add_line(text, "rounding", "%s", instance.distance_rule.c_str());
   if (request.tuned || s.penalty_weight != 1000)
     add_line(text, "penalty", "%d per unit above capacity (%s)", s.penalty_weight,
@@ -61,7 +66,7 @@ void budget_lines(std::string& text, const solve_instance& instance,
              "after %d tabu restart%s without a new best, %d random swaps of the best",
              request.diversify_after, request.diversify_after == 1 ? "" : "s",
              request.perturbation_swaps);
-  else if (request.tuned)
+  else if (request.tuned && s.method != ils_method)
     add_line(text, "diversify", "none");
   // Routes that --vehicles gave need no words; the others say their rule.
   if (request.tuned && request.vehicles_words != "given")
@@ -125,10 +130,17 @@ std::string solve_summary(const solve_instance& instance, const solve_run_reques
   else
     add_line(text, "feasible", "yes");
   add_line(text, "trucks", "%d used, minimum %d", o.trucks_used, o.min_trucks);
-  add_line(text, "moves", "%lld in %lld cooling cycles", static_cast<long long>(w.moves),
-           static_cast<long long>(w.cycles));
-  add_line(text, "iterations", "%lld in %lld restarts", static_cast<long long>(w.iterations),
-           static_cast<long long>(w.restarts));
+  if (request.settings.method == ils_method) {
+    add_line(text, "moves", "%lld evaluated, %.0f per second", static_cast<long long>(w.moves),
+             o.seconds > 0 ? static_cast<double>(w.moves) / o.seconds : 0.0);
+    add_line(text, "iterations", "%lld of ruin and recreate, %lld local-search descents",
+             static_cast<long long>(w.iterations), static_cast<long long>(w.descents));
+  } else {
+    add_line(text, "moves", "%lld in %lld cooling cycles", static_cast<long long>(w.moves),
+             static_cast<long long>(w.cycles));
+    add_line(text, "iterations", "%lld in %lld restarts", static_cast<long long>(w.iterations),
+             static_cast<long long>(w.restarts));
+  }
   add_line(text, "seconds", "%.3f", o.seconds);
   if (request.tuned) add_line(text, "time to best", "%.3f s", o.best_seconds);
   if (result.interrupted)

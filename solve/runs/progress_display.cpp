@@ -8,6 +8,7 @@ const char* phase_words(search_phase phase) {
   switch (phase) {
     case search_phase::annealing: return "annealing";
     case search_phase::tabu: return "tabu search";
+    case search_phase::routes: return "ils";
     case search_phase::none: break;
   }
   return "starting";
@@ -18,7 +19,7 @@ const char* phase_words(search_phase phase) {
 std::string progress_line(double elapsed, float budget, search_phase phase, float fomin,
                           double per_second) {
   char text[160];
-  const char* unit = phase == search_phase::tabu ? "iterations/s" : "moves/s";
+  const char* unit = phase == search_phase::annealing ? "moves/s" : "iterations/s";
   if (phase == search_phase::none)
     std::snprintf(text, sizeof text, "%7.1f s / %.0f s  %s", elapsed, static_cast<double>(budget),
                   phase_words(phase));
@@ -49,9 +50,9 @@ progress_text single_run_text(const search_progress& progress, float budget) {
   };
   return [&progress, budget, last = rate_state{}](double elapsed) mutable {
     const search_phase phase = progress.phase.load(std::memory_order_relaxed);
-    const int64_t count = phase == search_phase::tabu
-                              ? progress.iterations.load(std::memory_order_relaxed)
-                              : progress.moves.load(std::memory_order_relaxed);
+    const int64_t count = phase == search_phase::annealing
+                              ? progress.moves.load(std::memory_order_relaxed)
+                              : progress.iterations.load(std::memory_order_relaxed);
     if (phase != last.phase) last.count = 0;
     const double interval = elapsed - last.elapsed;
     const double rate = interval > 0 ? static_cast<double>(count - last.count) / interval : 0.0;

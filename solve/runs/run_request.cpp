@@ -57,6 +57,7 @@ solve_run_request request_from(const solve_options& options, const solve_instanc
   r.folder = options.out_folder;
   r.quiet = options.quiet;
   r.tuned = !options.classic;
+  const bool ils = r.settings.method == ils_method;
   if (options.penalty) {
     r.settings.penalty_weight = *options.penalty;
     r.penalty_words = "given";
@@ -65,7 +66,7 @@ solve_run_request request_from(const solve_options& options, const solve_instanc
     r.settings.penalty_weight = penalty.weight;
     r.penalty_words = penalty.words;
   }
-  if (r.tuned) {
+  if (r.tuned && !ils) {
     r.diversify_after = diversify_after_restarts();
     r.perturbation_swaps = perturbation_swaps(instance.n);
   }
@@ -77,7 +78,7 @@ solve_run_request request_from(const solve_options& options, const solve_instanc
   const int32_t planned = options.vehicles ? *options.vehicles
                           : file_routes    ? instance.vehicles
                                            : 1;
-  if (r.settings.method != 2 && instance.n < 2 && planned < 2)
+  if (r.settings.method != 2 && !ils && instance.n < 2 && planned < 2)
     throw run_failure("cvrp-solve: " + instance.name +
                       " has one customer and one route: the annealing has no two positions to "
                       "exchange (use --method tabu or --vehicles 2)");
@@ -96,7 +97,7 @@ solve_run_request request_from(const solve_options& options, const solve_instanc
   if (!options.initial_file.empty()) {
     r.initial = read_initial_solution(options.initial_file, instance.n, r.routes.value_or(k));
     r.initial_name = options.initial_file;
-  } else if (r.tuned && starts_from_savings(instance.n)) {
+  } else if (r.tuned && !ils && starts_from_savings(instance.n)) {
     // Where the savings need more routes than the run has, the random
     // placement: on X-n670-k130 they need more than K + 7 = 137, and runs
     // that took theirs ended with 147 trucks, 8% above the best known; from
@@ -107,6 +108,14 @@ solve_run_request request_from(const solve_options& options, const solve_instanc
       r.initial = std::move(start);
       r.initial_name = "the savings of Clarke and Wright";
     }
+  }
+  if (ils) {
+    const search_instance view{instance.n, instance.rows.data(), instance.demand.data(),
+                               instance.capacity};
+    r.search.neighbours = std::make_shared<const neighbour_lists>(
+        make_neighbour_lists(view, options.granular > 0 ? options.granular : default_neighbours));
+    r.search.max_iterations = options.max_iterations;
+    r.search.from_start = !r.initial.empty();
   }
   return r;
 }
@@ -142,9 +151,20 @@ solve_run_result perform_solve_run(const solve_instance& instance,
                               request.perturbation_swaps, c);
     };
 
+  route_work search_work;
+  if (request.settings.method == ils_method)
+    options.search = [&request, &search_work](const run_settings& s, int32_t m, int32_t* current,
+                                              float* fo, float** dist, const int32_t* demand,
+                                              float* fomin, int32_t* best, int32_t t0,
+                                              run_context& c) {
+      run_route_search(request.search, s, m, current, fo, dist, demand, fomin, best, t0, c,
+                       &search_work);
+    };
+
   solve_run_result result;
   result.outcome = perform_run(request.settings, request.run, options, ctx);
-  result.work = {ctx.moves_done, ctx.cycles_done, ctx.iterations_done, ctx.restarts_done};
+  result.work = {ctx.moves_done,      ctx.cycles_done,           ctx.iterations_done,
+                 ctx.restarts_done,   search_work.evaluations,   search_work.descents};
   result.deadline_reached = ctx.deadline_reached;
   result.interrupted =
       ctx.ended_early && !ctx.deadline_reached && ctx.interrupt != nullptr && ctx.interrupt->load();

@@ -11,6 +11,7 @@
 
 #include "data/run_context.h"
 #include "driver/run.h"
+#include "solve/search/route_method.h"
 #include "solve/setup/instance.h"
 
 namespace cvrp::solve {
@@ -44,6 +45,9 @@ struct solve_run_request {
   int32_t perturbation_swaps = 0;
   std::string vehicles_words;
   std::string penalty_words;
+  // The route search of method ils: its neighbourhoods, iteration budget
+  // and start (unused by the other methods).
+  route_method search;
 };
 
 // The counts of the work a run did.
@@ -52,6 +56,8 @@ struct work_done {
   int64_t cycles = 0;      // cooling cycles
   int64_t iterations = 0;  // tabu search iterations
   int64_t restarts = 0;
+  int64_t evaluations = 0;  // ils: moves priced by its local search
+  int64_t descents = 0;     // ils: local searches run to a local optimum
 };
 
 struct solve_run_result {

@@ -14,34 +14,27 @@ run_settings settings_from(const solve_options& options, int32_t n, int32_t capa
   return s;
 }
 
+int32_t default_method(bool classic) { return classic ? 3 : ils_method; }
+
+std::optional<int32_t> method_number(const std::string& name) {
+  for (int32_t method = 1; method <= ils_method; ++method)
+    if (name == method_name(method)) return method;
+  return std::nullopt;
+}
+
 const char* method_name(int32_t method) {
   switch (method) {
     case 2: return "tabu";
     case 3: return "hybrid";
+    case ils_method: return "ils";
     default: return "annealing";
   }
 }
 
-namespace {
-
-// Method numbers are small: every number up to here is asked its name.
-constexpr int32_t highest_method_number = 64;
-
-}  // namespace
-
-std::optional<int32_t> method_number(const std::string& name) {
-  for (int32_t m = 1; m <= highest_method_number; ++m)
-    if (name == method_name(m)) return m;
-  return std::nullopt;
-}
-
 std::string method_names(const std::string& separator) {
   std::string names;
-  for (int32_t m = 1; m <= highest_method_number; ++m) {
-    const std::string name = method_name(m);
-    if (method_number(name) != m) continue;  // a number the dispatch treats as another
-    names += (names.empty() ? "" : separator) + name;
-  }
+  for (int32_t m = 1; m <= ils_method; ++m)
+    names += (names.empty() ? "" : separator) + std::string(method_name(m));
   return names;
 }
 

@@ -20,14 +20,16 @@ struct run_range {
 };
 
 struct solve_options {
-  std::string instance;              // a .vrp file, or a folder with distancia.dat and demanda.dat
-  int32_t method = 3;                // as run_settings::method: 1 annealing, 2 tabu, 3 hybrid
-  std::optional<float> time_budget;  // seconds; none: 6 x n, as built in
+  std::string instance;  // a .vrp file, or a folder with distancia.dat and demanda.dat
+  int32_t method = 3;    // as run_settings::method: 1 annealing, 2 tabu, 3 hybrid; 4 ils
+  std::optional<float> time_budget;       // seconds; none: 6 x n, as built in
   std::optional<double> annealing_share;  // of time_budget, hybrid only; none: 1/60
   int32_t run = 6;               // the run number: seed 1000 x run, resultados.dat's first field
   std::optional<uint32_t> seed;  // none: 1000 x run
   int64_t max_cycles = 0;        // cooling cycles of the annealing; 0: no such budget
   int64_t max_restarts = 0;      // restarts of the tabu search; 0: no such budget
+  int64_t max_iterations = 0;    // ruin-and-recreate iterations of ils; 0: no such budget
+  int32_t granular = 0;          // neighbours per customer of ils; 0: its default
   distance_rounding rounding = distance_rounding::nearest;  // computed distances only
   std::optional<int32_t> capacity;  // the folder instance's capacity (required there)
   std::optional<int32_t> n;  // the folder instance's customers; none: the highest in demanda.dat
@@ -73,13 +75,22 @@ double deadline_seconds(const solve_options& options, float time_budget);
 // time budget, the annealing share and the run number that `options` gives.
 run_settings settings_from(const solve_options& options, int32_t n, int32_t capacity);
 
-// "annealing", "tabu" or "hybrid" for a method number (others: "annealing",
-// as the dispatch treats them).
-const char* method_name(int32_t method);
+// The method of cvrp-solve's own: a local search over the routes, on each
+// customer's nearest neighbours, perturbed by ruin and recreate under an
+// annealing's acceptance (solve/search/route_search.h).
+constexpr int32_t ils_method = 4;
 
-// The method number that method_name gives `name`; none for a name it
-// gives no method.  Front ends other than the command line read names so.
+// The method when none is named: the built-in program's hybrid with
+// --classic, else ils.
+int32_t default_method(bool classic);
+
+// The method number of a name ("annealing", "tabu", "hybrid", "ils"); none
+// for another name.
 std::optional<int32_t> method_number(const std::string& name);
+
+// "annealing", "tabu", "hybrid" or "ils" for a method number (others:
+// "annealing", as the dispatch treats them).
+const char* method_name(int32_t method);
 
 // The names of the methods, in their numbers' order, joined by `separator`.
 std::string method_names(const std::string& separator);

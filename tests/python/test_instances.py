@@ -27,7 +27,7 @@ def test_coordinates_give_the_readers_distances(rounding):
                          round=rounding)
     assert made.distances == from_file.distances
     assert made.demands == from_file.demands
-    budgets = dict(time=100000, max_cycles=2, max_restarts=1)
+    budgets = dict(time=100000, max_iterations=100)
     assert cvrp.solve(made, **budgets).routes == cvrp.solve(from_file, **budgets).routes
 
 

@@ -11,13 +11,14 @@ from conftest import DATA, EXAMPLE
 
 # (cvrp-solve's options, solve()'s arguments, the instance, its rounding)
 CASES = [
-    (["--max-cycles", 3, "--max-restarts", 2], dict(max_cycles=3, max_restarts=2), EXAMPLE,
-     "nearest"),
+    (["--max-iterations", 300], dict(max_iterations=300), EXAMPLE, "nearest"),  # the default method
+    (["--method", "hybrid", "--max-cycles", 3, "--max-restarts", 2],
+     dict(method="hybrid", max_cycles=3, max_restarts=2), EXAMPLE, "nearest"),
     (["--method", "tabu", "--max-restarts", 3, "--round", "none", "--seed", 12345],
      dict(method="tabu", max_restarts=3, seed=12345), EXAMPLE, "none"),
     (["--method", "annealing", "--max-cycles", 4, "--run", 2, "--vehicles", "min"],
      dict(method="annealing", max_cycles=4, run=2, vehicles="min"), EXAMPLE, "nearest"),
-    (["--classic", "--max-cycles", 2, "--max-restarts", 1, "--penalty", 500],
+    (["--classic", "--max-cycles", 2, "--max-restarts", 1, "--penalty", 500],  # its default: hybrid
      dict(classic=True, max_cycles=2, max_restarts=1, penalty=500), DATA / "depot_third.vrp",
      "nearest"),
 ]
@@ -42,8 +43,8 @@ def test_a_run_is_cvrp_solves_run(cvrp_solve, tmp_path, options, arguments, inst
 
 
 def test_the_history_is_the_new_bests_of_the_logs_in_time_order(tmp_path):
-    result = cvrp.solve(cvrp.read(EXAMPLE), time=100000, max_cycles=3, max_restarts=2,
-                        out=tmp_path)
+    result = cvrp.solve(cvrp.read(EXAMPLE), time=100000, method="hybrid", max_cycles=3,
+                        max_restarts=2, out=tmp_path)
     times = [seconds for seconds, _ in result.history]
     assert times == sorted(times)
     assert "%.2f" % result.history[-1][1] == "%.2f" % result.objective
@@ -54,7 +55,7 @@ def test_the_history_is_the_new_bests_of_the_logs_in_time_order(tmp_path):
 
 def test_progress_gets_falling_bests_from_the_calling_thread():
     seen = []
-    result = cvrp.solve(cvrp.read(EXAMPLE), time=100000, max_cycles=3, max_restarts=2,
+    result = cvrp.solve(cvrp.read(EXAMPLE), time=100000, max_iterations=300,
                         progress=lambda seconds, objective: seen.append(objective))
     assert seen and seen == sorted(seen, reverse=True) and len(set(seen)) == len(seen)
     assert seen[-1] == result.objective
@@ -62,7 +63,7 @@ def test_progress_gets_falling_bests_from_the_calling_thread():
 
 def test_solve_many_is_the_runs_one_by_one():
     instance = cvrp.read(EXAMPLE)
-    budgets = dict(time=100000, max_cycles=2, max_restarts=2)
+    budgets = dict(time=100000, max_iterations=200)
     many = cvrp.solve_many(instance, runs=range(3, 7), jobs=4, **budgets)
     alone = [cvrp.solve(instance, run=run, **budgets) for run in range(3, 7)]
     assert [r.settings["run"] for r in many] == [3, 4, 5, 6]

@@ -1,12 +1,17 @@
 #include "support/test_support.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "data/instance_files.h"
 #include "model/objective.h"
@@ -82,16 +87,104 @@ std::string shell_quote(const std::string& word) {
   return quoted + "'";
 }
 
-command_result run_in(const std::string& dir, const std::string& command) {
-  const std::string line = "cd " + shell_quote(dir) + " && " + command + " 2>stderr.txt";
-  std::FILE* pipe = ::popen(line.c_str(), "r");
-  if (pipe == nullptr) throw std::runtime_error("cannot run " + command);
-  std::string output;
-  char buffer[65536];
-  for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-    output.append(buffer, got);
-  const int status = ::pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+started_command::started_command(const std::string& dir, const std::string& command,
+                                 const std::string& output_path, run_limits limits)
+    : command_(command + " (in " + dir + ")"),
+      limits_(limits),
+      started_(std::chrono::steady_clock::now()) {
+  output_fd_ = ::open(output_path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (output_fd_ < 0) throw std::runtime_error("cannot open " + output_path);
+  const std::string line = "cd " + shell_quote(dir) + " && " + command;
+  pid_ = ::fork();
+  if (pid_ < 0) {
+    ::close(output_fd_);
+    throw std::runtime_error("cannot start " + command);
+  }
+  if (pid_ == 0) {
+    ::setpgid(0, 0);
+    ::dup2(output_fd_, STDOUT_FILENO);
+    ::execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::setpgid(pid_, pid_);  // before the child's own call too, so a kill finds the group
+}
+
+started_command::~started_command() {
+  if (pid_ > 0) {
+    ::kill(-pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  ::close(output_fd_);
+}
+
+void started_command::fail(const std::string& what) {
+  ::kill(-pid_, SIGKILL);
+  ::waitpid(pid_, nullptr, 0);
+  pid_ = -1;
+  const std::string begins = head(400);
+  // No gigabytes left behind on the disk.
+  if (::ftruncate(output_fd_, static_cast<off_t>(limits_.output_bytes)) != 0)
+    std::perror("ftruncate");
+  throw std::runtime_error(command_ + ": " + what + "; its process group was killed.  " +
+                           "Its standard output began:\n" + begins);
+}
+
+void started_command::check() {
+  if (pid_ <= 0) return;
+  struct stat st {};
+  if (::fstat(output_fd_, &st) == 0 && static_cast<size_t>(st.st_size) > limits_.output_bytes)
+    fail("printed more than " + std::to_string(limits_.output_bytes) +
+         " bytes on standard output (the cap of run_limits)");
+  const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - started_;
+  if (spent.count() > limits_.seconds)
+    fail("still running after " + std::to_string(limits_.seconds) +
+         " s (the timeout of run_limits)");
+}
+
+int started_command::wait() {
+  if (pid_ <= 0) throw std::logic_error("waited twice for " + command_);
+  auto pause = std::chrono::microseconds(500);
+  for (;;) {
+    check();
+    // Seen ended but not yet reaped, so the group's leftovers can still be
+    // killed by its number.
+    siginfo_t info{};
+    if (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0)
+      throw std::runtime_error("cannot wait for " + command_);
+    if (info.si_pid == pid_) break;
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, std::chrono::microseconds(10000));
+  }
+  check();  // what it printed just before its end
+  ::kill(-pid_, SIGKILL);
+  int status = 0;
+  ::waitpid(pid_, &status, 0);
+  pid_ = -1;
+  return status;
+}
+
+std::string started_command::output() const { return head(limits_.output_bytes); }
+
+std::string started_command::head(size_t bytes) const {
+  struct stat st {};
+  if (::fstat(output_fd_, &st) != 0)
+    throw std::runtime_error("cannot read the output of " + command_);
+  std::string text(std::min(static_cast<size_t>(st.st_size), bytes), '\0');
+  size_t got = 0;
+  while (got < text.size()) {
+    const ssize_t n =
+        ::pread(output_fd_, text.data() + got, text.size() - got, static_cast<off_t>(got));
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  text.resize(got);
+  return text;
+}
+
+command_result run_in(const std::string& dir, const std::string& command, run_limits limits) {
+  started_command run(dir, command + " 2>stderr.txt", dir + "/stdout.txt", limits);
+  const int status = run.wait();
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, run.output()};
 }
 
 std::string md5_of(const std::string& text) {
@@ -142,6 +235,12 @@ loaded_instance make_instance(std::vector<std::vector<float>> rows, std::vector<
   s.best = start;
   s.fo = s.fomin = objective(s.m, s.dist(), s.capacity, 1000, s.current.data(), s.demand.data());
   return s;
+}
+
+std::string hybrid_unless_named(const std::string& args) {
+  const bool named =
+      args.find("--method") != std::string::npos || args.find("--classic") != std::string::npos;
+  return named ? args : "--method hybrid " + args;
 }
 
 std::string without_time_lines(const std::string& text) {

@@ -1,7 +1,9 @@
 // Helpers shared by the tests: scratch folders inside the build tree, whole
-// files as strings, the console captured, and executables run in a folder.
+// files as strings, the console captured, and executables run in a folder,
+// their output in a file with a cap and their time limited.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -45,9 +47,47 @@ struct command_result {
   std::string output;  // what it printed on standard output
 };
 
-// Runs a shell command in `dir` and collects its standard output (standard
-// error goes to the file "stderr.txt" in `dir`).
-command_result run_in(const std::string& dir, const std::string& command);
+// What a command run by a test may take: a program gone wrong can print
+// without end or never stop, and the test must fail, not fill the memory or
+// the disk nor hang.
+struct run_limits {
+  double seconds = 120;                    // then its whole process group is killed
+  size_t output_bytes = size_t{32} << 20;  // more on standard output fails the test
+};
+
+// A shell command started in `dir`, in a process group of its own, its
+// standard output going to the file `output_path`.  Past its time or its
+// output cap, waiting for it (or checking it) kills the group and throws,
+// naming the command; the destructor kills a group still running.
+class started_command {
+ public:
+  started_command(const std::string& dir, const std::string& command,
+                  const std::string& output_path, run_limits limits = {});
+  ~started_command();
+  started_command(const started_command&) = delete;
+  started_command& operator=(const started_command&) = delete;
+
+  int pid() const { return pid_; }
+  // Throws when the command has passed its time or its output cap.
+  void check();
+  // Waits for the command's end: its wait status (as waitpid gives it).
+  int wait();
+  // The head of its standard output, at most the cap.
+  std::string output() const;
+
+ private:
+  void fail(const std::string& what);
+  std::string head(size_t bytes) const;
+  std::string command_;
+  run_limits limits_;
+  int output_fd_ = -1;
+  int pid_ = -1;
+  std::chrono::steady_clock::time_point started_;
+};
+
+// Runs a shell command in `dir` and collects its standard output (kept in
+// the file "stdout.txt" in `dir`; standard error goes to "stderr.txt").
+command_result run_in(const std::string& dir, const std::string& command, run_limits limits = {});
 
 // The MD5 digest of a string, in hex, by the system's md5sum.
 std::string md5_of(const std::string& text);
@@ -92,6 +132,12 @@ std::string failure_of(Call call) {
   }
   return "";
 }
+
+// The arguments of a cvrp-solve command, with --method hybrid first unless
+// they name a method or --classic: the tests of the front end's paths
+// (outputs, failures, pictures, many runs) were written on the checkpoints
+// of the built-in methods; the default method, ils, has tests of its own.
+std::string hybrid_unless_named(const std::string& args);
 
 // The console text without the lines that start "Tempo de execucao": the
 // only lines that carry the machine's timings.

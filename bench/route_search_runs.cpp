@@ -1,0 +1,90 @@
+// route_search_runs FILE.vrp SECONDS SEED BKS [key=value ...]: one run of
+// the route search on a VRPLIB file, one line of results on standard output
+// (distance, gap to BKS, iterations and moves per second, time to best).
+// Keys: round=none, k=K (granular), iterations=N, start=savings, and the
+// tuned parameters removed=, string=, blink=, t0=, t1=, target=, period=.
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "solve/setup/instance.h"
+#include "solve/savings_start.h"
+#include "solve/search/route_search.h"
+
+int main(int argc, char** argv) {
+  if (argc < 5) {
+    std::fprintf(stderr, "usage: %s FILE.vrp SECONDS SEED BKS [key=value ...]\n", argv[0]);
+    return 2;
+  }
+  solve_options options;
+  options.instance = argv[1];
+  cvrp::solve::search_settings settings;
+  settings.time_budget = std::atof(argv[2]);
+  settings.seed = static_cast<uint32_t>(std::atol(argv[3]));
+  const double bks = std::atof(argv[4]);
+  int32_t k = 20;
+  bool savings = false;
+  for (int a = 5; a < argc; ++a) {
+    const std::string arg = argv[a];
+    const size_t eq = arg.find('=');
+    const std::string key = arg.substr(0, eq), value = arg.substr(eq + 1);
+    const double x = std::atof(value.c_str());
+    if (key == "round")
+      options.rounding = distance_rounding::none;
+    else if (key == "k")
+      k = static_cast<int32_t>(x);
+    else if (key == "iterations")
+      settings.max_iterations = static_cast<int64_t>(x);
+    else if (key == "start")
+      savings = value == "savings";
+    else if (key == "removed")
+      settings.average_removed = x;
+    else if (key == "string")
+      settings.max_string_length = static_cast<int32_t>(x);
+    else if (key == "blink")
+      settings.blink_rate = x;
+    else if (key == "t0")
+      settings.start_temperature = x;
+    else if (key == "t1")
+      settings.end_temperature = x;
+    else if (key == "target")
+      settings.feasible_target = x;
+    else if (key == "period")
+      settings.penalty_period = static_cast<int32_t>(x);
+    else {
+      std::fprintf(stderr, "unknown key %s\n", key.c_str());
+      return 2;
+    }
+  }
+  const solve_instance in = load_instance(options);
+  int64_t total = 0;
+  for (int32_t c = 1; c <= in.n; ++c) total += in.demand[c];
+  const int32_t least = static_cast<int32_t>((total + in.capacity - 1) / in.capacity);
+  settings.routes = in.vehicles > 0 ? in.vehicles : least + std::max(2, (least + 19) / 20);
+  settings.penalty_weight = 1000;
+
+  const auto t0 = std::chrono::steady_clock::now();
+  const cvrp::solve::search_instance view{in.n, in.rows.data(), in.demand.data(), in.capacity};
+  const cvrp::solve::neighbour_lists nb = cvrp::solve::make_neighbour_lists(view, k);
+  const std::vector<int32_t> start =
+      savings ? savings_start(in, settings.routes) : std::vector<int32_t>{};
+  const double setup = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  cvrp::solve::search_callbacks callbacks;
+  const auto t1 = std::chrono::steady_clock::now();
+  callbacks.elapsed = [&] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
+  };
+  const cvrp::solve::search_outcome out =
+      cvrp::solve::route_search(view, nb, settings, start, callbacks);
+  const double seconds = callbacks.elapsed();
+  std::printf(
+      "%s seed %u routes %d dist %.2f gap %.3f%% feasible %d iters %lld it/s %.0f "
+      "moves/s %.3g best_at %.1f s setup %.2f s\n",
+      in.name.c_str(), settings.seed, settings.routes, out.distance,
+      bks > 0 ? 100.0 * (out.distance - bks) / bks : 0.0, out.feasible ? 1 : 0,
+      static_cast<long long>(out.iterations), out.iterations / seconds,
+      static_cast<double>(out.moves_evaluated) / seconds, out.best_seconds, setup);
+  return out.feasible ? 0 : 3;
+}

@@ -1,0 +1,104 @@
+#include "solve/search/local_search.h"
+
+#include <algorithm>
+
+#include "solve/search/moves.h"
+
+namespace cvrp::solve {
+
+namespace {
+
+// Improvements below this are rounding noise of the double sums, not moves.
+constexpr double improvement_threshold = -1e-7;
+
+void wake(local_search& ls, int32_t c) {
+  if (!ls.awake[c]) {
+    ls.awake[c] = 1;
+    ls.queue.push_back(c);
+  }
+}
+
+// The first empty route, or -1.
+int32_t empty_route(const solution& s) {
+  for (size_t r = 0; r < s.routes.size(); ++r) {
+    if (s.routes[r].size() == 0) return static_cast<int32_t>(r);
+  }
+  return -1;
+}
+
+// Wakes every placed customer, keeping what each has looked at.
+void wake_all_placed(local_search& ls, const solution& s) {
+  for (size_t c = 1; c < s.route_of.size(); ++c) {
+    if (s.route_of[c] >= 0) wake(ls, static_cast<int32_t>(c));
+  }
+}
+
+}  // namespace
+
+local_search make_local_search(int32_t n) {
+  local_search ls;
+  ls.awake.assign(static_cast<size_t>(n + 1), 0);
+  ls.looked.assign(static_cast<size_t>(n + 1), -1);
+  return ls;
+}
+
+void wake_route(local_search& ls, const neighbour_lists& nb, const solution& s, int32_t r) {
+  const route_data& rd = s.routes[r];
+  for (int32_t p = 1; p <= rd.size(); ++p) {
+    const int32_t c = rd.node[p];
+    wake(ls, c);
+    for (int32_t q = nb.starts[c]; q < nb.starts[c + 1]; ++q) wake(ls, nb.listed_by[q]);
+  }
+}
+
+void wake_all(local_search& ls, const solution& s) {
+  std::fill(ls.looked.begin(), ls.looked.end(), -1);
+  wake_all_placed(ls, s);
+}
+
+bool descend(const search_instance& inst, const neighbour_lists& nb, solution& s, double weight,
+             local_search& ls, random_source& rng, const std::function<bool()>& must_stop) {
+  int32_t empty = empty_route(s);
+  while (!ls.queue.empty()) {
+    // A random awake customer: the order of the descent is the seed's.
+    const int32_t pick = rng.below(static_cast<int32_t>(ls.queue.size()));
+    std::swap(ls.queue[pick], ls.queue.back());
+    const int32_t u = ls.queue.back();
+    ls.queue.pop_back();
+    ls.awake[u] = 0;
+
+    move_scan scan{inst, s, weight, {}, 0, nullptr};
+    scan.best.delta = improvement_threshold;
+    const int64_t since = ls.looked[u];
+    const int64_t stamp_u = s.routes[s.route_of[u]].stamp;
+    const int32_t* list = nb.of(u);
+    for (int32_t r = 0; r < nb.k; ++r) {
+      const int32_t v = list[r];
+      // Neither route changed since u was last looked at: nothing new here.
+      if (stamp_u <= since && s.routes[s.route_of[v]].stamp <= since) continue;
+      try_relocates(scan, u, v);
+      try_swaps(scan, u, v);
+      try_two_opts(scan, u, v);
+    }
+    if (empty >= 0 && (stamp_u > since || s.routes[empty].stamp > since)) {
+      try_relocates_to_empty(scan, u, empty);
+    }
+    ls.moves_evaluated += scan.evaluated;
+    ls.looked[u] = ls.clock;
+    if (scan.best.delta >= improvement_threshold) continue;
+
+    const move_plan m = scan.best;
+    apply_move(inst, s, m, ++ls.clock, ls.scratch_a, ls.scratch_b);
+    for (int32_t p = 0; p < m.routes; ++p) wake_route(ls, nb, s, m.plan[p].r);
+    wake(ls, u);
+    // A move may fill the empty route or empty another; when an empty route
+    // appears where there was none, everyone may now want to move into it.
+    const int32_t was_empty = empty;
+    empty = empty_route(s);
+    if (was_empty < 0 && empty >= 0) wake_all_placed(ls, s);
+    if ((++ls.moves_applied & 255) == 0 && must_stop && must_stop()) return false;
+  }
+  return true;
+}
+
+}  // namespace cvrp::solve

@@ -1,0 +1,43 @@
+// The descent to a local optimum over the granular neighbourhoods.  Only
+// customers woken by a change are looked at, and for each only the pairs
+// whose routes changed since it was last looked at (route stamps), so after
+// a ruin and recreate the search starts from what changed.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "solve/search/neighbour_lists.h"
+#include "solve/search/random_source.h"
+#include "solve/search/routes.h"
+
+namespace cvrp::solve {
+
+// The descent's own state, kept across descents of one run.
+struct local_search {
+  std::vector<char> awake;      // per customer: queued
+  std::vector<int32_t> queue;   // the awake customers
+  std::vector<int64_t> looked;  // per customer: the stamp counter when last looked at
+  int64_t clock = 0;            // the change counter: every route change takes the next value
+  std::vector<int32_t> scratch_a, scratch_b;
+  int64_t moves_evaluated = 0;
+  int64_t moves_applied = 0;
+};
+
+// Sized for n customers, nobody awake.
+local_search make_local_search(int32_t n);
+
+// Wakes the customers of route r and those whose neighbour lists hold them.
+void wake_route(local_search& ls, const neighbour_lists& nb, const solution& s, int32_t r);
+
+// Wakes every placed customer and forgets what was looked at.
+void wake_all(local_search& ls, const solution& s);
+
+// Applies the best improving move of each woken customer in random order
+// until none is left (a local optimum of all the move families) or
+// must_stop says so (checked every 256 moves); returns false if stopped.
+bool descend(const search_instance& inst, const neighbour_lists& nb, solution& s, double weight,
+             local_search& ls, random_source& rng, const std::function<bool()>& must_stop);
+
+}  // namespace cvrp::solve

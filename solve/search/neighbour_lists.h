@@ -1,0 +1,28 @@
+// The granular neighbourhoods: each customer's k nearest customers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "solve/search/search_instance.h"
+
+namespace cvrp::solve {
+
+// Built once per instance and shared read-only by all runs: O(n k) memory.
+struct neighbour_lists {
+  int32_t k = 0;                   // entries per row
+  std::vector<int32_t> list;       // (n + 1) rows of k customers, nearest first; row 0 unused
+  std::vector<int32_t> starts;     // reverse lists: customers that list c are
+  std::vector<int32_t> listed_by;  // listed_by[starts[c] .. starts[c + 1])
+  double mean_distance = 0;        // mean of the distances of each customer to its neighbours
+
+  // The k neighbours of customer c, nearest first.
+  const int32_t* of(int32_t c) const { return list.data() + static_cast<size_t>(c) * k; }
+};
+
+// Each customer's min(k, n - 1) nearest other customers by dist[i][j] +
+// dist[j][i] (both directions, for asymmetric distances), ties by number.
+neighbour_lists make_neighbour_lists(const search_instance& instance, int32_t k);
+
+}  // namespace cvrp::solve

@@ -1,0 +1,28 @@
+// The recreate of ruin and recreate: the removed customers put back one at a
+// time at their cheapest place, in an order drawn among several kinds,
+// skipping a candidate place now and then ("blinks").
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "solve/search/neighbour_lists.h"
+#include "solve/search/random_source.h"
+#include "solve/search/routes.h"
+
+namespace cvrp::solve {
+
+// Sorts `customers` in an order drawn: random (4 in 11), falling demand
+// (4 in 11), far from the depot first (2 in 11), near first (1 in 11).
+void order_for_insertion(const search_instance& inst, std::vector<int32_t>& customers,
+                         random_source& rng);
+
+// Inserts every customer of `customers` (none placed) at its cheapest place
+// by distance + weight x overload: first among the places beside its
+// neighbours and an empty route; only when the best of those overloads a
+// route, among every place of every route.  Changed routes take ++clock.
+void recreate_greedy(const search_instance& inst, const neighbour_lists& nb, solution& s,
+                     const std::vector<int32_t>& customers, double weight, double blink_rate,
+                     random_source& rng, int64_t& clock);
+
+}  // namespace cvrp::solve

@@ -1,0 +1,77 @@
+#include "solve/search/route_method.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "data/clock.h"
+#include "data/console.h"
+#include "data/output_files.h"
+#include "model/objective.h"
+#include "solve/search/route_search.h"
+
+namespace cvrp::solve {
+
+namespace {
+
+constexpr const char* progress_log = "fo_BT.out";
+
+double run_seconds(int32_t t0) { return elapsed_ms(t0, read_clock()) * 0.001; }
+
+}  // namespace
+
+void run_route_search(const route_method& method, const run_settings& s, int32_t m,
+                      int32_t* current, float* fo, float** dist, const int32_t* demand,
+                      float* fomin, int32_t* best, int32_t t0, run_context& ctx, route_work* work) {
+  if (ctx.progress != nullptr) ctx.progress->phase.store(search_phase::routes);
+  reset_file(progress_log, &ctx);
+
+  const search_instance instance{s.n, dist, demand, s.capacity};
+  search_settings settings;
+  settings.routes = m - s.n - 1;
+  // The run's generator, seeded from the run's seed, seeds the search's own.
+  settings.seed = static_cast<uint32_t>(ctx.generator());
+  settings.time_budget = static_cast<double>(s.time_budget);
+  settings.max_iterations = method.max_iterations;
+  settings.penalty_weight = s.penalty_weight;
+
+  // The objective as the run reports it: the single-precision sum in vector
+  // order, plus the penalty, as objective() gives it for any vector.
+  const auto objective_of = [&](const std::vector<int32_t>& v) {
+    return objective(m, dist, s.capacity, s.penalty_weight, v.data(), demand);
+  };
+  int64_t iteration = 0;
+  search_callbacks callbacks;
+  callbacks.elapsed = [t0] { return run_seconds(t0); };
+  callbacks.must_stop = [&ctx, t0] { return run_must_end(ctx, t0); };
+  callbacks.iteration_done = [&ctx, &iteration](int64_t done) {
+    iteration = done;
+    if (ctx.progress != nullptr) ctx.progress->iterations.store(done, std::memory_order_relaxed);
+  };
+  callbacks.new_best = [&](double seconds, const std::vector<int32_t>& v) {
+    if (static_cast<int32_t>(v.size()) != m) return;
+    const float value = objective_of(v);
+    ctx.best_seconds = seconds;
+    append_progress(progress_log, static_cast<float>(seconds), value, &iteration, &ctx);
+    console_print(ctx, "new best: objective %f at iteration %lld\n",
+                  static_cast<double>(value), static_cast<long long>(iteration));
+    if (ctx.progress != nullptr) ctx.progress->fomin.store(value, std::memory_order_relaxed);
+  };
+
+  std::vector<int32_t> start;
+  if (method.from_start) start.assign(current, current + m);
+  const search_outcome outcome =
+      route_search(instance, *method.neighbours, settings, start, callbacks);
+
+  if (static_cast<int32_t>(outcome.best.size()) == m) {
+    std::copy(outcome.best.begin(), outcome.best.end(), best);
+    std::copy(outcome.best.begin(), outcome.best.end(), current);
+    *fomin = *fo = objective_of(outcome.best);
+    if (ctx.progress != nullptr) ctx.progress->fomin.store(*fomin, std::memory_order_relaxed);
+  }
+  ctx.iterations_done += outcome.iterations;
+  ctx.moves_done += outcome.moves_evaluated;
+  if (outcome.best_seconds > 0) ctx.best_seconds = outcome.best_seconds;
+  if (work != nullptr) *work = {outcome.iterations, outcome.moves_evaluated, outcome.descents};
+}
+
+}  // namespace cvrp::solve

@@ -1,0 +1,155 @@
+// The driver loop: a start, its descent, then ruin, recreate and descent of
+// a candidate, accepted over the current solution by annealing, the best
+// feasible kept, until the budget (time or iterations) is spent.
+#include "solve/search/route_search.h"
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
+
+#include "solve/search/annealing_schedule.h"
+#include "solve/search/local_search.h"
+#include "solve/search/recreate.h"
+#include "solve/search/ruin.h"
+
+namespace cvrp::solve {
+
+namespace {
+
+// The best feasible solution and, while there is none, the least bad one.
+struct best_record {
+  std::vector<int32_t> vector;
+  double length = std::numeric_limits<double>::infinity();  // feasible: its length
+  double least_bad =
+      std::numeric_limits<double>::infinity();  // infeasible: distance + W x overload
+  bool feasible = false;
+  double seconds = 0;
+};
+
+// Keeps s when it beats the record; a new best feasible one is reported.
+void note(best_record& best, const solution& s, double length, int64_t overload,
+          const search_settings& settings, int32_t routes, double seconds,
+          const search_callbacks& callbacks) {
+  if (overload == 0) {
+    if (best.feasible && length >= best.length - 1e-9) return;
+    best.feasible = true;
+    best.length = length;
+    best.vector = to_route_vector(s, routes);
+    best.seconds = seconds;
+    if (callbacks.new_best) callbacks.new_best(seconds, best.vector);
+    return;
+  }
+  if (best.feasible) return;
+  const double bad = length + static_cast<double>(settings.penalty_weight) * overload;
+  if (bad >= best.least_bad) return;
+  best.least_bad = bad;
+  best.vector = to_route_vector(s, routes);
+  best.seconds = seconds;
+}
+
+// A first weight of overload: a return trip's mean length per unit of mean
+// demand, the scale at which an overload costs about what a detour does.
+double first_weight(const search_instance& inst) {
+  double trips = 0, demand = 0;
+  for (int32_t c = 1; c <= inst.n; ++c) {
+    trips += leg(inst, 0, c) + leg(inst, c, 0);
+    demand += inst.demand[c];
+  }
+  return demand > 0 ? std::max(1e-3, trips / std::max(1.0, demand)) : 1.0;
+}
+
+}  // namespace
+
+search_outcome route_search(const search_instance& inst, const neighbour_lists& nb,
+                            const search_settings& settings, const std::vector<int32_t>& initial,
+                            const search_callbacks& callbacks) {
+  const auto started = std::chrono::steady_clock::now();
+  auto elapsed = [&] {
+    if (callbacks.elapsed) return callbacks.elapsed();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  };
+  const std::function<bool()>& must_stop = callbacks.must_stop;
+  random_source rng(settings.seed);
+  local_search ls = make_local_search(inst.n);
+  search_outcome out;
+
+  solution current = initial.empty() ? make_empty_solution(inst.n, settings.routes)
+                                     : from_route_vector(inst, initial, settings.routes);
+  const int32_t routes = static_cast<int32_t>(current.routes.size());
+  penalty_control penalty;
+  penalty.weight = first_weight(inst);
+  penalty.lowest = penalty.weight / 100;
+  penalty.highest = penalty.weight * 1000;
+  penalty.target = settings.feasible_target;
+  penalty.period = std::max(1, settings.penalty_period);
+
+  std::vector<int32_t> removed;
+  if (initial.empty()) {
+    // The start: every customer inserted greedily, biggest demands first.
+    for (int32_t c = 1; c <= inst.n; ++c) removed.push_back(c);
+    std::stable_sort(removed.begin(), removed.end(),
+                     [&](int32_t a, int32_t b) { return inst.demand[a] > inst.demand[b]; });
+    recreate_greedy(inst, nb, current, removed, penalty.highest, 0, rng, ls.clock);
+  }
+  // The start and its descent keep within capacity where they can, so that
+  // even a run stopped at its first checkpoint answers with a feasible plan.
+  wake_all(ls, current);
+  bool running = descend(inst, nb, current, penalty.highest, ls, rng, must_stop);
+  clear_dirty(current);
+  ++out.descents;
+  best_record best;
+  note(best, current, total_length(current), total_overload(current, inst.capacity), settings,
+       routes, elapsed(), callbacks);
+
+  const annealing_schedule schedule{settings.start_temperature * nb.mean_distance,
+                                    settings.end_temperature * nb.mean_distance};
+  solution candidate = current;
+  while (running) {
+    if (must_stop && must_stop()) {
+      running = false;
+      break;
+    }
+    const double progress = settings.max_iterations > 0
+                                ? static_cast<double>(out.iterations) / settings.max_iterations
+                                : elapsed() / settings.time_budget;
+    if (!(progress < 1)) break;
+    const double t = temperature(schedule, progress);
+
+    removed.clear();
+    ruin_strings(inst, nb, candidate, settings.average_removed, settings.max_string_length, rng,
+                 ls.clock, removed);
+    order_for_insertion(inst, removed, rng);
+    recreate_greedy(inst, nb, candidate, removed, penalty.weight, settings.blink_rate, rng,
+                    ls.clock);
+    for (const int32_t r : candidate.dirty) wake_route(ls, nb, candidate, r);
+    running = descend(inst, nb, candidate, penalty.weight, ls, rng, must_stop);
+    ++out.iterations;
+    ++out.descents;
+    if (callbacks.iteration_done) callbacks.iteration_done(out.iterations);
+
+    const double length = total_length(candidate);
+    const int64_t overload = total_overload(candidate, inst.capacity);
+    note(best, candidate, length, overload, settings, routes, elapsed(), callbacks);
+    record_candidate(penalty, overload == 0);
+    const double cost = length + penalty.weight * static_cast<double>(overload);
+    const double now = total_length(current) +
+                       penalty.weight * static_cast<double>(total_overload(current, inst.capacity));
+    // The candidate differs from the current solution only in its dirty routes.
+    if (accept(cost, now, t, rng)) {
+      copy_routes(candidate, current, candidate.dirty);
+    } else {
+      copy_routes(current, candidate, candidate.dirty);
+    }
+    clear_dirty(candidate);
+  }
+
+  out.best = best.vector;
+  out.distance = route_vector_length(inst, out.best);
+  out.feasible = best.feasible;
+  out.best_seconds = best.seconds;
+  out.moves_evaluated = ls.moves_evaluated;
+  out.stopped = !running;
+  return out;
+}
+
+}  // namespace cvrp::solve

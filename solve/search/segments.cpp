@@ -1,0 +1,43 @@
+#include "solve/search/segments.h"
+
+namespace cvrp::solve {
+
+void plan_customers(const solution& s, const route_plan& p, std::vector<int32_t>& out) {
+  out.clear();
+  for (int32_t i = 0; i < p.count; ++i) {
+    const segment& g = p.part[i];
+    const route_data& rd = s.routes[g.r];
+    if (g.reversed) {
+      for (int32_t q = g.hi; q >= g.lo; --q) {
+        if (rd.node[q] != 0) out.push_back(rd.node[q]);
+      }
+    } else {
+      for (int32_t q = g.lo; q <= g.hi; ++q) {
+        if (rd.node[q] != 0) out.push_back(rd.node[q]);
+      }
+    }
+  }
+}
+
+void price_move(const search_instance& inst, const solution& s, double weight, move_plan& m) {
+  double delta = 0;
+  for (int32_t i = 0; i < m.routes; ++i) {
+    const route_plan& p = m.plan[i];
+    const route_data& old = s.routes[p.r];
+    const priced now = price(inst, s, p);
+    delta += now.length - old.length();
+    delta += overload_cost(now.load, inst.capacity, weight) -
+             overload_cost(old.total_load(), inst.capacity, weight);
+  }
+  m.delta = delta;
+}
+
+void apply_move(const search_instance& inst, solution& s, const move_plan& m, int64_t stamp,
+                std::vector<int32_t>& scratch_a, std::vector<int32_t>& scratch_b) {
+  plan_customers(s, m.plan[0], scratch_a);
+  if (m.routes > 1) plan_customers(s, m.plan[1], scratch_b);
+  set_route(inst, s, m.plan[0].r, scratch_a, stamp);
+  if (m.routes > 1) set_route(inst, s, m.plan[1].r, scratch_b, stamp);
+}
+
+}  // namespace cvrp::solve

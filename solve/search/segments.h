@@ -1,0 +1,75 @@
+// Routes made of pieces of existing routes: a move is described by the new
+// routes it makes, each a short list of segments of the current routes, and
+// priced from the segments' prefix data in constant time.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "solve/search/routes.h"
+
+namespace cvrp::solve {
+
+// Positions lo..hi (inclusive) of route r, walked backwards when reversed;
+// lo > hi is an empty segment.
+struct segment {
+  int32_t r, lo, hi;
+  bool reversed;
+};
+
+// A new route: up to 4 segments, the first starting and the last ending at
+// the depot.
+struct route_plan {
+  int32_t r = -1;  // the route it replaces
+  int32_t count = 0;
+  segment part[4];
+};
+
+// A move: one or two new routes, and what it changes in the objective.
+struct move_plan {
+  double delta = 0;  // change of distance + weight x overload
+  int32_t routes = 0;
+  route_plan plan[2];
+};
+
+// The prefix-sum view a segment is priced from.
+struct priced {
+  double length;
+  int32_t load;
+};
+
+// The length and load of route plan p in the current solution: the segments'
+// inner lengths from the prefix sums plus the legs that join them.
+inline priced price(const search_instance& inst, const solution& s, const route_plan& p) {
+  double length = 0;
+  int32_t load = 0;
+  int32_t last = -1;
+  for (int32_t i = 0; i < p.count; ++i) {
+    const segment& g = p.part[i];
+    if (g.lo > g.hi) continue;
+    const route_data& rd = s.routes[g.r];
+    const int32_t first_node = g.reversed ? rd.node[g.hi] : rd.node[g.lo];
+    if (last >= 0) length += leg(inst, last, first_node);
+    length += g.reversed ? rd.bwd[g.hi] - rd.bwd[g.lo] : rd.fwd[g.hi] - rd.fwd[g.lo];
+    load += rd.load[g.hi] - (g.lo > 0 ? rd.load[g.lo - 1] : 0);
+    last = g.reversed ? rd.node[g.lo] : rd.node[g.hi];
+  }
+  return {length, load};
+}
+
+// Penalised cost of a load: weight x the part above capacity.
+inline double overload_cost(int32_t load, int32_t capacity, double weight) {
+  return load > capacity ? weight * (load - capacity) : 0.0;
+}
+
+// The customers of route plan p, in order, into `out` (cleared first).
+void plan_customers(const solution& s, const route_plan& p, std::vector<int32_t>& out);
+
+// Prices move m (fills m.delta) against the routes it replaces.
+void price_move(const search_instance& inst, const solution& s, double weight, move_plan& m);
+
+// Performs move m: its routes are rebuilt (read all before any is written).
+void apply_move(const search_instance& inst, solution& s, const move_plan& m, int64_t stamp,
+                std::vector<int32_t>& scratch_a, std::vector<int32_t>& scratch_b);
+
+}  // namespace cvrp::solve

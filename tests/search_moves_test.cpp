@@ -1,0 +1,170 @@
+// The route search's moves: every constant-time delta against the changed
+// routes walked afresh, and the local optimum of the descent.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "search_fixture.h"
+#include "solve/search/local_search.h"
+#include "solve/search/moves.h"
+
+using namespace cvrp;
+using namespace cvrp::solve;
+
+namespace {
+
+enum family { relocate, swap, two_opt, to_empty };
+
+// Every move of family f for u and v (v unused for to_empty: every empty route).
+std::vector<move_plan> moves_of(const search_instance& inst, const solution& s, double weight,
+                                family f, int32_t u, int32_t v) {
+  std::vector<move_plan> out;
+  move_scan scan{inst, s, weight, {}, 0, &out};
+  scan.best.delta = 0;
+  switch (f) {
+    case relocate: try_relocates(scan, u, v); break;
+    case swap: try_swaps(scan, u, v); break;
+    case two_opt: try_two_opts(scan, u, v); break;
+    case to_empty:
+      for (size_t r = 0; r < s.routes.size(); ++r) {
+        if (s.routes[r].size() == 0) try_relocates_to_empty(scan, u, static_cast<int32_t>(r));
+      }
+      break;
+  }
+  return out;
+}
+
+double overload(const search_instance& inst, const route_data& r, double weight) {
+  return weight * std::max(0, r.total_load() - inst.capacity);
+}
+
+bool adjacent(const solution& s, int32_t u, int32_t v) {
+  if (s.route_of[u] != s.route_of[v]) return false;
+  return std::abs(s.pos_of[u] - s.pos_of[v]) == 1;
+}
+
+struct move_case {
+  const char* name;
+  int32_t n;
+  std::vector<int32_t> sizes;  // route sizes, empty routes and one-customer routes among them
+  bool integral;               // integer distances: every sum exact, deltas compared exactly
+  bool asymmetric;
+};
+
+// clang-format off
+const move_case move_cases[] = {
+  {"symmetric, integral, empty and single routes", 14, {0, 1, 2, 5, 6},  true,  false},
+  {"asymmetric, integral",                         14, {6, 1, 0, 7},     true,  true},
+  {"asymmetric, real distances",                   14, {3, 0, 8, 3},     false, true},
+  {"one route only",                                9, {9},              true,  true},
+  {"single customers",                              4, {1, 1, 1, 1, 0},  true,  true},
+};
+// clang-format on
+
+}  // namespace
+
+// Each move's delta equals the change of the walked lengths and overloads of
+// the routes it rebuilds; its result holds every customer once, and the
+// relocations and 2-opt moves make u and v adjacent, as they claim.  With
+// real distances the prefix differences and the fresh walk add in different
+// orders, so they may differ by rounding: 1e-9 relative to the total length.
+TEST(SearchMoves, DeltasMatchRecomputedRoutes) {
+  for (const move_case& c : move_cases) {
+    SCOPED_TRACE(c.name);
+    // Capacity 15 with demands 1-10: some routes overloaded, so the penalty part counts.
+    search_fixture f(c.n, 15, c.integral, c.asymmetric, 7);
+    const search_instance& inst = f.instance;
+    const solution s = routes_of_sizes(inst, c.sizes, 3);
+    const double weight = 2.5;
+    double total = 0;
+    for (const route_data& r : s.routes) total += walked_length(inst, r);
+    int64_t checked = 0;
+    for (int32_t u = 1; u <= c.n; ++u) {
+      for (int32_t v = 1; v <= c.n; ++v) {
+        if (v == u) continue;
+        for (family fam : {relocate, swap, two_opt, to_empty}) {
+          if (fam == to_empty && v != (u == 1 ? 2 : 1)) continue;  // once per u
+          for (const move_plan& m : moves_of(inst, s, weight, fam, u, v)) {
+            solution after = s;
+            std::vector<int32_t> a, b;
+            apply_move(inst, after, m, 1, a, b);
+            expect_consistent(inst, after);
+            double expected = 0;
+            for (int32_t p = 0; p < m.routes; ++p) {
+              const int32_t r = m.plan[p].r;
+              expected += walked_length(inst, after.routes[r]) - walked_length(inst, s.routes[r]);
+              expected +=
+                  overload(inst, after.routes[r], weight) - overload(inst, s.routes[r], weight);
+            }
+            if (c.integral) {
+              ASSERT_EQ(m.delta, expected) << "family " << fam << " u " << u << " v " << v;
+            } else {
+              ASSERT_NEAR(m.delta, expected, 1e-9 * total) << "family " << fam;
+            }
+            if (fam == relocate || fam == two_opt) {
+              EXPECT_TRUE(adjacent(after, u, v)) << "family " << fam << " u " << u << " v " << v;
+            }
+            ++checked;
+          }
+        }
+      }
+    }
+    EXPECT_GT(checked, 0);
+  }
+}
+
+// After a descent no move of any family, between any two customers (the
+// neighbour lists hold everyone here), improves the penalised cost.
+TEST(SearchMoves, DescentEndsAtALocalOptimum) {
+  for (bool asymmetric : {false, true}) {
+    SCOPED_TRACE(asymmetric ? "asymmetric" : "symmetric");
+    search_fixture f(25, 30, true, asymmetric, 11);
+    const search_instance& inst = f.instance;
+    const neighbour_lists nb = make_neighbour_lists(inst, 24);
+    solution s = routes_of_sizes(inst, {10, 0, 7, 8, 0}, 5);
+    local_search ls = make_local_search(inst.n);
+    random_source rng(1);
+    const double weight = 4;
+    wake_all(ls, s);
+    ASSERT_TRUE(descend(inst, nb, s, weight, ls, rng, {}));
+    EXPECT_GT(ls.moves_applied, 0);
+    expect_consistent(inst, s);
+    for (int32_t u = 1; u <= inst.n; ++u) {
+      for (int32_t v = 1; v <= inst.n; ++v) {
+        if (v == u) continue;
+        for (family fam : {relocate, swap, two_opt, to_empty}) {
+          for (const move_plan& m : moves_of(inst, s, weight, fam, u, v)) {
+            EXPECT_GE(m.delta, 0) << "family " << fam << " u " << u << " v " << v;
+          }
+        }
+      }
+    }
+  }
+}
+
+// The k nearest by both directions, nearest first, and the reverse lists
+// name exactly the customers whose lists hold c.
+TEST(SearchMoves, NeighbourListsAreTheNearestAndReversed) {
+  search_fixture f(30, 30, false, true, 2);
+  const search_instance& inst = f.instance;
+  const neighbour_lists nb = make_neighbour_lists(inst, 6);
+  ASSERT_EQ(nb.k, 6);
+  auto both = [&](int32_t i, int32_t j) { return leg(inst, i, j) + leg(inst, j, i); };
+  for (int32_t i = 1; i <= inst.n; ++i) {
+    const int32_t* row = nb.of(i);
+    for (int32_t r = 0; r < nb.k; ++r) EXPECT_NE(row[r], i);
+    for (int32_t r = 1; r < nb.k; ++r) EXPECT_LE(both(i, row[r - 1]), both(i, row[r]));
+    for (int32_t j = 1; j <= inst.n; ++j) {
+      const bool listed = std::find(row, row + nb.k, j) != row + nb.k;
+      if (j != i && !listed) {
+        EXPECT_GE(both(i, j), both(i, row[nb.k - 1]));
+      }
+      const int32_t* by = nb.listed_by.data();
+      EXPECT_EQ(listed,
+                std::find(by + nb.starts[j], by + nb.starts[j + 1], i) != by + nb.starts[j + 1]);
+    }
+  }
+  EXPECT_EQ(make_neighbour_lists(inst, 100).k, 29);  // at most n - 1
+}

@@ -1,0 +1,112 @@
+// The default method of cvrp-solve, ils, end to end through the executable:
+// the same seed gives the same run under an iteration budget, the answer is
+// feasible and whole in every file, and the deadline and an interrupt end
+// it with its best solution written.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/test_support.h"
+
+using namespace cvrp;
+using namespace cvrp::solve;
+using namespace cvrp::solve::test;
+
+namespace {
+
+std::string solver(const std::string& args) { return std::string(CVRP_SOLVE_EXE) + " " + args; }
+std::string e_n51() { return shell_quote(test_data_dir() + "/vrplib/E-n51-k5.vrp"); }
+
+// The summary without the lines that hold wall-clock figures.
+std::string without_clock_lines(const std::string& summary) {
+  std::string kept;
+  for (const std::string& line : split_lines(summary))
+    if (line.rfind("seconds:", 0) != 0 && line.rfind("time to best:", 0) != 0 &&
+        line.rfind("moves:", 0) != 0)
+      kept += line + "\n";
+  return kept;
+}
+
+// The cost of each route of a .sol file is not recomputed here; that the
+// routes name every customer once is what --initial's reader checks when the
+// file is read back (a run from it must start).
+void expect_readable_solution(const std::string& dir, const std::string& sol) {
+  const command_result again = run_in(
+      dir, solver("-q --time 0 --vehicles 7 --initial " + sol + " " + e_n51() + " > /dev/null"));
+  EXPECT_EQ(again.status, 0) << read_file(dir + "/stderr.txt");
+}
+
+}  // namespace
+
+TEST(ils, the_same_seed_gives_the_same_run_under_an_iteration_budget) {
+  const std::string args = "-q --time 1000 --deadline none --max-iterations 300 --run 3 ";
+  std::string first_summary, first_log, first_sol;
+  for (const char* name : {"ils-same-1", "ils-same-2"}) {
+    const std::string dir = scratch_dir(name);
+    const command_result r = run_in(dir, solver(args + "--sol best.sol --out out " + e_n51()));
+    ASSERT_EQ(r.status, 0) << read_file(dir + "/stderr.txt");
+    EXPECT_NE(r.output.find("method:          ils\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("iterations:      300 of ruin and recreate"), std::string::npos);
+    EXPECT_NE(r.output.find("feasible:        yes\n"), std::string::npos);
+    const std::string summary = without_clock_lines(r.output);
+    const std::string log = without_seconds(read_file(dir + "/out/fo_BT.out"));
+    const std::string sol = read_file(dir + "/best.sol");
+    expect_readable_solution(dir, "best.sol");
+    if (first_summary.empty()) {
+      first_summary = summary, first_log = log, first_sol = sol;
+      continue;
+    }
+    EXPECT_EQ(summary, first_summary);
+    EXPECT_EQ(log, first_log);
+    EXPECT_EQ(sol, first_sol);
+  }
+  EXPECT_FALSE(first_log.empty());
+}
+
+TEST(ils, many_runs_on_threads_are_the_runs_one_by_one) {
+  const std::string dir = scratch_dir("ils-runs");
+  const std::string args = "-q --time 1000 --deadline none --max-iterations 100 ";
+  ASSERT_EQ(run_in(dir, solver(args + "--runs 1-3 --jobs 3 --out par " + e_n51())).status, 0);
+  for (int run = 1; run <= 3; ++run) {
+    SCOPED_TRACE(run);
+    const std::string alone = "alone-" + std::to_string(run);
+    ASSERT_EQ(run_in(dir, solver(args + "--run " + std::to_string(run) + " --out " + alone + " " +
+                                 e_n51()))
+                  .status,
+              0);
+    const std::string folder = "par/run-00" + std::to_string(run);
+    EXPECT_EQ(read_file(dir + "/" + folder + "/solucao.dat"),
+              read_file(dir + "/" + alone + "/solucao.dat"));
+    EXPECT_EQ(without_seconds(read_file(dir + "/" + folder + "/fo_BT.out")),
+              without_seconds(read_file(dir + "/" + alone + "/fo_BT.out")));
+  }
+}
+
+TEST(ils, the_deadline_ends_it_with_its_best_written) {
+  const std::string dir = scratch_dir("ils-deadline");
+  const command_result r =
+      run_in(dir, solver("-q --time 1000 --deadline 0.3 --sol best.sol --out out " + e_n51()));
+  ASSERT_EQ(r.status, 0) << read_file(dir + "/stderr.txt");
+  EXPECT_NE(r.output.find("ended:           at the deadline, 0.3 s\n"), std::string::npos)
+      << r.output;
+  EXPECT_NE(read_file(dir + "/out/solucao.dat").find("ROTEIRO"), std::string::npos);
+  EXPECT_EQ(split_lines(read_file(dir + "/out/resultados.dat")).size(), 1u);
+  expect_readable_solution(dir, "best.sol");
+}
+
+TEST(ils, an_interrupt_ends_it_with_its_best_written) {
+  const std::string dir = scratch_dir("ils-interrupt");
+  // The run is interrupted once it has logged a first best, well before its
+  // budget; its status is that of the signal.
+  const command_result r = run_in(
+      dir, "{ " + solver("-q --time 1000 --deadline none --sol best.sol --out out " + e_n51()) +
+               " > summary.txt & pid=$!; while [ ! -s out/fo_BT.out ]; do sleep 0.05; done; "
+               "sleep 0.2; kill -INT $pid; wait $pid; echo $? > status.txt; }");
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(read_file(dir + "/status.txt"), "130\n") << read_file(dir + "/stderr.txt");
+  EXPECT_NE(read_file(dir + "/summary.txt").find("ended:           interrupted"),
+            std::string::npos);
+  EXPECT_NE(read_file(dir + "/out/solucao.dat").find("ROTEIRO"), std::string::npos);
+  EXPECT_EQ(split_lines(read_file(dir + "/out/resultados.dat")).size(), 1u);
+  expect_readable_solution(dir, "best.sol");
+}
