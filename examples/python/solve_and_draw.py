@@ -28,16 +28,16 @@ def print_table(results):
 
 def draw(instance, best, png):
     points = instance.coordinates
-    figure, axes = plt.subplots(figsize=(6, 6))
+    figure, axes = plt.subplots(figsize=(7.5, 6))
     for k, route in enumerate(best.routes):
         stops = [points[0]] + [points[c] for c in route] + [points[0]]
         axes.plot([p[0] for p in stops], [p[1] for p in stops], "-o", markersize=3,
-                  linewidth=1.2, label=f"truck {k + 1}: {sum(instance.demands[c] for c in route)}")
+                  linewidth=1.2, label=f"truck {k + 1}, load {sum(instance.demands[c] for c in route)}")
     axes.plot(*points[0], "ks", markersize=9, label="depot")
     axes.set_title(f"{instance.name}: distance {best.distance:g}, {best.trucks} trucks "
                    f"(seed {best.seed})")
     axes.set_aspect("equal")
-    axes.legend(fontsize="small", loc="best")
+    axes.legend(fontsize="small", loc="upper left", bbox_to_anchor=(1.01, 1))
     figure.tight_layout()
     figure.savefig(png, dpi=100)
 
