@@ -64,7 +64,7 @@ void simulated_annealing(float time_limit, float initial_temperature, float cool
   static_cast<void>(n);  // read only by the Debug build's checks
   run_context own_context;
   run_context& c = ctx != nullptr ? *ctx : own_context;
-  if (c.progress != nullptr) c.progress->phase.store(search_phase::annealing);
+  if (c.given.progress != nullptr) c.given.progress->phase.store(search_phase::annealing);
   // The clock is not read at entry: the first progress line shows 0.00.
   int32_t last_clock = t0;
   // 64 bits: a fast run of the annealing alone can pass 2^31 moves.
@@ -75,9 +75,9 @@ void simulated_annealing(float time_limit, float initial_temperature, float cool
   distance_copy own_distances;
   const distance_copy* distances = nullptr;
   vector_evaluation evaluation;
-  const bool fast =
-      !c.reference_evaluation && start_fast(m, current, dist, demand, capacity, c.distances,
-                                            &own_distances, &distances, &evaluation);
+  const bool fast = !c.set.reference_evaluation &&
+                    start_fast(m, current, dist, demand, capacity, c.given.distances,
+                               &own_distances, &distances, &evaluation);
   const move_context context{m,         current,     dist, penalty_weight, capacity, demand,
                              distances, &evaluation, &c};
   reset_file(progress_log, &c);
@@ -116,24 +116,24 @@ void simulated_annealing(float time_limit, float initial_temperature, float cool
           *fomin = *fo;
           console_print(c, "Fomin = %f\n", static_cast<double>(*fomin));
           last_clock = read_clock();
-          c.best_seconds = seconds_since(t0, last_clock);
-          append_progress(progress_log, static_cast<float>(c.best_seconds), *fo, &moves, &c);
+          c.report.best_seconds = seconds_since(t0, last_clock);
+          append_progress(progress_log, static_cast<float>(c.report.best_seconds), *fo, &moves, &c);
           copy_interior(m, current, best);
           CVRP_ASSERT(route_vector_holds(m, best, n));
         }
       }
-      c.moves_done += move;
-      if (c.progress != nullptr) {
-        c.progress->moves.fetch_add(move, std::memory_order_relaxed);
-        c.progress->fomin.store(*fomin, std::memory_order_relaxed);
+      c.report.moves_done += move;
+      if (c.given.progress != nullptr) {
+        c.given.progress->moves.fetch_add(move, std::memory_order_relaxed);
+        c.given.progress->fomin.store(*fomin, std::memory_order_relaxed);
       }
       if (ended) break;
     }
     last_clock = read_clock();
     ++k;  // k - 1 cycles are done
-    ++c.cycles_done;
+    ++c.report.cycles_done;
   } while (seconds_since(t0, last_clock) < time_limit &&
-           (c.max_cycles == 0 || k - 1 < c.max_cycles) && !ended);
+           (c.set.max_cycles == 0 || k - 1 < c.set.max_cycles) && !ended);
 
   console_print(c, "Tempo de execucao do Simulated Annealing = %15.7f\n\n",
                 seconds_since(t0, read_clock()));

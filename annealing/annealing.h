@@ -24,7 +24,7 @@ int32_t levels_in_cycle(float initial_temperature, float cooling_factor, int64_t
 // Only the Debug build's checks read `n`.  `ctx` is the run's console,
 // output folder and generator; it may add a cycle budget or a request to
 // stop, publish the progress, and choose the reference evaluation (the same
-// run, slower), and it counts the moves and cycles.  Without one the annealing prints on
+// run, slower), and it counts the moves and cycles.  With nullptr the annealing prints on
 // standard output, writes in the working directory and draws from a
 // generator of its own, unseeded.
 // The fifteen leading arguments keep this order and these types on purpose:
@@ -34,6 +34,6 @@ void simulated_annealing(float time_limit, float initial_temperature, float cool
                          int32_t moves_per_temperature, int32_t m, int32_t* current, float* fo,
                          float** dist, int32_t n, int32_t penalty_weight, int32_t capacity,
                          const int32_t* demand, float* fomin, int32_t* best, int32_t t0,
-                         run_context* ctx = nullptr);
+                         run_context* ctx);
 
 }  // namespace cvrp

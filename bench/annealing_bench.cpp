@@ -28,17 +28,17 @@ void anneal(benchmark::State& state, bool reference, int64_t cycles) {
     s.current = s.best = placement;
     s.fo = s.fomin = start_fo;
     run_context ctx;
-    ctx.console = nullptr;
-    ctx.folder = folder;
+    ctx.given.console = nullptr;
+    ctx.given.folder = folder;
     seed_generator(6000, ctx);
-    ctx.max_cycles = cycles;
-    ctx.reference_evaluation = reference;
+    ctx.set.max_cycles = cycles;
+    ctx.set.reference_evaluation = reference;
     state.ResumeTiming();
     // No time limit: the cycle budget alone ends it.
     simulated_annealing(1e30f, 10000.0f, 0.7f, 10000, s.m, s.current.data(), &s.fo, s.dist(), s.n,
                         s.penalty_weight, s.capacity, s.demand.data(), &s.fomin, s.best.data(),
                         read_clock(), &ctx);
-    moves += ctx.moves_done;
+    moves += ctx.report.moves_done;
     benchmark::DoNotOptimize(s.fomin);
   }
   state.counters["moves/s"] =

@@ -20,8 +20,9 @@ bench_state load_bench_state(uint32_t seed) {
   for (auto& row : s.rows) s.table.push_back(row.data());
   s.demand.assign(static_cast<size_t>(s.n) + 1, 0);
   const std::string dir = BENCH_DATA_DIR;
-  read_distances((dir + "/distancia.dat").c_str(), s.dist(), s.n);
-  read_demands((dir + "/demanda.dat").c_str(), s.demand.data(), s.n);
+  const run_context process;
+  read_distances((dir + "/distancia.dat").c_str(), s.dist(), s.n, &process);
+  read_demands((dir + "/demanda.dat").c_str(), s.demand.data(), s.n, &process);
   s.m = s.n + min_trucks(s.demand.data(), s.n + 1, s.capacity) + 1;
   s.current.assign(static_cast<size_t>(s.m), 0);
   s.best.assign(static_cast<size_t>(s.m), 0);

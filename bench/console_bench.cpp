@@ -32,10 +32,10 @@ void console(benchmark::State& state, bool to_file) {
     s.current = s.best = placement;
     s.fo = s.fomin = start_fo;
     run_context ctx;
-    ctx.console = to_file ? file : nullptr;
-    ctx.folder = folder;
+    ctx.given.console = to_file ? file : nullptr;
+    ctx.given.folder = folder;
     seed_generator(6000, ctx);
-    ctx.max_restarts = 1;
+    ctx.set.max_restarts = 1;
     state.ResumeTiming();
     tabu_search(0.0f, 2000, 40, s.m, s.current.data(), &s.fo, s.dist(), s.n, s.penalty_weight,
                 s.capacity, s.demand.data(), &s.fomin, s.best.data(), read_clock(), 5, 10, &ctx);
@@ -49,7 +49,7 @@ void console(benchmark::State& state, bool to_file) {
 void lines(benchmark::State& state, bool by_printf) {
   std::FILE* file = std::tmpfile();
   run_context ctx;
-  ctx.console = file;
+  ctx.given.console = file;
   int32_t k = 0;
   for (auto _ : state) {
     const float delta = static_cast<float>(k % 977) * 0.37f - 150.0f;

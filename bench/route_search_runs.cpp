@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "solve/setup/instance.h"
-#include "solve/savings_start.h"
+#include "solve/choices/savings_start.h"
 #include "solve/search/route_search.h"
+#include "solve/setup/instance.h"
 
 int main(int argc, char** argv) {
   if (argc < 5) {

@@ -30,9 +30,9 @@ struct scan_fixture {
 
   scan_fixture() {
     run_context ctx;
-    ctx.console = nullptr;
-    ctx.folder = bench_scratch_folder();
-    ctx.max_cycles = 1;
+    ctx.given.console = nullptr;
+    ctx.given.folder = bench_scratch_folder();
+    ctx.set.max_cycles = 1;
     simulated_annealing(0.0f, 10000.0f, 0.7f, 10000, s.m, s.current.data(), &s.fo, s.dist(), s.n,
                         s.penalty_weight, s.capacity, s.demand.data(), &s.fomin, s.best.data(),
                         read_clock(), &ctx);

@@ -15,10 +15,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   const run_settings settings;
-  reset_file(results_file);
+  const run_context process;
+  reset_file(results_file, &process);
   for (int32_t run = settings.first_run; run <= settings.last_run; ++run) {
     run_context ctx;
-    ctx.reference_evaluation = std::strcmp(argv[1], "reference") == 0;
+    ctx.set.reference_evaluation = std::strcmp(argv[1], "reference") == 0;
     perform_run(settings, run, {}, ctx);
   }
   return 0;

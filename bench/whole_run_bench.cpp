@@ -83,16 +83,16 @@ void search(benchmark::State& state, const whole_run* r, bool rows) {
         objective(r->m, dist, in.capacity, s.penalty_weight, current.data(), in.demand.data());
     float fomin = fo;
     run_context ctx;
-    ctx.console = nullptr;
-    ctx.folder = folder;
+    ctx.given.console = nullptr;
+    ctx.given.folder = folder;
     seed_generator(run_seed(6), ctx);
-    ctx.max_restarts = 1;
-    ctx.row_scan = rows;
+    ctx.set.max_restarts = 1;
+    ctx.set.row_scan = rows;
     state.ResumeTiming();
     tabu_search(0.0f, s.no_improvement_limit, s.initial_tenure, r->m, current.data(), &fo, dist,
                 in.n, s.penalty_weight, in.capacity, in.demand.data(), &fomin, best.data(),
                 read_clock(), s.stall_limit, s.tenure_step, &ctx);
-    iterations += ctx.iterations_done;
+    iterations += ctx.report.iterations_done;
     benchmark::DoNotOptimize(fomin);
   }
   state.counters["iterations/s"] =

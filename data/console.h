@@ -15,6 +15,6 @@
 namespace cvrp {
 
 // printf to the run's console; nothing when it has none.
-[[gnu::format(printf, 2, 3)]] void console_print(const run_context& ctx, const char* format, ...);
+[[gnu::format(printf, 2, 3)]] void console_print(run_context& ctx, const char* format, ...);
 
 }  // namespace cvrp

@@ -16,7 +16,7 @@ std::string located(const std::string& file, int64_t line, const std::string& pr
 }
 
 [[noreturn]] void fail(const run_context* ctx, const std::string& message) {
-  if (ctx != nullptr && ctx->failures == failure_mode::raise) throw run_failure(message);
+  if (ctx != nullptr && ctx->given.failures == failure_mode::raise) throw run_failure(message);
   std::fputs(message.c_str(), stdout);
   std::exit(1);
 }
@@ -48,7 +48,7 @@ void fatal_exit(const run_context* ctx, const char* format, ...) {
 
 void fatal_file(const run_context* ctx, const char* name, const std::string& path, file_step step,
                 int error) {
-  const bool raise = ctx != nullptr && ctx->failures == failure_mode::raise;
+  const bool raise = ctx != nullptr && ctx->given.failures == failure_mode::raise;
   const std::string reason = std::strerror(error);
   if (step == file_step::open) {
     if (!raise)

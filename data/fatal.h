@@ -4,6 +4,11 @@
 // printed and written stays.  Nothing is freed.  A run whose context asks
 // for it raises a run_failure with the same message instead.
 //
+// Every procedure that can fail takes the run's context with no default, so
+// that a caller cannot forget it: a front end's run on a worker thread that
+// fell back to the built-in way would end the whole process.  The built-in
+// program passes the process's own context (failures that exit).
+//
 // The messages stay in Portuguese, byte for byte, and the built-in program
 // prints them on standard output, not on standard error: scripts that run
 // it find them there, among its other lines.
@@ -35,11 +40,11 @@ class run_failure : public std::runtime_error {
 
 // Prints "\n ****** <message> ******\n" and "... Saindo do sistema ...\n",
 // then ends the process with exit status 1 (or raises the message).
-[[noreturn]] void fatal_error(const char* message, const run_context* ctx = nullptr);
+[[noreturn]] void fatal_error(const char* message, const run_context* ctx);
 
 // Prints the formatted message as it stands and ends the process with exit
-// status 1, or raises it as a run_failure when `ctx` asks for that (nullptr:
-// the built-in program's way).  Used for every other fatal failure.
+// status 1, or raises it as a run_failure when `ctx` asks for that.  Used
+// for every other fatal failure.
 [[noreturn, gnu::format(printf, 2, 3)]] void fatal_exit(const run_context* ctx, const char* format,
                                                         ...);
 

@@ -18,17 +18,17 @@
 namespace cvrp {
 
 // Sets dist[from][to] for every record; `dist` has n + 1 rows and columns.
-void read_distances(const char* name, float** dist, int32_t n, const run_context* ctx = nullptr);
+void read_distances(const char* name, float** dist, int32_t n, const run_context* ctx);
 
 // Sets demand[node] for every record; `demand` has n + 1 entries.
-void read_demands(const char* name, int32_t* demand, int32_t n, const run_context* ctx = nullptr);
+void read_demands(const char* name, int32_t* demand, int32_t n, const run_context* ctx);
 
 // The same two readers on a file already open for reading, which stays open;
 // `name` is the file's name in messages.  A context that raises failures
 // leaves the caller holding the file to close.
 void read_distances_from(std::FILE* file, const char* name, float** dist, int32_t n,
-                         const run_context* ctx = nullptr);
+                         const run_context* ctx);
 void read_demands_from(std::FILE* file, const char* name, int32_t* demand, int32_t n,
-                       const run_context* ctx = nullptr);
+                       const run_context* ctx);
 
 }  // namespace cvrp

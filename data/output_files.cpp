@@ -7,8 +7,8 @@
 namespace cvrp {
 
 std::string output_path(const char* name, const run_context* ctx) {
-  if (ctx == nullptr || ctx->folder.empty()) return name;
-  return ctx->folder + "/" + name;
+  if (ctx == nullptr || ctx->given.folder.empty()) return name;
+  return ctx->given.folder + "/" + name;
 }
 
 std::FILE* open_output_or_exit(const char* name, const char* mode, const run_context* ctx) {

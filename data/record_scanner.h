@@ -19,9 +19,9 @@ namespace cvrp {
 
 struct record_scanner {
   std::FILE* file;
-  const char* name;                  // the file name, for messages
-  const run_context* ctx = nullptr;  // what a failure does
-  int64_t line = 1;                  // the line of the next unread character
+  const char* name;        // the file name, for messages
+  const run_context* ctx;  // what a failure does
+  int64_t line = 1;        // the line of the next unread character
   // The block read last; buffer[at..end) is not yet scanned.
   unsigned char buffer[16384] = {};
   std::size_t at = 0;

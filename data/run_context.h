@@ -1,6 +1,8 @@
-// The context of one run: where its console lines and output files go, its
-// random generator, its budgets and counts, what it publishes for a display
-// and what a failure does.  Every procedure that prints, writes a file,
+// The context of one run, in three parts: what it is given (where its
+// console lines and output files go, its random generator, what a failure
+// does, what ends it early, what it publishes for a display), what it is set
+// to (budgets and switches) and what it reports (counts, time to best, why
+// it ended early).  Every procedure that prints, writes a file,
 // draws or can fail takes it as its last argument, so that runs on several
 // threads share nothing but the instance they read.
 #pragma once
@@ -33,17 +35,15 @@ enum class failure_mode {
   raise,  // thrown as a run_failure, for a caller that ends the run its own way
 };
 
-struct run_context {
+// What a run is given: where its lines and files go, its generator, what a
+// failure does, the flags that end it early, the display it publishes to
+// and the distances it shares.  Set up by the caller before the run; the
+// searches read them (and advance the generator with each draw).
+struct run_inputs {
   std::FILE* console = stdout;  // the run's console lines; nullptr: none
   std::string folder;           // of the output files; "": the working directory
   std::mt19937 generator;       // both draws of the run (model/random_draws.h)
   failure_mode failures = failure_mode::exit;
-
-  // Budgets, tested at the checkpoints of the time limit (after a whole
-  // cooling cycle; at a restart): a search stops at the first checkpoint
-  // where its time or its count is reached.  0 means no such budget.
-  int64_t max_cycles = 0;
-  int64_t max_restarts = 0;
   // Set from another thread to end the searches early, as if their budget
   // were spent: the annealing within 1024 moves, the tabu search after its
   // iteration.  nullptr: never.
@@ -51,26 +51,39 @@ struct run_context {
   // The process's interrupt flag (data/interrupt.h), read the same way as
   // `stop`; nullptr: interrupts are not seen.
   const std::atomic<bool>* interrupt = nullptr;
-  // A hard end of the run, in milliseconds of the run clock since t0,
-  // tested as often as `stop` (the budgets above are tested only at the
-  // methods' checkpoints).  Negative: none.
-  int64_t deadline_ms = -1;
   search_progress* progress = nullptr;  // nullptr: nothing published
-  // Both searches give the same results either way; the reference is the
-  // full evaluation of every candidate, kept for tests and benchmarks.
-  bool reference_evaluation = false;
-  // Set by a caller that runs the tabu search several times within one run:
-  // each search after the first adds its new bests to fo_BT.out instead of
-  // starting the file anew with its starting point.
-  bool progress_log_continues = false;
   // The instance's distances as the fast evaluation reads them, built once
   // per instance and shared read-only by every run on it; nullptr: each
   // search copies its own.
   const distance_copy* distances = nullptr;
+};
+
+// What a run is set to: its budgets and switches, read only.
+struct run_switches {
+  // Budgets, tested at the checkpoints of the time limit (after a whole
+  // cooling cycle; at a restart): a search stops at the first checkpoint
+  // where its time or its count is reached.  0 means no such budget.
+  int64_t max_cycles = 0;
+  int64_t max_restarts = 0;
+  // A hard end of the run, in milliseconds of the run clock since t0,
+  // tested as often as `stop` (the budgets above are tested only at the
+  // methods' checkpoints).  Negative: none.
+  int64_t deadline_ms = -1;
+  // Both searches give the same results either way; the reference is the
+  // full evaluation of every candidate, kept for tests and benchmarks.
+  bool reference_evaluation = false;
   // The tabu scan with every delta summed in full (the rows method) instead
   // of the filtered one; the same results, for benchmarks.
   bool row_scan = false;
+  // Set by a caller that runs the tabu search several times within one run:
+  // each search after the first adds its new bests to fo_BT.out instead of
+  // starting the file anew with its starting point.
+  bool progress_log_continues = false;
+};
 
+// What a run reports: written by the searches and the console's writers as
+// the run goes, read by the caller afterwards.
+struct run_report {
   // Counts of the work done, added to by each search.
   int64_t moves_done = 0;
   int64_t cycles_done = 0;
@@ -79,22 +92,30 @@ struct run_context {
   // Seconds of the run clock at the latest new best of either search (the
   // time to best); 0 while the starting point is the best.
   double best_seconds = 0.0;
-
   // Why the run ended early, if it did.  The searches set deadline_reached;
-  // the console's writers (which take the context as const, being mere
-  // printers) record the errno of the console's first failed write, after
-  // which the run ends as if interrupted, its files still written.
+  // the console's writers record the errno of the console's first failed
+  // write, after which the run ends as if interrupted, its files still
+  // written.
   bool deadline_reached = false;
   bool ended_early = false;  // a search ended at run_must_end, for any reason
-  mutable int console_error = 0;
+  int console_error = 0;
+};
+
+// The context of one run: what it is given, what it is set to, and what it
+// reports.  Whatever writes to the report takes the context by non-const
+// reference (or pointer); a const context is only read.
+struct run_context {
+  run_inputs given;
+  run_switches set;
+  run_report report;
 };
 
 // True once the run has been asked to stop early: its stop flag, an
 // interrupt, or a console that can no longer be written.
 inline bool stop_requested(const run_context& ctx) {
-  return (ctx.stop != nullptr && ctx.stop->load(std::memory_order_relaxed)) ||
-         (ctx.interrupt != nullptr && ctx.interrupt->load(std::memory_order_relaxed)) ||
-         ctx.console_error != 0;
+  return (ctx.given.stop != nullptr && ctx.given.stop->load(std::memory_order_relaxed)) ||
+         (ctx.given.interrupt != nullptr && ctx.given.interrupt->load(std::memory_order_relaxed)) ||
+         ctx.report.console_error != 0;
 }
 
 // stop_requested, or the deadline passed (the clock is read only when the
@@ -104,6 +125,6 @@ inline bool stop_requested(const run_context& ctx) {
 bool run_must_end(run_context& ctx, int32_t t0);
 
 // Records the errno of a failed console write (the first one only).
-void note_console_failure(const run_context& ctx);
+void note_console_failure(run_context& ctx);
 
 }  // namespace cvrp

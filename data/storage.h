@@ -11,7 +11,7 @@ namespace cvrp {
 
 // Storage for `count` signed 32-bit cells, not cleared.  Ends the process
 // through fatal_error when the memory cannot be had.
-int32_t* alloc_vector(int32_t count, const run_context* ctx = nullptr);
+int32_t* alloc_vector(int32_t count, const run_context* ctx);
 // Sets cells 0 to count - 1 to 0.
 void zero_vector(int32_t* v, int32_t count);
 void free_vector(int32_t* v);
@@ -22,7 +22,7 @@ void free_vector(int32_t* v);
 // caller reads the matrix as dist[from][to] through float**, and a row that
 // cannot be had has a message of its own; the fast evaluation makes a
 // contiguous copy for itself instead (model/fast_evaluation.h).
-float** alloc_matrix(int32_t rows, int32_t cols, const run_context* ctx = nullptr);
+float** alloc_matrix(int32_t rows, int32_t cols, const run_context* ctx);
 // Sets every cell to 0.0, row by row.
 void zero_matrix(float** t, int32_t rows, int32_t cols);
 // Releases the rows from the last down to row 0, then the table.

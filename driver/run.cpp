@@ -58,8 +58,8 @@ struct run_storage {
 
 }  // namespace
 
-void check_demands(const int32_t* demand, int32_t n, int32_t capacity, int32_t penalty_weight,
-                   const run_context* ctx) {
+demand_verdict judge_demands(const int32_t* demand, int32_t n, int32_t capacity,
+                             int32_t penalty_weight) {
   // Loads are sums of demands and the penalty is an excess times
   // penalty_weight, all in 32 bits: bound them by the demands' own sums.
   // The largest excess is that of one route holding every positive demand.
@@ -68,11 +68,23 @@ void check_demands(const int32_t* demand, int32_t n, int32_t capacity, int32_t p
   for (int32_t node = 1; node <= n; ++node)
     (demand[node] > 0 ? positive : negative) += demand[node];
   const int64_t largest_excess = positive > capacity ? positive - capacity : 0;
+  demand_verdict verdict;
+  verdict.total = positive + negative;
+  if (positive > INT32_MAX || negative < INT32_MIN || largest_excess * penalty_weight > INT32_MAX)
+    verdict.fault = demand_fault::too_large;
+  else if (verdict.total <= 0)
+    verdict.fault = demand_fault::not_positive;
+  return verdict;
+}
+
+void check_demands(const int32_t* demand, int32_t n, int32_t capacity, int32_t penalty_weight,
+                   const run_context* ctx) {
+  const demand_verdict verdict = judge_demands(demand, n, capacity, penalty_weight);
   // The built-in program names its file on standard error; its standard
   // output keeps the message alone.
-  const bool names_file = ctx == nullptr || ctx->failures == failure_mode::exit;
-  const long long total = positive + negative;
-  if (positive > INT32_MAX || negative < INT32_MIN || largest_excess * penalty_weight > INT32_MAX) {
+  const bool names_file = ctx == nullptr || ctx->given.failures == failure_mode::exit;
+  const long long total = verdict.total;
+  if (verdict.fault == demand_fault::too_large) {
     if (names_file)
       std::fprintf(stderr,
                    "cvrp: demanda.dat: the demands total %lld, too large for 32-bit loads "
@@ -82,7 +94,7 @@ void check_demands(const int32_t* demand, int32_t n, int32_t capacity, int32_t p
                "As demandas somam %lld: grandes demais para as cargas e a penalidade em 32 bits.\n",
                total);
   }
-  if (total <= 0) {
+  if (verdict.fault == demand_fault::not_positive) {
     if (names_file)
       std::fprintf(
           stderr, "cvrp: demanda.dat: the demands total %lld; a positive total is needed\n", total);
@@ -119,7 +131,7 @@ void check_totals(const float* const* dist, const int32_t* demand, int32_t n, in
                   int32_t capacity, int32_t penalty_weight, const run_context* ctx) {
   const double largest = largest_objective(dist, demand, n, routes, capacity, penalty_weight);
   if (fits_single_precision(largest, n + routes)) return;
-  if (ctx == nullptr || ctx->failures == failure_mode::exit)
+  if (ctx == nullptr || ctx->given.failures == failure_mode::exit)
     std::fprintf(stderr,
                  "cvrp: distancia.dat: a solution could cost up to %g, beyond single "
                  "precision\n",
@@ -242,7 +254,7 @@ run_outcome perform_run(const run_settings& s, int32_t run, const run_options& o
   outcome.routes = routes;
   outcome.trucks_used = count_used_trucks(m, best);
   outcome.seconds = seconds;
-  outcome.best_seconds = ctx.best_seconds;
+  outcome.best_seconds = ctx.report.best_seconds;
   outcome.best.assign(best, best + m);
   return outcome;
 }
@@ -263,15 +275,16 @@ int finish_standard_output(const char* program) {
 }
 
 int run_program(const run_settings& s) {
-  reset_file(results_file);
+  const run_context process;  // standard output, the working directory, failures that exit
+  reset_file(results_file, &process);
   for (int32_t run = s.first_run; run <= s.last_run; ++run) {
     run_context ctx;
-    ctx.interrupt = interrupt_flag();
+    ctx.given.interrupt = interrupt_flag();
     perform_run(s, run, {}, ctx);
     // A run ended early still wrote its report and its line; no other starts.
-    if (ctx.console_error != 0) {
+    if (ctx.report.console_error != 0) {
       std::fprintf(stderr, "cvrp: standard output: %s: the run ended early, its files written\n",
-                   std::strerror(ctx.console_error));
+                   std::strerror(ctx.report.console_error));
       return 1;
     }
     if (const int signal_number = interrupt_signal(); signal_number != 0) {

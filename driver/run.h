@@ -80,20 +80,33 @@ run_outcome perform_run(const run_settings& settings, int32_t run, const run_opt
 
 // Appends "%d\t  %f\t  %15.7f\n" (run, fomin, elapsed seconds) to the
 // results file, or ends the process when it cannot be opened.
-void append_results_line(int32_t run, float fomin, double seconds,
-                         const run_context* ctx = nullptr);
+void append_results_line(int32_t run, float fomin, double seconds, const run_context* ctx);
+
+// What is wrong with an instance's demands, if anything: the one test of
+// both programs, each giving its own message.
+enum class demand_fault {
+  none,
+  too_large,     // the loads or the penalty could overflow their 32 bits
+  not_positive,  // a total of 0 or less: nothing to place
+};
+struct demand_verdict {
+  demand_fault fault = demand_fault::none;
+  int64_t total = 0;  // of the demands of nodes 1..n
+};
+demand_verdict judge_demands(const int32_t* demand, int32_t n, int32_t capacity,
+                             int32_t penalty_weight);
 
 // Ends the process, before any placement, for demands that leave nothing to
 // place (a total of 0 or less) or that could overflow the 32-bit sums.
 void check_demands(const int32_t* demand, int32_t n, int32_t capacity, int32_t penalty_weight,
-                   const run_context* ctx = nullptr);
+                   const run_context* ctx);
 
 // Ends the process, before any placement, when the largest objective that a
 // vector of n + routes + 1 positions could have (each node's longest leg
 // out, the depot's once per route, plus the largest penalty) is beyond
 // single precision: the sums would reach infinity.
 void check_totals(const float* const* dist, const int32_t* demand, int32_t n, int32_t routes,
-                  int32_t capacity, int32_t penalty_weight, const run_context* ctx = nullptr);
+                  int32_t capacity, int32_t penalty_weight, const run_context* ctx);
 
 // That largest objective, and whether sums of `legs` legs up to it stay
 // finite in single precision.

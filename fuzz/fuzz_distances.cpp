@@ -42,7 +42,8 @@ void require_as_scanf_reads(const uint8_t* data, size_t size, float** dist) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  float** dist = alloc_matrix(n + 1, n + 1);
+  const run_context process;  // memory that cannot be had ends the process
+  float** dist = alloc_matrix(n + 1, n + 1, &process);
   zero_matrix(dist, n + 1, n + 1);
   std::FILE* file = open_input(data, size);
   std::string message;

@@ -19,7 +19,7 @@ namespace cvrp::solve::fuzz {
 template <typename Read>
 bool completes(Read read, std::string& message) {
   run_context raising;
-  raising.failures = failure_mode::raise;
+  raising.given.failures = failure_mode::raise;
   try {
     read(&raising);
   } catch (const run_failure& e) {

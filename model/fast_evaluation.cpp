@@ -7,6 +7,7 @@
 
 #include "model/objective.h"
 #include "model/route_vector.h"
+#include "model/swap_legs.h"
 
 namespace cvrp {
 
@@ -112,10 +113,12 @@ delta_bounds begin_swap(const int32_t* v, const distance_copy& d, int32_t penalt
   const int32_t at1 = adjacent ? j : i + 1;
   const int32_t at2 = adjacent ? j + 1 : j;
   const float* leg = e->leg.data();
-  const float new0 = distance(d, v[i - 1], v[j]);
-  const float new1 = adjacent ? distance(d, v[j], v[i]) : distance(d, v[j], v[i + 1]);
-  const float new2 = adjacent ? distance(d, v[i], v[j + 1]) : distance(d, v[j - 1], v[i]);
-  const float new3 = adjacent ? leg[j + 1] : distance(d, v[i], v[j + 1]);
+  const swap_legs legs =
+      new_swap_legs(v, i, j, [&](int32_t a, int32_t b) { return distance(d, a, b); });
+  const float new0 = legs.leg[0];
+  const float new1 = legs.leg[1];
+  const float new2 = legs.leg[2];
+  const float new3 = adjacent ? leg[j + 1] : legs.leg[3];
   const int32_t penalty = excess_after_swap(e->routes, v, i, j) * penalty_weight;
   // Summed as a tree, for a short chain of dependent additions.
   const auto wide = [](float x) { return static_cast<double>(x); };

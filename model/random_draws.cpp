@@ -4,11 +4,11 @@ namespace cvrp {
 
 namespace {
 
-int32_t top_31_bits(run_context& ctx) { return static_cast<int32_t>(ctx.generator() >> 1); }
+int32_t top_31_bits(run_context& ctx) { return static_cast<int32_t>(ctx.given.generator() >> 1); }
 
 }  // namespace
 
-void seed_generator(uint32_t seed, run_context& ctx) { ctx.generator.seed(seed); }
+void seed_generator(uint32_t seed, run_context& ctx) { ctx.given.generator.seed(seed); }
 
 int32_t long_draw(run_context& ctx) { return top_31_bits(ctx); }
 int32_t short_draw(run_context& ctx) { return top_31_bits(ctx); }

@@ -6,8 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "model/fast_evaluation.h"
 #include "model/lanes.h"
-#include "model/swap_row.h"
+#include "model/row_tables.h"
 
 namespace cvrp {
 
@@ -39,7 +40,8 @@ template <int32_t W, int32_t blocks>
 // from their total_distance and their penalties.
 //
 // Lane k of block g stands for j = j0 + W g + k.  It starts from the prefix
-// and its new legs i and i + 1; at step t it adds leg j0 + t + k, which is
+// and its new legs i and i + 1 (those of new_swap_legs, model/swap_legs.h,
+// read here from the position tables); at step t it adds leg j0 + t + k, which is
 // the same for every block, so one load serves them all; the steps W g and
 // W g + 1 bring block g to its own legs j and j + 1, which it takes instead.
 // Where the leg a lane would add lies before i + 2 or past m - 1 the tail

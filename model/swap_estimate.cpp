@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "model/swap_legs.h"
+
 namespace cvrp {
 
 namespace {
@@ -102,14 +104,13 @@ row_estimate estimate_row(const swap_estimate& s, const vector_evaluation& e, in
 swap_bound bound_of_swap(const swap_estimate& s, const vector_evaluation& e, const distance_copy& d,
                          const int32_t* v, int32_t i, int32_t j, int32_t penalty, float fo) {
   const row_estimate r = estimate_row(s, e, i, fo);
-  const auto dist = [&](int32_t a, int32_t b) {
-    return static_cast<double>(d.by_row[at(a) * at(d.nodes) + at(b)]);
-  };
-  const double n0 = dist(v[i - 1], v[j]);
-  const bool adjacent = j == i + 1;
-  const double n1 = adjacent ? dist(v[j], v[i]) : dist(v[j], v[i + 1]);
-  const double n2 = adjacent ? dist(v[i], v[j + 1]) : dist(v[j - 1], v[i]);
-  const double n3 = adjacent ? 0.0 : dist(v[i], v[j + 1]);
+  const swap_legs legs = new_swap_legs(
+      v, i, j, [&](int32_t a, int32_t b) { return d.by_row[at(a) * at(d.nodes) + at(b)]; });
+  const bool adjacent = legs.adjacent;
+  const double n0 = legs.leg[0];
+  const double n1 = legs.leg[1];
+  const double n2 = legs.leg[2];
+  const double n3 = legs.leg[3];
   const double in = adjacent ? (n0 + n1) + n2 : (n0 + n1) + (n2 + n3);
   const double out = adjacent ? static_cast<double>(e.leg[at(j + 1)]) : s.pair_out[at(j)];
   const double out_size =

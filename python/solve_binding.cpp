@@ -187,8 +187,8 @@ py_result solve_one(const py_instance& instance, const call_arguments& args, py:
     solve::remove_earlier_outputs(request.folder);
   }
   run_context files;
-  files.folder = request.folder;
-  files.failures = failure_mode::raise;
+  files.given.folder = request.folder;
+  files.given.failures = failure_mode::raise;
   reset_file(results_file, &files);
 
   std::atomic<bool> stop{false};

@@ -21,8 +21,8 @@ bool asterisks(std::FILE* stream, int count) {
 }
 
 // A rule of asterisks on the console, then `newlines` line ends.
-void console_rule(const run_context& ctx, int count, int newlines) {
-  std::FILE* stream = ctx.console;
+void console_rule(run_context& ctx, int count, int newlines) {
+  std::FILE* stream = ctx.given.console;
   if (stream == nullptr) return;
   bool written = asterisks(stream, count);
   for (int i = 0; i < newlines; ++i) written = std::fputc('\n', stream) != EOF && written;
@@ -37,9 +37,9 @@ void file_rule(std::FILE* file, int count, int newlines) {
 }  // namespace
 
 void write_final_report(float fomin, const int32_t* demand, int32_t n, int32_t capacity,
-                        const int32_t* best, float** dist, int32_t m, const run_context* ctx) {
-  const run_context process;  // standard output and the working directory
-  const run_context& c = ctx != nullptr ? *ctx : process;
+                        const int32_t* best, float** dist, int32_t m, run_context* ctx) {
+  run_context process;  // standard output and the working directory
+  run_context& c = ctx != nullptr ? *ctx : process;
   int32_t routes_left = count_used_trucks(m, best);
   int32_t load = 0;
   int32_t truck = 1;

@@ -15,12 +15,10 @@ namespace cvrp {
 // Prints the report of `best` and writes it to solucao.dat (emptied first).
 // Ends the process with "O arquivo solucao.dat nao pode ser aberto" when the
 // file cannot be opened, before any part of the report is printed.  `ctx`
-// gives the console and the folder of the file (nullptr: standard output
-// and the working directory).  The leading arguments keep this order and
+// gives the console and the folder of the file.  The leading arguments keep this order and
 // these types for the callers that rely on them; a front end adds only
 // through `ctx`.
 void write_final_report(float fomin, const int32_t* demand, int32_t n, int32_t capacity,
-                        const int32_t* best, float** dist, int32_t m,
-                        const run_context* ctx = nullptr);
+                        const int32_t* best, float** dist, int32_t m, run_context* ctx);
 
 }  // namespace cvrp

@@ -8,7 +8,8 @@
 #include "model/lanes.h"
 #include "model/objective.h"
 #include "model/row_kernels.h"
-#include "tabu/tabu_search.h"
+#include "model/swap_legs.h"
+#include "tabu/swap_scan.h"
 
 namespace cvrp {
 
@@ -350,15 +351,16 @@ float summed_delta(const fast_scan& scan, const int32_t* v, int32_t i, int32_t j
   const distance_copy& d = *scan.distances;
   const auto dist = [&](int32_t a, int32_t b) { return d.by_row[at(a) * at(d.nodes) + at(b)]; };
   const float* leg = e.leg.data();
-  float s = e.prefix[at(i - 1)] + dist(v[i - 1], v[j]);
-  if (j == i + 1) {
-    s = s + dist(v[j], v[i]);
-    s = s + dist(v[i], v[j + 1]);
+  const swap_legs n = new_swap_legs(v, i, j, dist);
+  float s = e.prefix[at(i - 1)] + n.leg[0];
+  if (n.adjacent) {
+    s = s + n.leg[1];
+    s = s + n.leg[2];
   } else {
-    s = s + dist(v[j], v[i + 1]);
+    s = s + n.leg[1];
     for (int32_t l = i + 2; l < j; ++l) s = s + leg[l];
-    s = s + dist(v[j - 1], v[i]);
-    s = s + dist(v[i], v[j + 1]);
+    s = s + n.leg[2];
+    s = s + n.leg[3];
   }
   for (int32_t l = j + 2; l <= e.m - 1; ++l) s = s + leg[l];
   return delta_from(penalty, s, fo);

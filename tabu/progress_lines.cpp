@@ -29,10 +29,10 @@ char* put_digits(char* out, uint64_t x, int32_t digits) {
   return out;
 }
 
-void print(const char* text, const char* end, const run_context& ctx) {
-  if (ctx.console == nullptr) return;
+void print(const char* text, const char* end, run_context& ctx) {
+  if (ctx.given.console == nullptr) return;
   const auto size = static_cast<size_t>(end - text);
-  if (std::fwrite(text, 1, size, ctx.console) != size) note_console_failure(ctx);
+  if (std::fwrite(text, 1, size, ctx.given.console) != size) note_console_failure(ctx);
 }
 
 char* put_text(char* out, const char* text) {
@@ -89,7 +89,7 @@ char* put_int(char* out, int64_t x, int32_t width) {
   return put_padded(out, text, static_cast<int32_t>(end - text), width);
 }
 
-void print_move_lines(float delta, int32_t no1, int32_t no2, const run_context& ctx) {
+void print_move_lines(float delta, int32_t no1, int32_t no2, run_context& ctx) {
   char line[512];
   char* end = put_text(line, "melhor delta = ");
   end = put_fixed(end, static_cast<double>(delta), 4);
@@ -101,7 +101,7 @@ void print_move_lines(float delta, int32_t no1, int32_t no2, const run_context& 
   print(line, end, ctx);
 }
 
-void print_best_line(int64_t iter, float fomin, const run_context& ctx) {
+void print_best_line(int64_t iter, float fomin, run_context& ctx) {
   char line[512];
   char* end = put_text(line, "iter = ");
   end = put_int(end, iter, 3);
@@ -111,7 +111,7 @@ void print_best_line(int64_t iter, float fomin, const run_context& ctx) {
   print(line, end, ctx);
 }
 
-void print_fo_line(float fo, int64_t without_improvement, const run_context& ctx) {
+void print_fo_line(float fo, int64_t without_improvement, run_context& ctx) {
   char line[512];
   char* end = put_text(line, "fo = ");
   end = put_fixed(end, static_cast<double>(fo), 5);

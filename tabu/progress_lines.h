@@ -11,14 +11,14 @@
 namespace cvrp {
 
 // "melhor delta = %4f\n" and "no1 = %2d no2 = %2d \n".
-void print_move_lines(float delta, int32_t no1, int32_t no2, const run_context& ctx);
+void print_move_lines(float delta, int32_t no1, int32_t no2, run_context& ctx);
 
 // "iter = %3d  ***   fomin = %5f\n"; the count in 64 bits ("%3lld"), the
 // same text as "%3d" below 2^31.
-void print_best_line(int64_t iter, float fomin, const run_context& ctx);
+void print_best_line(int64_t iter, float fomin, run_context& ctx);
 
 // "fo = %5f     iteracoes sem melhora = %5d\n".
-void print_fo_line(float fo, int64_t without_improvement, const run_context& ctx);
+void print_fo_line(float fo, int64_t without_improvement, run_context& ctx);
 
 // Writes x as printf's "%<width>f" does (six decimals, rounded half to even
 // from x's exact binary value, as glibc rounds); returns the end.  `out`

@@ -67,7 +67,7 @@ void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial
                  int32_t stall_limit, int32_t tenure_step, run_context* ctx) {
   run_context own_context;
   run_context& c = ctx != nullptr ? *ctx : own_context;
-  if (c.progress != nullptr) c.progress->phase.store(search_phase::tabu);
+  if (c.given.progress != nullptr) c.given.progress->phase.store(search_phase::tabu);
   int64_t restarts = 0;
   const int32_t start = read_clock();
   const int32_t restart_span = restart_span_of(n);
@@ -79,11 +79,11 @@ void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial
   fast_scan scan;
   fast_scan* fast = nullptr;
   tabu_ledger list;
-  if (!c.reference_evaluation &&
-      start_fast_scan(m, current, dist, demand, capacity, &scan, c.distances)) {
+  if (!c.set.reference_evaluation &&
+      start_fast_scan(m, current, dist, demand, capacity, &scan, c.given.distances)) {
     fast = &scan;
     list.index = &scan.index;
-    if (c.row_scan) scan.method = scan_method::rows;
+    if (c.set.row_scan) scan.method = scan_method::rows;
   }
   int32_t tenure = initial_tenure;
   // 64 bits: a small instance searched for long can pass 2^31 iterations;
@@ -95,7 +95,7 @@ void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial
   int32_t no2 = 0;
   float delta = 0.0f;
 
-  if (!c.progress_log_continues) {
+  if (!c.set.progress_log_continues) {
     reset_file(progress_log, &c);
     append_progress(progress_log, static_cast<float>(seconds_since(t0, start)), *fo, &iter, &c);
   }
@@ -147,10 +147,10 @@ void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial
     tenure = tenure_after_move(delta, tenure, &zero_streak, stall_limit, tenure_step);
 
     if (*fo < *fomin) {
-      c.best_seconds = seconds_since(t0, read_clock());
+      c.report.best_seconds = seconds_since(t0, read_clock());
       // A search that continues the log counts the iterations of the whole run.
-      const int64_t logged = c.progress_log_continues ? c.iterations_done + 1 : iter;
-      append_progress(progress_log, static_cast<float>(c.best_seconds), *fo, &logged, &c);
+      const int64_t logged = c.set.progress_log_continues ? c.report.iterations_done + 1 : iter;
+      append_progress(progress_log, static_cast<float>(c.report.best_seconds), *fo, &logged, &c);
       *fomin = *fo;
       last_improvement = iter;
       copy_interior(m, current, best);
@@ -159,10 +159,10 @@ void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial
       print_best_line(iter, *fomin, c);
     }
     print_fo_line(*fo, iter - last_improvement, c);
-    ++c.iterations_done;
-    if (c.progress != nullptr) {
-      c.progress->iterations.fetch_add(1, std::memory_order_relaxed);
-      c.progress->fomin.store(*fomin, std::memory_order_relaxed);
+    ++c.report.iterations_done;
+    if (c.given.progress != nullptr) {
+      c.given.progress->iterations.fetch_add(1, std::memory_order_relaxed);
+      c.given.progress->fomin.store(*fomin, std::memory_order_relaxed);
     }
 
     if (static_cast<double>(iter - last_improvement) == cut_mark) cut_to_newest(&list);
@@ -184,9 +184,9 @@ void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial
     CVRP_ASSERT(route_vector_holds(m, current, n));
     *fo = *fomin;
     ++restarts;
-    ++c.restarts_done;
+    ++c.report.restarts_done;
     if (!(seconds_since(t0, reading) < time_limit)) break;
-    if (c.max_restarts != 0 && restarts >= c.max_restarts) break;
+    if (c.set.max_restarts != 0 && restarts >= c.set.max_restarts) break;
   }
 
   console_print(c, "Tempo de execucao da busca tabu = %7.2f segundos\n",

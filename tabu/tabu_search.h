@@ -7,14 +7,12 @@
 #include <cstdint>
 
 #include "data/run_context.h"
+#include "tabu/swap_scan.h"
 #include "tabu/tabu_list.h"
 
 namespace cvrp {
 
 struct fast_scan;
-
-// The delta that marks "no admissible move": 2^31 in single precision.
-constexpr float no_admissible_move = 2147483648.0f;
 
 // Scans every swap (i, j), 1 <= i < j <= m - 2, of two different values and
 // leaves in *delta the smallest move delta of an admissible one, in *no1 and
@@ -36,7 +34,7 @@ void best_swap_move(int32_t* no1, int32_t* no2, float* delta, int32_t m, int32_t
 // On return `current` equals `best` and *fo equals *fomin.  `ctx` is the
 // run's console, output folder and generator; it may add a restart budget
 // or a request to stop, publish the progress, and choose the reference
-// evaluation, and it counts the iterations and restarts.  Without one the
+// evaluation, and it counts the iterations and restarts.  With nullptr the
 // search prints on standard output, writes in the working directory and
 // draws from a generator of its own, unseeded.
 // The sixteen leading arguments keep this order and these types on purpose:
@@ -45,6 +43,6 @@ void best_swap_move(int32_t* no1, int32_t* no2, float* delta, int32_t m, int32_t
 void tabu_search(float time_limit, int32_t no_improvement_limit, int32_t initial_tenure, int32_t m,
                  int32_t* current, float* fo, float** dist, int32_t n, int32_t penalty_weight,
                  int32_t capacity, const int32_t* demand, float* fomin, int32_t* best, int32_t t0,
-                 int32_t stall_limit, int32_t tenure_step, run_context* ctx = nullptr);
+                 int32_t stall_limit, int32_t tenure_step, run_context* ctx);
 
 }  // namespace cvrp

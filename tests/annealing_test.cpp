@@ -37,7 +37,7 @@ struct annealed {
 annealed anneal(loaded_instance s, const std::string& name) {
   annealed a{std::move(s), {}, {}};
   const std::string dir = scratch_dir(name);
-  a.s.ctx.folder = dir;
+  a.s.ctx.given.folder = dir;
   {
     captured_console console(a.s.ctx);
     simulated_annealing(0.0f, 10000.0f, 0.7f, 10000, a.s.m, a.s.current.data(), &a.s.fo, a.s.dist(),
@@ -51,8 +51,8 @@ annealed anneal(loaded_instance s, const std::string& name) {
 
 TEST(simulated_annealing, a_passed_time_limit_runs_exactly_one_cycle) {
   const annealed a = anneal(load_reference_instance(), "anneal-once");
-  EXPECT_EQ(a.s.ctx.cycles_done, 1);
-  EXPECT_EQ(a.s.ctx.moves_done, 330000);
+  EXPECT_EQ(a.s.ctx.report.cycles_done, 1);
+  EXPECT_EQ(a.s.ctx.report.moves_done, 330000);
 
   const auto lines = split_lines(a.log);
   ASSERT_GE(lines.size(), 2u);

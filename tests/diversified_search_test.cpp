@@ -31,9 +31,9 @@ searched search(int64_t restarts, bool diversified, const std::string& name) {
   searched r{load_reference_instance(), {}};
   loaded_instance& s = r.s;
   const std::string dir = scratch_dir(name);
-  s.ctx.folder = dir;
-  s.ctx.console = nullptr;
-  s.ctx.max_restarts = restarts;
+  s.ctx.given.folder = dir;
+  s.ctx.given.console = nullptr;
+  s.ctx.set.max_restarts = restarts;
   if (diversified)
     diversified_tabu_search(1e6f, 2000, 40, s.m, s.current.data(), &s.fo, s.dist(), s.n, 1000,
                             s.capacity, s.demand.data(), &s.fomin, s.best.data(), read_clock(), 5,
@@ -53,7 +53,7 @@ TEST(diversified_search, its_first_round_is_the_tabu_search_and_later_rounds_onl
   EXPECT_EQ(without_seconds(one.log), without_seconds(plain.log));
 
   searched many = search(12, true, "diversified-many");
-  EXPECT_EQ(many.s.ctx.restarts_done, 12);  // the budget counts the restarts of every round
+  EXPECT_EQ(many.s.ctx.report.restarts_done, 12);  // the budget counts the restarts of every round
   EXPECT_LE(many.s.fomin, plain.s.fomin);
   EXPECT_EQ(many.s.current, many.s.best);
   EXPECT_EQ(many.s.fo, many.s.fomin);
@@ -80,7 +80,7 @@ TEST(diversified_search, its_first_round_is_the_tabu_search_and_later_rounds_onl
   char best[32];
   std::snprintf(best, sizeof best, "%.2f", static_cast<double>(many.s.fomin));
   EXPECT_EQ(last_value, std::stod(best));  // the log keeps two decimals
-  EXPECT_LE(last_iter, many.s.ctx.iterations_done);
+  EXPECT_LE(last_iter, many.s.ctx.report.iterations_done);
 }
 
 TEST(diversified_search, a_seed_gives_the_same_run) {
@@ -88,7 +88,7 @@ TEST(diversified_search, a_seed_gives_the_same_run) {
   const searched b = search(6, true, "diversified-b");
   EXPECT_EQ(a.s.best, b.s.best);
   EXPECT_EQ(a.s.fomin, b.s.fomin);
-  EXPECT_EQ(a.s.ctx.iterations_done, b.s.ctx.iterations_done);
+  EXPECT_EQ(a.s.ctx.report.iterations_done, b.s.ctx.report.iterations_done);
   EXPECT_EQ(without_seconds(a.log), without_seconds(b.log));
 }
 
@@ -120,8 +120,8 @@ TEST(diversified_search, a_perturbation_keeps_a_route_vector_and_needs_two_value
 TEST(diversified_search, prints_the_deltas_from_the_perturbed_vector) {
   loaded_instance s = make_instance({{0, 1, 5}, {5, 0, 1}, {1, 5, 0}}, {0, 1, 1}, 10, {0, 1, 2, 0});
   ASSERT_EQ(s.fo, 3.0f);
-  s.ctx.folder = scratch_dir("diversified-deltas");
-  s.ctx.max_restarts = 2;
+  s.ctx.given.folder = scratch_dir("diversified-deltas");
+  s.ctx.set.max_restarts = 2;
   captured_console console(s.ctx);
   diversified_tabu_search(1e6f, 10, 40, s.m, s.current.data(), &s.fo, s.dist(), s.n, 1000,
                           s.capacity, s.demand.data(), &s.fomin, s.best.data(), read_clock(), 5, 10,

@@ -174,9 +174,9 @@ outcome run_with(const loaded_instance& start, path p, const char* log, search r
                   ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" + log +
                   suffix[static_cast<int>(p)]);
   run_context ctx;
-  ctx.folder = dir;
-  ctx.reference_evaluation = p == path::reference;
-  ctx.row_scan = p == path::rows;
+  ctx.given.folder = dir;
+  ctx.set.reference_evaluation = p == path::reference;
+  ctx.set.row_scan = p == path::rows;
   outcome r;
   {
     captured_console console(ctx);
@@ -188,7 +188,7 @@ outcome run_with(const loaded_instance& start, path p, const char* log, search r
   r.best = s.best;
   r.fo = bits(s.fo);
   r.fomin = bits(s.fomin);
-  r.work = ctx.moves_done + ctx.iterations_done;
+  r.work = ctx.report.moves_done + ctx.report.iterations_done;
   return r;
 }
 
@@ -243,7 +243,7 @@ TEST(fast_paths, give_a_tabu_search_to_its_first_restart_as_the_reference) {
   };
   const auto short_limits = [](loaded_instance& s, run_context* c) {
     seed_generator(6000, *c);
-    c->max_restarts = 3;
+    c->set.max_restarts = 3;
     tabu_search(1e9f, 50, 30, s.m, s.current.data(), &s.fo, s.dist(), s.n, 1000, s.capacity,
                 s.demand.data(), &s.fomin, s.best.data(), read_clock(), 2, 3, c);
   };
@@ -266,7 +266,7 @@ TEST(fast_paths, give_a_tabu_search_over_large_grains_as_the_reference) {
   starts.push_back(cancelling_instance(20, 0x1p59f, 7, 1, 6));
   const auto search = [](loaded_instance& s, run_context* c) {
     seed_generator(4000, *c);
-    c->max_restarts = 2;
+    c->set.max_restarts = 2;
     tabu_search(1e9f, 40, 20, s.m, s.current.data(), &s.fo, s.dist(), s.n, 1000, s.capacity,
                 s.demand.data(), &s.fomin, s.best.data(), read_clock(), 2, 3, c);
   };
@@ -282,7 +282,7 @@ TEST(fast_paths, give_a_tabu_search_over_large_grains_as_the_reference) {
 TEST(append_progress, prints_a_64_bit_count_as_the_32_bit_one) {
   const std::string dir = scratch_dir("progress-64");
   run_context ctx;
-  ctx.folder = dir;
+  ctx.given.folder = dir;
   const int32_t small = 257023;
   const int64_t same = 257023;
   const int64_t large = 3000000000;  // past 2^31, where a 32-bit count would wrap

@@ -31,7 +31,7 @@ report_result report_of(const vec& best, float fomin, const vec& demand = {0, 10
   std::vector<float*> table;
   for (auto& row : rows) table.push_back(row.data());
   run_context ctx;
-  ctx.folder = dir;
+  ctx.given.folder = dir;
   captured_console console(ctx);
   write_final_report(fomin, demand.data(), 3, 160, best.data(), table.data(),
                      static_cast<int32_t>(best.size()), &ctx);

@@ -18,9 +18,10 @@ using namespace cvrp::solve::test;
 namespace {
 
 constexpr int32_t n = 20;
+const run_context process;  // the built-in program's: failures end the process
 
 struct matrix_holder {
-  float** t = alloc_matrix(n + 1, n + 1);
+  float** t = alloc_matrix(n + 1, n + 1, &process);
   matrix_holder() { zero_matrix(t, n + 1, n + 1); }
   ~matrix_holder() { free_matrix(t, n + 1); }
 };
@@ -58,7 +59,7 @@ TEST_P(read_distances_cases, sets_exactly_the_named_entries) {
   const std::string path = scratch_dir(std::string("distances-") + c.label) + "/distancia.dat";
   write_file(path, c.text);
   matrix_holder m;
-  read_distances(path.c_str(), m.t, n);
+  read_distances(path.c_str(), m.t, n, &process);
 
   std::vector<std::vector<float>> expected(n + 1, std::vector<float>(n + 1, 0.0f));
   for (const entry& e : c.set) expected[e.from][e.to] = e.value;
@@ -75,7 +76,7 @@ TEST(read_distances, rounds_the_decimal_text_once_to_single_precision) {
   const std::string path = scratch_dir("distances-rounding") + "/distancia.dat";
   write_file(path, "0, 1, 0.1\n0, 2, 13.892444\n0, 3, 1.00000005960464477539062501\n");
   matrix_holder m;
-  read_distances(path.c_str(), m.t, n);
+  read_distances(path.c_str(), m.t, n, &process);
   EXPECT_EQ(m.t[0][1], 0.1f);
   EXPECT_EQ(m.t[0][2], 13.892444f);
   // 1 + 2^-24 + 10^-26: just above the midpoint of the floats 1 and
@@ -88,7 +89,7 @@ TEST(read_demands, sets_the_named_customers_and_leaves_the_others_zero) {
   const std::string path = scratch_dir("demands") + "/demanda.dat";
   write_file(path, "1, 7\n3, 30\n3, 16\n20,-4");
   std::vector<int32_t> demand(n + 1, 0);
-  read_demands(path.c_str(), demand.data(), n);
+  read_demands(path.c_str(), demand.data(), n, &process);
   std::vector<int32_t> expected(n + 1, 0);
   expected[1] = 7;
   expected[3] = 16;  // the later record replaces the earlier

@@ -68,10 +68,11 @@ int main(int argc, char** argv) {
   std::FILE* console_stream = fopencookie(nullptr, "w", {nullptr, console_write, nullptr, nullptr});
   setvbuf(console_stream, nullptr, _IONBF, 0);
   // The whole program, as run_program performs it, with this console.
-  reset_file(results_file);
+  const run_context process;
+  reset_file(results_file, &process);
   for (int32_t run = settings.first_run; run <= settings.last_run; ++run) {
     run_context ctx;
-    ctx.console = console_stream;
+    ctx.given.console = console_stream;
     perform_run(settings, run, {}, ctx);
   }
   return 0;

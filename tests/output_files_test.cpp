@@ -18,7 +18,7 @@ class output_files : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = scratch_dir(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    ctx_.folder = dir_;
+    ctx_.given.folder = dir_;
   }
   std::string path(const char* name) const { return dir_ + "/" + name; }
   std::string dir_;
@@ -69,7 +69,7 @@ TEST_F(output_files, a_write_that_failed_before_the_close_fails_it) {
   ASSERT_NE(file, nullptr);
   std::fputs(std::string(20000, 'x').c_str(), file);  // more than the buffer holds
   ASSERT_GT(writes, 0);
-  ctx_.failures = failure_mode::raise;
+  ctx_.given.failures = failure_mode::raise;
   EXPECT_EQ(failure_of([&] { close_output_or_exit(file, "solucao.dat", true, &ctx_); }),
             path("solucao.dat") + ": cannot be written: No space left on device");
 }

@@ -95,7 +95,7 @@ TEST(solve_initial, a_run_keeps_the_routes_and_the_start_it_is_given) {
   options.append_results = false;
 
   run_context ctx;
-  ctx.folder = scratch_dir("solve-initial-core");
+  ctx.given.folder = scratch_dir("solve-initial-core");
   const captured_console console(ctx);
   const run_outcome o = perform_run(s, 6, options, ctx);
   EXPECT_NE(console.text().find("\nMinimo de caminhoes = 5\nFo = 203663.703125\n"),

@@ -35,6 +35,22 @@ TEST(solve_pictures, a_vrp_run_draws_the_map_and_the_progress) {
   EXPECT_EQ(count_of(progress, "class=\"tabu\""), 1);
 }
 
+// ils logs its bests in fo_BT.out alone: its progress is one line, named
+// after it, with no annealing in the legend.
+TEST(solve_pictures, an_ils_run_draws_its_one_log) {
+  const std::string dir = scratch_dir("solve-svg-ils");
+  const command_result r =
+      run_in(dir, solve("-q --method ils --time 1000 --max-iterations 50 --out out --svg out/pic " +
+                        e_n51_k5()));
+  ASSERT_EQ(r.status, 0) << read_file(dir + "/stderr.txt");
+  ASSERT_TRUE(well_formed(dir, "out/pic-progress.svg"));
+  const std::string progress = read_file(dir + "/out/pic-progress.svg");
+  EXPECT_EQ(count_of(progress, "class=\"annealing\""), 0);
+  EXPECT_EQ(count_of(progress, "class=\"tabu\""), 1);
+  EXPECT_NE(progress.find(">ils<"), std::string::npos);
+  EXPECT_EQ(progress.find("simulated annealing"), std::string::npos);
+}
+
 TEST(solve_pictures, several_runs_draw_one_line_each_and_the_best_run_on_the_map) {
   const std::string dir = scratch_dir("solve-svg-runs");
   const command_result r =

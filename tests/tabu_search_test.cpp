@@ -37,9 +37,9 @@ struct searched {
 // The tabu search with a time limit of 0: it ends at its first restart.
 searched search(loaded_instance s, const std::string& name, const tabu_parameters& p = {}) {
   searched r{std::move(s), {}, {}};
-  r.s.ctx.reference_evaluation = p.reference_evaluation;
+  r.s.ctx.set.reference_evaluation = p.reference_evaluation;
   const std::string dir = scratch_dir(name);
-  r.s.ctx.folder = dir;
+  r.s.ctx.given.folder = dir;
   {
     captured_console console(r.s.ctx);
     tabu_search(0.0f, p.no_improvement_limit, p.initial_tenure, r.s.m, r.s.current.data(), &r.s.fo,
@@ -81,8 +81,8 @@ std::vector<taken_move> taken_moves(const std::string& console) {
 
 TEST(tabu_search, a_passed_time_limit_ends_it_at_its_first_restart) {
   const searched r = search(load_reference_instance(), "tabu-once");
-  EXPECT_EQ(r.s.ctx.restarts_done, 1);
-  EXPECT_EQ(r.s.ctx.iterations_done, 5162);  // the reference run's tabu search alone
+  EXPECT_EQ(r.s.ctx.report.restarts_done, 1);
+  EXPECT_EQ(r.s.ctx.report.iterations_done, 5162);  // the reference run's tabu search alone
   EXPECT_EQ(r.s.fomin, 534.818237f);
   // On return the search stands on its best solution.
   EXPECT_EQ(r.s.current, r.s.best);
@@ -132,7 +132,7 @@ TEST(tabu_search, ends_cleanly_when_there_is_no_pair_at_all) {
   EXPECT_EQ(r.s.current, (std::vector<int32_t>{0, 1, 0}));
   EXPECT_EQ(r.s.fo, r.s.fomin);
   EXPECT_EQ(r.console.rfind("Tempo de execucao da busca tabu = ", 0), 0u);
-  EXPECT_EQ(r.s.ctx.iterations_done, 0);
+  EXPECT_EQ(r.s.ctx.report.iterations_done, 0);
 }
 
 // Each case runs on both evaluations: they must take the same moves.
@@ -159,8 +159,8 @@ TEST_P(tabu_trace, ends_cleanly_when_no_move_is_admissible) {
                             "tabu-all-tabu" + evaluation_name(), p);
   const std::vector<taken_move> expected = {{1, 2, 3, 6}, {1, 2, -3, 3}, {1, 2, 3, 6}};
   EXPECT_EQ(taken_moves(r.console), expected);
-  EXPECT_EQ(r.s.ctx.iterations_done, 3);
-  EXPECT_EQ(r.s.ctx.restarts_done, 1);
+  EXPECT_EQ(r.s.ctx.report.iterations_done, 3);
+  EXPECT_EQ(r.s.ctx.report.restarts_done, 1);
   EXPECT_EQ(r.s.current, (std::vector<int32_t>{0, 1, 2, 0}));
   EXPECT_EQ(r.s.best, r.s.current);
   EXPECT_EQ(r.s.fo, 3.0f);
@@ -213,7 +213,7 @@ TEST_P(tabu_trace, follows_the_tenure_and_the_cuts_of_the_list_on_a_plateau) {
                                             {1, 3, 0, 8}, {2, 3, 2, 10}, {1, 3, -4, 6},
                                             {1, 2, 2, 8}, {2, 3, -1, 7}};
   EXPECT_EQ(taken_moves(r.console), expected);
-  EXPECT_EQ(r.s.ctx.restarts_done, 1);
+  EXPECT_EQ(r.s.ctx.report.restarts_done, 1);
   EXPECT_EQ(r.s.current, (std::vector<int32_t>{0, 3, 1, 2, 0}));
   EXPECT_EQ(r.s.fomin, 6.0f);
   EXPECT_EQ(r.s.fo, 6.0f);

@@ -177,13 +177,14 @@ TEST(vrplib_reader, reads_the_shipped_instance_as_its_dat_pair_holds_it) {
   std::vector<float*> rows(51);
   for (int a = 0; a <= 50; ++a) rows[a] = pair.data() + a * 51;
   const std::string dist_file = test_data_dir() + "/cmt1/distancia.dat";
-  read_distances(dist_file.c_str(), rows.data(), 50);
+  const run_context process;
+  read_distances(dist_file.c_str(), rows.data(), 50, &process);
   for (int a = 0; a <= 50; ++a)
     for (int b = 0; b <= 50; ++b)
       ASSERT_NEAR(at(exact, a, b), pair[a * 51 + b], 1e-6 * pair[a * 51 + b]) << a << "," << b;
   std::vector<int32_t> demand(51, 0);
   const std::string demand_file = test_data_dir() + "/cmt1/demanda.dat";
-  read_demands(demand_file.c_str(), demand.data(), 50);
+  read_demands(demand_file.c_str(), demand.data(), 50, &process);
   EXPECT_EQ(exact.demand, demand);
 }
 

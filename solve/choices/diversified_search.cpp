@@ -34,20 +34,20 @@ void diversified_tabu_search(float time_limit, int32_t no_improvement_limit, int
                              float* fomin, int32_t* best, int32_t t0, int32_t stall_limit,
                              int32_t tenure_step, int32_t stalled_rounds, int32_t swaps,
                              run_context& ctx) {
-  const int64_t restart_budget = ctx.max_restarts;
-  const bool continues = ctx.progress_log_continues;
+  const int64_t restart_budget = ctx.set.max_restarts;
+  const bool continues = ctx.set.progress_log_continues;
   int64_t rounds = 0;
   int32_t stalled = 0;
   for (;;) {
-    ctx.progress_log_continues = continues || rounds > 0;
-    ctx.max_restarts = 1;
+    ctx.set.progress_log_continues = continues || rounds > 0;
+    ctx.set.max_restarts = 1;
     const float round_start_best = *fomin;
-    const int64_t restarts_before = ctx.restarts_done;
+    const int64_t restarts_before = ctx.report.restarts_done;
     tabu_search(time_limit, no_improvement_limit, initial_tenure, m, current, fo, dist, n,
                 penalty_weight, capacity, demand, fomin, best, t0, stall_limit, tenure_step, &ctx);
     // A round ends at a restart unless it was stopped or nothing was left
     // to search; either way the run ends with it.
-    if (ctx.restarts_done == restarts_before) break;
+    if (ctx.report.restarts_done == restarts_before) break;
     ++rounds;
     if (restart_budget != 0 && rounds >= restart_budget) break;
     if (!(elapsed_ms(t0, read_clock()) * 0.001 < time_limit) || stop_requested(ctx)) break;
@@ -60,8 +60,8 @@ void diversified_tabu_search(float time_limit, int32_t no_improvement_limit, int
     perturb_route_vector(m, current, swaps, ctx);
     *fo = objective(m, dist, capacity, penalty_weight, current, demand);
   }
-  ctx.max_restarts = restart_budget;
-  ctx.progress_log_continues = continues;
+  ctx.set.max_restarts = restart_budget;
+  ctx.set.progress_log_continues = continues;
 }
 
 }  // namespace cvrp::solve

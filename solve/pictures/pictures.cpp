@@ -55,7 +55,8 @@ bool write_pictures(const std::string& prefix, const solve_instance& instance, i
 
   // A method that did not run leaves its log untouched, perhaps from an
   // earlier run: only the logs of the methods that ran are read.
-  const bool anneals = method != 2, searches = method == 2 || method == 3;
+  const bool anneals = method == 1 || method == 3;
+  const bool searches = method == 2 || method == 3 || method == ils_method;
   try {
     std::vector<progress_run> lines;
     for (const pictured_run& r : runs) {
@@ -66,7 +67,8 @@ bool write_pictures(const std::string& prefix, const solve_instance& instance, i
       if (searches) line.tabu = read_progress_log(log_path(r.folder, "fo_BT.out"));
       lines.push_back(std::move(line));
     }
-    write_progress_svg(progress_path(prefix), lines, {instance.name, best_known});
+    write_progress_svg(progress_path(prefix), lines,
+                       {instance.name, best_known, method == ils_method ? "ils" : "tabu search"});
   } catch (const run_failure& e) {
     written = report_failure(e.what());
   }

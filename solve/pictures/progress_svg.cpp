@@ -165,7 +165,11 @@ void legend_line(svg_document& doc, double x, double y, const std::string& colou
 }
 
 void draw_legend(svg_document& doc, const std::vector<const progress_run*>& drawn,
-                 const std::optional<double>& bks) {
+                 const progress_title& title) {
+  const std::optional<double>& bks = title.bks;
+  // The annealing's entries only where a run annealed: ils logs no fo_SA.out.
+  bool annealed = false;
+  for (const progress_run* run : drawn) annealed = annealed || !run->annealing.empty();
   const bool several = drawn.size() > 1;
   const double x = margin_left + plot_w + legend_gap;
   double y = margin_top + 12;
@@ -173,21 +177,25 @@ void draw_legend(svg_document& doc, const std::vector<const progress_run*>& draw
   if (several)
     for (size_t r = 0; r < drawn.size(); ++r, y += legend_row)
       legend_line(doc, x, y, palette_colour(static_cast<int>(r)), "none", drawn[r]->label);
-  legend_line(doc, x, y, several ? "#555" : annealing_colour, several ? annealing_dash : "none",
-              "simulated annealing");
+  if (annealed) {
+    legend_line(doc, x, y, several ? "#555" : annealing_colour, several ? annealing_dash : "none",
+                "simulated annealing");
+    y += legend_row;
+  }
+  legend_line(doc, x, y, several ? "#555" : tabu_colour, "none", title.search);
   y += legend_row;
-  legend_line(doc, x, y, several ? "#555" : tabu_colour, "none", "tabu search");
-  y += legend_row;
-  svg_empty(doc, "circle",
-            {{"cx", svg_number(x + 12)},
-             {"cy", svg_number(y - 4)},
-             {"r", "4.5"},
-             {"fill", "white"},
-             {"stroke-width", "2"},
-             {"stroke", several ? "#555" : tabu_colour}});
-  svg_text(doc, "text", {{"x", svg_number(x + 32)}, {"y", svg_number(y)}},
-           "tabu search takes over");
-  y += legend_row;
+  if (annealed) {
+    svg_empty(doc, "circle",
+              {{"cx", svg_number(x + 12)},
+               {"cy", svg_number(y - 4)},
+               {"r", "4.5"},
+               {"fill", "white"},
+               {"stroke-width", "2"},
+               {"stroke", several ? "#555" : tabu_colour}});
+    svg_text(doc, "text", {{"x", svg_number(x + 32)}, {"y", svg_number(y)}},
+             title.search + " takes over");
+    y += legend_row;
+  }
   if (bks) legend_line(doc, x, y, bks_colour, "8 4", "best known " + fixed2(*bks));
   svg_close(doc);
 }
@@ -270,7 +278,7 @@ std::string progress_svg(std::span<const progress_run> runs, const progress_titl
                  " seconds");
     draw_panel(doc, drawn, title.bks, {"start-", start_end, y_lo, y_hi, top, start_h});
   }
-  draw_legend(doc, drawn, title.bks);
+  draw_legend(doc, drawn, title);
   return svg_end(doc);
 }
 

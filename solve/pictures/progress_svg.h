@@ -23,8 +23,9 @@ struct progress_run {
 
 // What the title shows.
 struct progress_title {
-  std::string name;           // of the instance
-  std::optional<double> bks;  // the best known objective, when given
+  std::string name;                    // of the instance
+  std::optional<double> bks;           // the best known objective, when given
+  std::string search = "tabu search";  // the method whose bests fo_BT.out holds, for the legend
 };
 
 // The best objective as a staircase in (seconds, objective): from each line

@@ -67,6 +67,172 @@ std::string arrowheads(const std::vector<svg_point>& legs) {
   return d;
 }
 
+// The plot's frame.  Equal axes: one scale for both, the data padded by the
+// same margin.
+struct map_frame {
+  linear_scale sx, sy;
+  double plot_w, plot_h;
+};
+
+map_frame frame_of(const route_map_input& in) {
+  const auto [x_lo, x_hi] = std::minmax_element(in.x.begin(), in.x.end());
+  const auto [y_lo, y_hi] = std::minmax_element(in.y.begin(), in.y.end());
+  double x_span = *x_hi - *x_lo, y_span = *y_hi - *y_lo;
+  const double pad = std::max({x_span, y_span, 1.0}) * 0.04;
+  x_span += 2 * pad;
+  y_span += 2 * pad;
+  const double unit = std::min(plot_box / x_span, plot_box / y_span);
+  const double plot_w = x_span * unit, plot_h = y_span * unit;
+  return {{*x_lo - pad, *x_hi + pad, margin_left, margin_left + plot_w},
+          {*y_lo - pad, *y_hi + pad, margin_top + plot_h, margin_top},
+          plot_w,
+          plot_h};
+}
+
+svg_point pixel_of(const map_frame& f, const route_map_input& in, int32_t node) {
+  return svg_point{scaled(f.sx, in.x[node]), scaled(f.sy, in.y[node])};
+}
+
+// The legend: a depot row, then one row per truck, in columns of equal
+// height.
+struct legend_layout {
+  std::vector<std::string> texts;
+  std::vector<bool> overloaded;
+  int rows, columns;
+  double column_w, x;
+};
+
+legend_layout legend_of(const route_map_input& in, const std::vector<std::vector<int32_t>>& routes,
+                        const map_frame& f) {
+  legend_layout l;
+  size_t longest = 5;
+  for (const std::vector<int32_t>& route : routes) {
+    int64_t load = 0;
+    for (int32_t node : route) load += in.demand[node];
+    l.overloaded.push_back(load > in.capacity);
+    l.texts.push_back("Truck " + std::to_string(l.texts.size() + 1) + " (" + std::to_string(load) +
+                      " / " + std::to_string(in.capacity) + ")" +
+                      (l.overloaded.back() ? " overloaded" : ""));
+    longest = std::max(longest, l.texts.back().size());
+  }
+  const int trucks = static_cast<int>(routes.size());
+  l.rows = std::max(12, static_cast<int>((f.plot_h - 10) / legend_row));
+  l.columns = (trucks + 1 + l.rows - 1) / l.rows;
+  // About 7.4 pixels a character of bold 12-pixel text, and a gap.
+  l.column_w = 50 + 7.4 * static_cast<double>(longest);
+  l.x = margin_left + f.plot_w + legend_gap;
+  return l;
+}
+
+// The routes with their arrowheads; sets truck_of[node] to the 0-based
+// truck of each customer on a route.
+void draw_routes(svg_document& doc, const route_map_input& in,
+                 const std::vector<std::vector<int32_t>>& routes, const map_frame& f,
+                 std::vector<int>& truck_of) {
+  for (int k = 0; k < static_cast<int>(routes.size()); ++k) {
+    std::vector<svg_point> legs = {pixel_of(f, in, depot)};
+    for (int32_t node : routes[k]) {
+      legs.push_back(pixel_of(f, in, node));
+      truck_of[node] = k;
+    }
+    legs.push_back(pixel_of(f, in, depot));
+    const std::string colour = palette_colour(k);
+    svg_empty(doc, "path",
+              {{"class", "route"},
+               {"id", "truck-" + std::to_string(k + 1)},
+               {"d", svg_path_data(legs)},
+               {"fill", "none"},
+               {"stroke", colour},
+               {"stroke-width", "1.8"},
+               {"stroke-linejoin", "round"},
+               {"stroke-dasharray", dash_pattern(k)}});
+    const std::string heads = arrowheads(legs);
+    if (!heads.empty())
+      svg_empty(doc, "path", {{"class", "arrows"}, {"d", heads}, {"fill", colour}});
+  }
+}
+
+// The customers over the routes, in their trucks' colours, with their
+// numbers on a small map; then the depot.
+void draw_nodes(svg_document& doc, const route_map_input& in, const map_frame& f,
+                const std::vector<int>& truck_of) {
+  const int32_t n = static_cast<int32_t>(in.x.size()) - 1;
+  svg_open(doc, "g", {{"class", "customers"}, {"stroke", "white"}, {"stroke-width", "0.8"}});
+  for (int32_t node = 1; node <= n; ++node) {
+    const svg_point p = pixel_of(f, in, node);
+    svg_empty(doc, "circle",
+              {{"cx", svg_number(p.x)},
+               {"cy", svg_number(p.y)},
+               {"r", "3.6"},
+               {"fill", truck_of[node] < 0 ? "#888" : palette_colour(truck_of[node])}});
+  }
+  svg_close(doc);
+  if (n <= labelled_customers) {
+    // A white halo keeps a number readable where it crosses a route.
+    svg_open(doc, "g",
+             {{"class", "labels"},
+              {"font-size", "9"},
+              {"fill", "#222"},
+              {"stroke", "white"},
+              {"stroke-width", "2.2"},
+              {"paint-order", "stroke"}});
+    for (int32_t node = 1; node <= n; ++node) {
+      const svg_point p = pixel_of(f, in, node);
+      svg_text(doc, "text", {{"x", svg_number(p.x + 4.5)}, {"y", svg_number(p.y - 4.5)}},
+               std::to_string(node));
+    }
+    svg_close(doc);
+  }
+  const svg_point d = pixel_of(f, in, depot);
+  svg_empty(doc, "rect",
+            {{"class", "depot"},
+             {"x", svg_number(d.x - 6)},
+             {"y", svg_number(d.y - 6)},
+             {"width", "12"},
+             {"height", "12"},
+             {"fill", "#111"},
+             {"stroke", "white"},
+             {"stroke-width", "1.5"}});
+}
+
+void draw_legend(svg_document& doc, const legend_layout& l, int trucks) {
+  svg_open(doc, "g", {{"class", "legend"}, {"font-size", "12"}});
+  for (int row = 0; row <= trucks; ++row) {
+    const double lx = l.x + (row / l.rows) * l.column_w;
+    const double ly = margin_top + 12 + (row % l.rows) * legend_row;
+    if (row == 0) {
+      svg_empty(doc, "rect",
+                {{"x", svg_number(lx + 6)},
+                 {"y", svg_number(ly - 9)},
+                 {"width", "10"},
+                 {"height", "10"},
+                 {"fill", "#111"}});
+      svg_text(doc, "text", {{"x", svg_number(lx + 30)}, {"y", svg_number(ly)}}, "Depot");
+      continue;
+    }
+    const int k = row - 1;
+    svg_empty(doc, "line",
+              {{"x1", svg_number(lx)},
+               {"y1", svg_number(ly - 4)},
+               {"x2", svg_number(lx + 22)},
+               {"y2", svg_number(ly - 4)},
+               {"stroke", palette_colour(k)},
+               {"stroke-width", "3"},
+               {"stroke-dasharray", dash_pattern(k)}});
+    if (l.overloaded[k])
+      svg_text(doc, "text",
+               {{"class", "overloaded"},
+                {"x", svg_number(lx + 30)},
+                {"y", svg_number(ly)},
+                {"fill", overload_colour},
+                {"font-weight", "bold"}},
+               l.texts[k]);
+    else
+      svg_text(doc, "text", {{"x", svg_number(lx + 30)}, {"y", svg_number(ly)}}, l.texts[k]);
+  }
+  svg_close(doc);
+}
+
 }  // namespace
 
 std::vector<std::vector<int32_t>> split_routes(std::span<const int32_t> best) {
@@ -89,43 +255,11 @@ std::string route_map_svg(const route_map_input& in) {
   const int32_t n = static_cast<int32_t>(in.x.size()) - 1;
   const std::vector<std::vector<int32_t>> routes = split_routes(in.best);
   const int trucks = static_cast<int>(routes.size());
-
-  // Equal axes: one scale for both, the data padded by the same margin.
-  const auto [x_lo, x_hi] = std::minmax_element(in.x.begin(), in.x.end());
-  const auto [y_lo, y_hi] = std::minmax_element(in.y.begin(), in.y.end());
-  double x_span = *x_hi - *x_lo, y_span = *y_hi - *y_lo;
-  const double pad = std::max({x_span, y_span, 1.0}) * 0.04;
-  x_span += 2 * pad;
-  y_span += 2 * pad;
-  const double unit = std::min(plot_box / x_span, plot_box / y_span);
-  const double plot_w = x_span * unit, plot_h = y_span * unit;
-  const linear_scale sx{*x_lo - pad, *x_hi + pad, margin_left, margin_left + plot_w};
-  const linear_scale sy{*y_lo - pad, *y_hi + pad, margin_top + plot_h, margin_top};
-  const auto pixel = [&](int32_t node) {
-    return svg_point{scaled(sx, in.x[node]), scaled(sy, in.y[node])};
-  };
-
-  // Legend: a depot row, then one row per truck, in columns of equal height.
-  std::vector<std::string> legend_texts;
-  std::vector<bool> overloaded;
-  size_t longest = 5;
-  for (const std::vector<int32_t>& route : routes) {
-    int64_t load = 0;
-    for (int32_t node : route) load += in.demand[node];
-    overloaded.push_back(load > in.capacity);
-    legend_texts.push_back("Truck " + std::to_string(legend_texts.size() + 1) + " (" +
-                           std::to_string(load) + " / " + std::to_string(in.capacity) + ")" +
-                           (overloaded.back() ? " overloaded" : ""));
-    longest = std::max(longest, legend_texts.back().size());
-  }
-  const int rows = std::max(12, static_cast<int>((plot_h - 10) / legend_row));
-  const int columns = (trucks + 1 + rows - 1) / rows;
-  // About 7.4 pixels a character of bold 12-pixel text, and a gap.
-  const double column_w = 50 + 7.4 * static_cast<double>(longest);
-  const double legend_x = margin_left + plot_w + legend_gap;
-  const double width = legend_x + columns * column_w + margin_right;
-  const double height =
-      margin_top + std::max(plot_h + margin_bottom, std::min(trucks + 1, rows) * legend_row + 20);
+  const map_frame f = frame_of(in);
+  const legend_layout legend = legend_of(in, routes, f);
+  const double width = legend.x + legend.columns * legend.column_w + margin_right;
+  const double height = margin_top + std::max(f.plot_h + margin_bottom,
+                                              std::min(trucks + 1, legend.rows) * legend_row + 20);
 
   svg_document doc = svg_begin(std::ceil(width), std::ceil(height));
   svg_empty(doc, "rect", {{"width", "100%"}, {"height", "100%"}, {"fill", "white"}});
@@ -134,104 +268,12 @@ std::string route_map_svg(const route_map_input& in) {
                                std::to_string(in.min_trucks) + "  \xc2\xb7  seed " +
                                std::to_string(in.seed);
   svg_heading(doc, margin_left, in.name, subtitle);
-  draw_axes(doc, sx, sy, "x", "y", std::max(2, static_cast<int>(plot_w / 75)),
-            std::max(2, static_cast<int>(plot_h / 75)));
-
-  // Routes with their arrowheads, then the customers over them.
+  draw_axes(doc, f.sx, f.sy, "x", "y", std::max(2, static_cast<int>(f.plot_w / 75)),
+            std::max(2, static_cast<int>(f.plot_h / 75)));
   std::vector<int> truck_of(static_cast<size_t>(n) + 1, -1);
-  for (int k = 0; k < trucks; ++k) {
-    std::vector<svg_point> legs = {pixel(depot)};
-    for (int32_t node : routes[k]) {
-      legs.push_back(pixel(node));
-      truck_of[node] = k;
-    }
-    legs.push_back(pixel(depot));
-    const std::string colour = palette_colour(k);
-    svg_empty(doc, "path",
-              {{"class", "route"},
-               {"id", "truck-" + std::to_string(k + 1)},
-               {"d", svg_path_data(legs)},
-               {"fill", "none"},
-               {"stroke", colour},
-               {"stroke-width", "1.8"},
-               {"stroke-linejoin", "round"},
-               {"stroke-dasharray", dash_pattern(k)}});
-    const std::string heads = arrowheads(legs);
-    if (!heads.empty())
-      svg_empty(doc, "path", {{"class", "arrows"}, {"d", heads}, {"fill", colour}});
-  }
-  svg_open(doc, "g", {{"class", "customers"}, {"stroke", "white"}, {"stroke-width", "0.8"}});
-  for (int32_t node = 1; node <= n; ++node) {
-    const svg_point p = pixel(node);
-    svg_empty(doc, "circle",
-              {{"cx", svg_number(p.x)},
-               {"cy", svg_number(p.y)},
-               {"r", "3.6"},
-               {"fill", truck_of[node] < 0 ? "#888" : palette_colour(truck_of[node])}});
-  }
-  svg_close(doc);
-  if (n <= labelled_customers) {
-    // A white halo keeps a number readable where it crosses a route.
-    svg_open(doc, "g",
-             {{"class", "labels"},
-              {"font-size", "9"},
-              {"fill", "#222"},
-              {"stroke", "white"},
-              {"stroke-width", "2.2"},
-              {"paint-order", "stroke"}});
-    for (int32_t node = 1; node <= n; ++node) {
-      const svg_point p = pixel(node);
-      svg_text(doc, "text", {{"x", svg_number(p.x + 4.5)}, {"y", svg_number(p.y - 4.5)}},
-               std::to_string(node));
-    }
-    svg_close(doc);
-  }
-  const svg_point d = pixel(depot);
-  svg_empty(doc, "rect",
-            {{"class", "depot"},
-             {"x", svg_number(d.x - 6)},
-             {"y", svg_number(d.y - 6)},
-             {"width", "12"},
-             {"height", "12"},
-             {"fill", "#111"},
-             {"stroke", "white"},
-             {"stroke-width", "1.5"}});
-
-  svg_open(doc, "g", {{"class", "legend"}, {"font-size", "12"}});
-  for (int row = 0; row <= trucks; ++row) {
-    const double lx = legend_x + (row / rows) * column_w;
-    const double ly = margin_top + 12 + (row % rows) * legend_row;
-    if (row == 0) {
-      svg_empty(doc, "rect",
-                {{"x", svg_number(lx + 6)},
-                 {"y", svg_number(ly - 9)},
-                 {"width", "10"},
-                 {"height", "10"},
-                 {"fill", "#111"}});
-      svg_text(doc, "text", {{"x", svg_number(lx + 30)}, {"y", svg_number(ly)}}, "Depot");
-      continue;
-    }
-    const int k = row - 1;
-    svg_empty(doc, "line",
-              {{"x1", svg_number(lx)},
-               {"y1", svg_number(ly - 4)},
-               {"x2", svg_number(lx + 22)},
-               {"y2", svg_number(ly - 4)},
-               {"stroke", palette_colour(k)},
-               {"stroke-width", "3"},
-               {"stroke-dasharray", dash_pattern(k)}});
-    if (overloaded[k])
-      svg_text(doc, "text",
-               {{"class", "overloaded"},
-                {"x", svg_number(lx + 30)},
-                {"y", svg_number(ly)},
-                {"fill", overload_colour},
-                {"font-weight", "bold"}},
-               legend_texts[k]);
-    else
-      svg_text(doc, "text", {{"x", svg_number(lx + 30)}, {"y", svg_number(ly)}}, legend_texts[k]);
-  }
-  svg_close(doc);
+  draw_routes(doc, in, routes, f, truck_of);
+  draw_nodes(doc, in, f, truck_of);
+  draw_legend(doc, legend, trucks);
   return svg_end(doc);
 }
 

@@ -92,8 +92,8 @@ void post_result(instance_job& job, int32_t first_run, size_t index, solve_run_r
   job.results[index] = std::move(result);
   job.finished[index] = true;
   run_context out;
-  out.folder = job.folder;
-  out.failures = failure_mode::raise;
+  out.given.folder = job.folder;
+  out.given.failures = failure_mode::raise;
   for (; job.written < job.finished.size() && job.finished[job.written]; ++job.written) {
     const run_outcome& o = job.results[job.written].outcome;
     append_results_line(first_run + static_cast<int32_t>(job.written), o.fomin, o.seconds, &out);

@@ -60,8 +60,8 @@ int write_run_json(const solve_options& options, const solve_instance& instance,
 int one_run(const solve_options& options, const solve_instance& instance,
             solve_run_request request) {
   run_context out;
-  out.folder = options.out_folder;
-  out.failures = failure_mode::raise;
+  out.given.folder = options.out_folder;
+  out.given.failures = failure_mode::raise;
   remove_earlier_outputs(options.out_folder);
   reset_file(results_file, &out);
 

@@ -51,8 +51,8 @@ void post_result(const runs_request& request, int32_t index, solve_run_result re
   board.results[static_cast<size_t>(index)] = std::move(result);
   board.finished[static_cast<size_t>(index)] = true;
   run_context out;
-  out.folder = request.out_folder;
-  out.failures = failure_mode::raise;
+  out.given.folder = request.out_folder;
+  out.given.failures = failure_mode::raise;
   for (; board.written < board.finished.size() && board.finished[board.written]; ++board.written) {
     const run_outcome& o = board.results[board.written].outcome;
     append_results_line(request.runs.first + static_cast<int32_t>(board.written), o.fomin,
@@ -136,15 +136,15 @@ std::string run_folder(const std::string& out_folder, int32_t run) {
 void prepare_run_folders(const runs_request& request) {
   make_output_folder(request.out_folder);
   run_context out;
-  out.failures = failure_mode::raise;
+  out.given.failures = failure_mode::raise;
   for (int32_t run = request.runs.first; run <= request.runs.last; ++run) {
-    out.folder = run_folder(request.out_folder, run);
-    make_output_folder(out.folder);
-    remove_earlier_outputs(out.folder);
+    out.given.folder = run_folder(request.out_folder, run);
+    make_output_folder(out.given.folder);
+    remove_earlier_outputs(out.given.folder);
     reset_file(results_file, &out);
   }
-  out.folder = request.out_folder;
-  remove_earlier_outputs(out.folder);  // a single run's files of an earlier command
+  out.given.folder = request.out_folder;
+  remove_earlier_outputs(out.given.folder);  // a single run's files of an earlier command
   reset_file(results_file, &out);
 }
 

@@ -123,16 +123,16 @@ solve_run_request request_from(const solve_options& options, const solve_instanc
 solve_run_result perform_solve_run(const solve_instance& instance,
                                    const solve_run_request& request) {
   run_context ctx;
-  ctx.console = request.quiet ? nullptr : request.console;
-  ctx.folder = request.folder;
-  ctx.failures = failure_mode::raise;
-  ctx.max_cycles = request.max_cycles;
-  ctx.max_restarts = request.max_restarts;
-  ctx.progress = request.progress;
-  ctx.stop = request.stop;
-  ctx.interrupt = request.interrupt;
-  ctx.deadline_ms = request.deadline_ms;
-  ctx.distances = instance.fast_distances.get();
+  ctx.given.console = request.quiet ? nullptr : request.console;
+  ctx.given.folder = request.folder;
+  ctx.given.failures = failure_mode::raise;
+  ctx.set.max_cycles = request.max_cycles;
+  ctx.set.max_restarts = request.max_restarts;
+  ctx.given.progress = request.progress;
+  ctx.given.stop = request.stop;
+  ctx.given.interrupt = request.interrupt;
+  ctx.set.deadline_ms = request.deadline_ms;
+  ctx.given.distances = instance.fast_distances.get();
 
   const run_instance view = run_view(instance);
   run_options options;
@@ -163,12 +163,12 @@ solve_run_result perform_solve_run(const solve_instance& instance,
 
   solve_run_result result;
   result.outcome = perform_run(request.settings, request.run, options, ctx);
-  result.work = {ctx.moves_done,      ctx.cycles_done,           ctx.iterations_done,
-                 ctx.restarts_done,   search_work.evaluations,   search_work.descents};
-  result.deadline_reached = ctx.deadline_reached;
-  result.interrupted =
-      ctx.ended_early && !ctx.deadline_reached && ctx.interrupt != nullptr && ctx.interrupt->load();
-  result.console_error = ctx.console_error;
+  result.work = {ctx.report.moves_done,    ctx.report.cycles_done,  ctx.report.iterations_done,
+                 ctx.report.restarts_done, search_work.evaluations, search_work.descents};
+  result.deadline_reached = ctx.report.deadline_reached;
+  result.interrupted = ctx.report.ended_early && !ctx.report.deadline_reached &&
+                       ctx.given.interrupt != nullptr && ctx.given.interrupt->load();
+  result.console_error = ctx.report.console_error;
   result.excess =
       capacity_excess(static_cast<int32_t>(result.outcome.best.size()), instance.capacity,
                       result.outcome.best.data(), instance.demand.data());

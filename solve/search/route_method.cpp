@@ -22,14 +22,14 @@ double run_seconds(int32_t t0) { return elapsed_ms(t0, read_clock()) * 0.001; }
 void run_route_search(const route_method& method, const run_settings& s, int32_t m,
                       int32_t* current, float* fo, float** dist, const int32_t* demand,
                       float* fomin, int32_t* best, int32_t t0, run_context& ctx, route_work* work) {
-  if (ctx.progress != nullptr) ctx.progress->phase.store(search_phase::routes);
+  if (ctx.given.progress != nullptr) ctx.given.progress->phase.store(search_phase::routes);
   reset_file(progress_log, &ctx);
 
   const search_instance instance{s.n, dist, demand, s.capacity};
   search_settings settings;
   settings.routes = m - s.n - 1;
   // The run's generator, seeded from the run's seed, seeds the search's own.
-  settings.seed = static_cast<uint32_t>(ctx.generator());
+  settings.seed = static_cast<uint32_t>(ctx.given.generator());
   settings.time_budget = static_cast<double>(s.time_budget);
   settings.max_iterations = method.max_iterations;
   settings.penalty_weight = s.penalty_weight;
@@ -45,16 +45,18 @@ void run_route_search(const route_method& method, const run_settings& s, int32_t
   callbacks.must_stop = [&ctx, t0] { return run_must_end(ctx, t0); };
   callbacks.iteration_done = [&ctx, &iteration](int64_t done) {
     iteration = done;
-    if (ctx.progress != nullptr) ctx.progress->iterations.store(done, std::memory_order_relaxed);
+    if (ctx.given.progress != nullptr)
+      ctx.given.progress->iterations.store(done, std::memory_order_relaxed);
   };
   callbacks.new_best = [&](double seconds, const std::vector<int32_t>& v) {
     if (static_cast<int32_t>(v.size()) != m) return;
     const float value = objective_of(v);
-    ctx.best_seconds = seconds;
+    ctx.report.best_seconds = seconds;
     append_progress(progress_log, static_cast<float>(seconds), value, &iteration, &ctx);
-    console_print(ctx, "new best: objective %f at iteration %lld\n",
-                  static_cast<double>(value), static_cast<long long>(iteration));
-    if (ctx.progress != nullptr) ctx.progress->fomin.store(value, std::memory_order_relaxed);
+    console_print(ctx, "new best: objective %f at iteration %lld\n", static_cast<double>(value),
+                  static_cast<long long>(iteration));
+    if (ctx.given.progress != nullptr)
+      ctx.given.progress->fomin.store(value, std::memory_order_relaxed);
   };
 
   std::vector<int32_t> start;
@@ -66,11 +68,12 @@ void run_route_search(const route_method& method, const run_settings& s, int32_t
     std::copy(outcome.best.begin(), outcome.best.end(), best);
     std::copy(outcome.best.begin(), outcome.best.end(), current);
     *fomin = *fo = objective_of(outcome.best);
-    if (ctx.progress != nullptr) ctx.progress->fomin.store(*fomin, std::memory_order_relaxed);
+    if (ctx.given.progress != nullptr)
+      ctx.given.progress->fomin.store(*fomin, std::memory_order_relaxed);
   }
-  ctx.iterations_done += outcome.iterations;
-  ctx.moves_done += outcome.moves_evaluated;
-  if (outcome.best_seconds > 0) ctx.best_seconds = outcome.best_seconds;
+  ctx.report.iterations_done += outcome.iterations;
+  ctx.report.moves_done += outcome.moves_evaluated;
+  if (outcome.best_seconds > 0) ctx.report.best_seconds = outcome.best_seconds;
   if (work != nullptr) *work = {outcome.iterations, outcome.moves_evaluated, outcome.descents};
 }
 

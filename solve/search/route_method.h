@@ -27,9 +27,9 @@ struct route_method {
 
 // What the route search reports beyond the run context's counts.
 struct route_work {
-  int64_t iterations = 0;       // ruin-and-recreate iterations
-  int64_t evaluations = 0;      // moves priced by the local search
-  int64_t descents = 0;         // local searches run to a local optimum
+  int64_t iterations = 0;   // ruin-and-recreate iterations
+  int64_t evaluations = 0;  // moves priced by the local search
+  int64_t descents = 0;     // local searches run to a local optimum
 };
 
 // Runs the route search on the run's vectors, in the shape of the run's

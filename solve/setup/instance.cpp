@@ -53,7 +53,7 @@ solve_instance load_folder(const solve_options& options) {
   const std::string demands = (fs::path(options.instance) / "demanda.dat").string();
 
   run_context raising;  // the readers' failures become run_failures
-  raising.failures = failure_mode::raise;
+  raising.given.failures = failure_mode::raise;
   const int64_t n = options.n ? *options.n : highest_demand_node(demands, raising);
   if (n < 1) throw run_failure(demands, 0, "no customer (no node number above 0)");
   if (n > largest_dimension - 1)

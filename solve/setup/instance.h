@@ -28,7 +28,7 @@ struct solve_instance {
   std::vector<int32_t> file_node;   // each node's number in a .vrp file; empty for a folder
   std::vector<double> x, y;         // positions for drawing; empty when the file has none
   // The distances as the fast evaluation reads them, made once for every
-  // run on the instance, which share it read-only (run_context::distances).
+  // run on the instance, which share it read-only (run_context::given.distances).
   std::shared_ptr<const distance_copy> fast_distances;
 };
 

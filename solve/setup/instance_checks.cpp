@@ -27,22 +27,17 @@ std::string demand_file(const solve_instance& instance) {
 
 void check_demands_of(const solve_instance& instance, const run_settings& s) {
   const std::string demands = demand_file(instance);
-  int64_t positive = 0;
-  int64_t negative = 0;
-  for (int32_t node = 1; node <= instance.n; ++node) {
-    const int32_t d = instance.demand[static_cast<size_t>(node)];
-    (d > 0 ? positive : negative) += d;
-  }
-  const int64_t total = positive + negative;
-  const int64_t largest_excess = positive > s.capacity ? positive - s.capacity : 0;
-  if (positive > INT32_MAX || negative < INT32_MIN || largest_excess * s.penalty_weight > INT32_MAX)
-    throw run_failure(demands, 0,
-                      "the demands total " + std::to_string(total) +
-                          ", too large for the 32-bit loads and penalties");
-  if (total <= 0)
-    throw run_failure(demands, 0,
-                      "the demands total " + std::to_string(total) +
-                          ": a positive total is needed for any truck to run");
+  const demand_verdict verdict =
+      judge_demands(instance.demand.data(), instance.n, s.capacity, s.penalty_weight);
+  const std::string total = std::to_string(verdict.total);
+  if (verdict.fault == demand_fault::too_large)
+    throw run_failure(
+        demands, 0,
+        "the demands total " + total + ", too large for the 32-bit loads and penalties");
+  if (verdict.fault == demand_fault::not_positive)
+    throw run_failure(
+        demands, 0,
+        "the demands total " + total + ": a positive total is needed for any truck to run");
   for (int32_t node = 1; node <= instance.n; ++node) {
     const int32_t d = instance.demand[static_cast<size_t>(node)];
     if (d > s.capacity)

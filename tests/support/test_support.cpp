@@ -62,11 +62,11 @@ void copy_reference_instance(const std::string& dir) {
 
 captured_console::captured_console(run_context& ctx) : ctx_(ctx), file_(std::tmpfile()) {
   if (file_ == nullptr) throw std::runtime_error("no temporary file");
-  ctx_.console = file_;
+  ctx_.given.console = file_;
 }
 
 captured_console::~captured_console() {
-  ctx_.console = stdout;
+  ctx_.given.console = stdout;
   std::fclose(file_);
 }
 
@@ -209,8 +209,9 @@ loaded_instance load_reference_instance(uint32_t seed) {
   fill_table(s);
   s.demand.assign(51, 0);
   const std::string dir = test_data_dir() + "/cmt1/";
-  read_distances((dir + "distancia.dat").c_str(), s.dist(), s.n);
-  read_demands((dir + "demanda.dat").c_str(), s.demand.data(), s.n);
+  const run_context process;
+  read_distances((dir + "distancia.dat").c_str(), s.dist(), s.n, &process);
+  read_demands((dir + "demanda.dat").c_str(), s.demand.data(), s.n, &process);
   s.k = min_trucks(s.demand.data(), s.n + 1, s.capacity);
   s.m = s.n + s.k + 1;
   s.current.assign(static_cast<size_t>(s.m), 0);
