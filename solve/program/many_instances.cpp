@@ -23,6 +23,7 @@
 #include "solve/formats/sol_file.h"
 #include "solve/formats/text_file.h"
 #include "solve/outputs/instance_table.h"
+#include "solve/outputs/json_output.h"
 #include "solve/outputs/run_ending.h"
 #include "solve/outputs/summary.h"
 #include "solve/runs/many_runs.h"
@@ -168,6 +169,8 @@ int solve_many_instances(const solve_options& options, const std::atomic<bool>* 
     // Fails before the runs, not after them, when the table could not be written.
     check_text_file_writable(options.table_file);
   }
+  if (!options.json_file.empty() && options.json_file != "-")
+    check_text_file_writable(options.json_file);
   const std::vector<std::string> folders = instance_folders(options.instances, options.out_folder);
   const int32_t runs = options.runs->last - options.runs->first + 1;
   std::vector<instance_job> jobs(options.instances.size());
@@ -201,12 +204,17 @@ int solve_many_instances(const solve_options& options, const std::atomic<bool>* 
   // After an interrupt, the runs that had started (they ended early, their
   // files written); an instance none of whose runs started has no line.
   std::vector<instance_row> rows;
+  std::vector<std::vector<solve_run_result>> done_of(jobs.size());
+  std::vector<json_instance> documents;
   run_ending ending;
-  for (instance_job& job : jobs) {
-    std::vector<solve_run_result> done;
+  for (size_t j = 0; j < jobs.size(); ++j) {
+    instance_job& job = jobs[j];
+    std::vector<solve_run_result>& done = done_of[j];
     for (size_t i = 0; i < job.results.size(); ++i)
       if (job.finished[i]) done.push_back(std::move(job.results[i]));
     if (done.empty()) continue;
+    documents.push_back(
+        {&job.instance, &job.request, job.best_known, options.runs->first, options.jobs, &done});
     const solve_run_result& best = done[statistics_of(done).best];
     write_text_file(job.folder + "/best.sol",
                     solution_text(best.outcome.best, best.length, job.instance.integral_distances));
@@ -219,7 +227,10 @@ int solve_many_instances(const solve_options& options, const std::atomic<bool>* 
   }
   if (interrupt != nullptr && interrupt->load()) ending.interrupt_signal = interrupt_signal();
   if (!options.table_file.empty()) write_text_file(options.table_file, instance_table_csv(rows));
-  if (!rows.empty() && std::fputs(instance_table_text(rows).c_str(), stdout) < 0)
+  if (!options.json_file.empty())
+    ending.console_error = write_json(options.json_file, table_json(documents, rows));
+  if (!rows.empty() && options.json_file != "-" &&
+      std::fputs(instance_table_text(rows).c_str(), stdout) < 0)
     ending.console_error = errno != 0 ? errno : EIO;
   return report_ending(options, ending);
 }

@@ -38,6 +38,8 @@ void check_output_paths(const solve_options& options) {
     throw run_failure(out, 0,
                       std::string("the output folder cannot be written: ") + std::strerror(errno));
   if (!options.sol_file.empty()) check_text_file_writable(options.sol_file);
+  if (!options.json_file.empty() && options.json_file != "-")
+    check_text_file_writable(options.json_file);
   if (!options.svg_prefix.empty())
     check_writable_folder(options.svg_prefix, progress_path(options.svg_prefix));
 }

@@ -14,6 +14,7 @@
 #include "solve/formats/best_known.h"
 #include "solve/formats/sol_file.h"
 #include "solve/formats/text_file.h"
+#include "solve/outputs/json_output.h"
 #include "solve/outputs/run_ending.h"
 #include "solve/outputs/summary.h"
 #include "solve/pictures/pictures.h"
@@ -45,6 +46,17 @@ int print_summary(const std::string& text) {
   return std::fputs(text.c_str(), stdout) < 0 ? (errno != 0 ? errno : EIO) : 0;
 }
 
+// --json, when asked for: the errno of a failed write to standard output, or 0.
+int write_run_json(const solve_options& options, const solve_instance& instance,
+                   const solve_run_request& request, const std::vector<solve_run_result>& results,
+                   std::optional<int32_t> first_run) {
+  if (options.json_file.empty()) return 0;
+  json_instance document{&instance, &request,     options.best_known,
+                         first_run, options.jobs, &results};
+  if (!first_run && !request.seed) document.first_run = request.run;
+  return write_json(options.json_file, instance_json(document));
+}
+
 int one_run(const solve_options& options, const solve_instance& instance,
             solve_run_request request) {
   run_context out;
@@ -64,9 +76,12 @@ int one_run(const solve_options& options, const solve_instance& instance,
   display.reset();
 
   write_best_solution(options, result, instance.integral_distances);
+  const std::vector<solve_run_result> results{result};
+  const int json_error = write_run_json(options, instance, request, results, std::nullopt);
   const int summary_error =
-      options.quiet ? print_summary(solve_summary(instance, request, result, options.best_known))
-                    : 0;
+      options.quiet && options.json_file != "-"
+          ? print_summary(solve_summary(instance, request, result, options.best_known))
+          : json_error;
   run_ending ending{interrupt_signal(),
                     result.deadline_reached,
                     result.console_error != 0 ? result.console_error : summary_error,
@@ -106,8 +121,11 @@ int several_runs(const solve_options& options, const solve_instance& instance,
   if (results.empty()) return report_ending(options, ending);  // interrupted before any run
   const size_t best = statistics_of(results).best;
   write_best_solution(options, results[best], instance.integral_distances);
+  const int json_error = write_run_json(options, instance, base, results, request.runs.first);
   ending.console_error =
-      print_summary(runs_summary(instance, request, results, options.best_known));
+      options.json_file == "-"
+          ? json_error
+          : print_summary(runs_summary(instance, request, results, options.best_known));
   for (const solve_run_result& r : results)
     ending.deadline_reached = ending.deadline_reached || r.deadline_reached;
   ending.excess = results[best].excess;
