@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "bench_state.h"
-#include "solve/search/neighbour_lists.h"
+#include "solve/routes/neighbour_lists.h"
 #include "solve/search/route_method.h"
 #include "solve/search/route_search.h"
 
@@ -33,7 +33,7 @@ const engine_input& input_of(int32_t n) {
     input = std::make_unique<engine_input>();
     input->s = generate_bench_state(n);
     input->instance = {n, input->s.dist(), input->s.demand.data(), input->s.capacity};
-    input->neighbours = make_neighbour_lists(input->instance, default_neighbours);
+    input->neighbours = make_neighbour_lists(input->instance, default_granular);
   }
   return *input;
 }

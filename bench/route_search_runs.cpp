@@ -2,7 +2,8 @@
 // the route search on a VRPLIB file, one line of results on standard output
 // (distance, gap to BKS, iterations and moves per second, time to best).
 // Keys: round=none, k=K (granular), iterations=N, start=savings, and the
-// tuned parameters removed=, string=, blink=, t0=, t1=, target=, period=.
+// tuned parameters removed=, string=, blink=, t0=, t1=, target=, period=, whole=1 (wake whole
+// routes).
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -27,7 +28,7 @@ int main(int argc, char** argv) {
   settings.time_budget = std::atof(argv[2]);
   settings.seed = static_cast<uint32_t>(std::atol(argv[3]));
   const double bks = std::atof(argv[4]);
-  int32_t k = 20;
+  int32_t k = cvrp::solve::default_granular;
   bool savings = false;
   for (int a = 5; a < argc; ++a) {
     const std::string arg = argv[a];
@@ -56,6 +57,12 @@ int main(int argc, char** argv) {
       settings.feasible_target = x;
     else if (key == "period")
       settings.penalty_period = static_cast<int32_t>(x);
+    else if (key == "whole")
+      settings.wake_whole_routes = x != 0;
+    else if (key == "listers")
+      settings.wake_listers = x != 0;
+    else if (key == "swapstar")
+      settings.swap_star = x != 0;
     else {
       std::fprintf(stderr, "unknown key %s\n", key.c_str());
       return 2;

@@ -25,8 +25,24 @@ group() {  # budget, name, instances...
   shift 2
   local files=()
   for i in "$@"; do files+=("$folder/$i.vrp"); done
-  "$solver" -q --time "$budget" --runs 1-3 --jobs $((3 * $#)) --bks auto \
-    --table "$out/$name.csv" --out "$out/$name" ${extra[@]+"${extra[@]}"} "${files[@]}" > "$out/$name.txt"
+  if [ $# -gt 1 ]; then
+    "$solver" -q --time "$budget" --runs 1-3 --jobs $((3 * $#)) --bks auto \
+      --table "$out/$name.csv" --out "$out/$name" ${extra[@]+"${extra[@]}"} "${files[@]}" \
+      > "$out/$name.txt"
+    return
+  fi
+  # One instance makes no table: its line from the summary of its runs.
+  "$solver" -q --time "$budget" --runs 1-3 --jobs 3 --bks auto --out "$out/$name" \
+    ${extra[@]+"${extra[@]}"} "${files[@]}" > "$out/$name.txt"
+  awk -v name="$1" '
+    /^best objective:/ { best = $3 } /^mean objective:/ { mean = $3 }
+    /^time to best:/ { to_best = $4 }
+    /^feasible:/ { feasible = ($2 == "yes,") ? "3" : "?" }
+    /^gap:/ { gsub(/[%,]/, ""); gap = $5 }
+    /^ +[0-9]+ +[0-9]+ / { seconds += $6; runs++ }
+    END { printf "instance,customers,bks,runs,feasible,best,mean,worst,gap_best_pct,gap_mean_pct,gap_worst_pct,mean_time_to_best_s,mean_seconds\n"
+          printf "%s,,,%d,%s,%s,%s,,,%s,,%s,%.3f\n", name, runs, feasible, best, mean, gap, to_best, seconds / runs }' \
+    "$out/$name.txt" > "$out/$name.csv"
 }
 group 60 g60 X-n101-k25 X-n157-k13 X-n200-k36 &
 group 120 g120 X-n439-k37 X-n670-k130 &

@@ -412,7 +412,7 @@ void apply_choices(const command_line& c, solve_options& o) {
     o.penalty = static_cast<int32_t>(std::stol(c.penalty));
 }
 
-// Files drawn from the runs: --table, --svg.
+// Files drawn from the runs: --table, --svg, --json.
 void add_tables_and_pictures(command_line& c, solve_options& o) {
   c.app
       .add_option("--table", o.table_file,
@@ -426,6 +426,18 @@ void add_tables_and_pictures(command_line& c, solve_options& o) {
                   "with coordinates) and PREFIX-progress.svg (the best objective over the run "
                   "time, one line per run)")
       ->option_text("PREFIX");
+  c.app
+      .add_option("--json", o.json_file,
+                  "Also write the run, the runs or the table of the instances as JSON to FILE "
+                  "(-: standard output, in place of the summary or the table; one run needs "
+                  "--quiet there)")
+      ->option_text("FILE|-");
+}
+
+// Standard output holds the console lines of one run that is not quiet.
+void check_tables_and_pictures(const command_line& c, const solve_options& o) {
+  if (o.json_file == "-" && !o.quiet && c.runs_option->count() == 0)
+    throw CLI::ValidationError("--json - needs --quiet: the console lines are on standard output");
 }
 
 }  // namespace
@@ -449,6 +461,7 @@ int parse_command_line(int argc, const char* const* argv, solve_options& options
     options.instance = options.instances.front();
     check_several_instances(c, options);
     check_instance_settings(c, options);
+    check_tables_and_pictures(c, options);
   } catch (const CLI::ParseError& e) {
     const int status = c.app.exit(e);
     return status == 0 ? 0 : usage_error_status;

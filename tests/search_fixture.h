@@ -10,8 +10,8 @@
 #include <random>
 #include <vector>
 
-#include "solve/search/routes.h"
-#include "solve/search/search_instance.h"
+#include "solve/routes/routes.h"
+#include "solve/routes/search_instance.h"
 
 // An instance that owns its arrays: points in a 100 x 100 square, distances
 // Euclidean (rounded to integers when `integral`, so every sum of them is

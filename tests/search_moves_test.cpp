@@ -7,15 +7,16 @@
 #include <string>
 
 #include "search_fixture.h"
-#include "solve/search/local_search.h"
-#include "solve/search/moves.h"
+#include "solve/routes/local_search.h"
+#include "solve/routes/moves.h"
+#include "solve/routes/swap_star_moves.h"
 
 using namespace cvrp;
 using namespace cvrp::solve;
 
 namespace {
 
-enum family { relocate, swap, two_opt, to_empty };
+enum family { relocate, swap, two_opt, to_empty, swap_star };
 
 // Every move of family f for u and v (v unused for to_empty: every empty route).
 std::vector<move_plan> moves_of(const search_instance& inst, const solution& s, double weight,
@@ -27,6 +28,12 @@ std::vector<move_plan> moves_of(const search_instance& inst, const solution& s, 
     case relocate: try_relocates(scan, u, v); break;
     case swap: try_swaps(scan, u, v); break;
     case two_opt: try_two_opts(scan, u, v); break;
+    case swap_star:
+      if (s.route_of[u] != s.route_of[v]) {
+        try_swap_star(scan, u, v, cheapest_gaps(inst, s.routes[s.route_of[v]], u),
+                      cheapest_gaps(inst, s.routes[s.route_of[u]], v));
+      }
+      break;
     case to_empty:
       for (size_t r = 0; r < s.routes.size(); ++r) {
         if (s.routes[r].size() == 0) try_relocates_to_empty(scan, u, static_cast<int32_t>(r));
@@ -84,7 +91,7 @@ TEST(SearchMoves, DeltasMatchRecomputedRoutes) {
     for (int32_t u = 1; u <= c.n; ++u) {
       for (int32_t v = 1; v <= c.n; ++v) {
         if (v == u) continue;
-        for (family fam : {relocate, swap, two_opt, to_empty}) {
+        for (family fam : {relocate, swap, two_opt, to_empty, swap_star}) {
           if (fam == to_empty && v != (u == 1 ? 2 : 1)) continue;  // once per u
           for (const move_plan& m : moves_of(inst, s, weight, fam, u, v)) {
             solution after = s;
@@ -134,7 +141,7 @@ TEST(SearchMoves, DescentEndsAtALocalOptimum) {
     for (int32_t u = 1; u <= inst.n; ++u) {
       for (int32_t v = 1; v <= inst.n; ++v) {
         if (v == u) continue;
-        for (family fam : {relocate, swap, two_opt, to_empty}) {
+        for (family fam : {relocate, swap, two_opt, to_empty, swap_star}) {
           for (const move_plan& m : moves_of(inst, s, weight, fam, u, v)) {
             EXPECT_GE(m.delta, 0) << "family " << fam << " u " << u << " v " << v;
           }

@@ -55,12 +55,12 @@ TEST(SearchRun, RuinAndRecreateKeepEveryCustomerOnce) {
     int64_t clock = 0;
     for (int32_t round = 0; round < 300; ++round) {
       const solution before = s;
-      std::vector<int32_t> removed;
-      ruin_strings(inst, nb, s, 6, 5, rng, clock, removed);
+      std::vector<int32_t> removed, touched;
+      ruin_strings(inst, nb, s, 0, 6, 5, rng, clock, removed, touched);
       ASSERT_FALSE(removed.empty());
       for (const int32_t c : removed) EXPECT_EQ(s.route_of[c], -1);
       order_for_insertion(inst, removed, rng);
-      recreate_greedy(inst, nb, s, removed, 3.0, 0.3, rng, clock);
+      recreate_greedy(inst, nb, s, removed, 3.0, 0.3, rng, clock, touched);
       expect_consistent(inst, s);
       for (size_t r = 0; r < s.routes.size(); ++r) {
         if (!s.is_dirty[r]) {

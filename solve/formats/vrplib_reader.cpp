@@ -251,21 +251,11 @@ void finish(vrplib_tokens& t, file_contents& f, distance_rounding rounding, vrpl
     fail_at(f.weights_line, "EDGE_WEIGHT_SECTION given, but EDGE_WEIGHT_TYPE is " + f.weight_type);
 
   const auto d = static_cast<size_t>(f.dimension);
-  if (computed) {
-    f.dist.assign(d * d, 0.0f);
-    // Computed distances are symmetric: each pair once, set both ways.
-    for (size_t a = 0; a < d; ++a)
-      for (size_t b = a + 1; b < d; ++b) {
-        const float w = computed_distance(f.weight_type, rounding, f.coord_x[a], f.coord_y[a],
-                                          f.coord_x[b], f.coord_y[b]);
-        // Coordinates that each fit can still lie too far apart for a float.
-        if (!std::isfinite(w))
-          fail_at(f.coords_line, "NODE_COORD_SECTION: the distance between nodes " +
-                                     std::to_string(a + 1) + " and " + std::to_string(b + 1) +
-                                     " does not fit in single precision");
-        f.dist[a * d + b] = f.dist[b * d + a] = w;
-      }
-  }
+  if (computed)
+    if (const auto far = compute_distances(f.weight_type, rounding, f.coord_x, f.coord_y, f.dist))
+      fail_at(f.coords_line,
+              "NODE_COORD_SECTION: the distance between nodes " + std::to_string(far->first + 1) +
+                  " and " + std::to_string(far->second + 1) + " does not fit in single precision");
   // Depot first: within each row, then the rows themselves.
   for (size_t a = 0; a < d; ++a)
     std::rotate(f.dist.begin() + a * d, f.dist.begin() + a * d + f.depot,

@@ -114,6 +114,23 @@ float computed_distance(const std::string& type, distance_rounding rounding, dou
   return static_cast<float>(std::floor(d + 0.5));
 }
 
+std::optional<std::pair<size_t, size_t>> compute_distances(const std::string& type,
+                                                           distance_rounding rounding,
+                                                           const std::vector<double>& x,
+                                                           const std::vector<double>& y,
+                                                           std::vector<float>& dist) {
+  const size_t d = x.size();
+  dist.assign(d * d, 0.0f);
+  for (size_t a = 0; a < d; ++a)
+    for (size_t b = a + 1; b < d; ++b) {
+      const float w = computed_distance(type, rounding, x[a], y[a], x[b], y[b]);
+      // Coordinates that each fit can still lie too far apart for a float.
+      if (!std::isfinite(w)) return std::make_pair(a, b);
+      dist[a * d + b] = dist[b * d + a] = w;
+    }
+  return std::nullopt;
+}
+
 std::string distance_rule_words(const std::string& type, const std::string& format,
                                 distance_rounding rounding) {
   if (!is_computed_weight_type(type)) return type + " " + format + " weights as given";

@@ -5,7 +5,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "solve/formats/vrplib_types.h"
 
@@ -40,6 +43,17 @@ bool is_computed_weight_type(const std::string& type);
 // real distance before their integer step.
 float computed_distance(const std::string& type, distance_rounding rounding, double xa, double ya,
                         double xb, double yb);
+
+// The distances of `type` between every two of the points (x[a], y[a]), by
+// computed_distance: row-major, points^2 entries, each pair computed once
+// and set both ways, 0 on the diagonal.  Returns the first pair (a, b),
+// a < b, whose distance does not fit in single precision (`dist` is then
+// unfinished); none when every one fits.
+std::optional<std::pair<size_t, size_t>> compute_distances(const std::string& type,
+                                                           distance_rounding rounding,
+                                                           const std::vector<double>& x,
+                                                           const std::vector<double>& y,
+                                                           std::vector<float>& dist);
 
 // Words for the summary: how the distances of `type` come about.
 std::string distance_rule_words(const std::string& type, const std::string& format,

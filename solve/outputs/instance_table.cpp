@@ -8,33 +8,6 @@ namespace cvrp::solve {
 
 namespace {
 
-struct averages {
-  int32_t runs = 0, feasible = 0;
-  int32_t with_gap = 0;
-  double best_gap = 0, mean_gap = 0, worst_gap = 0, to_best = 0, seconds = 0;
-};
-
-averages averages_of(const std::vector<instance_row>& rows) {
-  averages a;
-  for (const instance_row& r : rows) {
-    a.runs += r.runs;
-    a.feasible += r.feasible;
-    a.to_best += r.mean_to_best / static_cast<double>(rows.size());
-    a.seconds += r.mean_seconds / static_cast<double>(rows.size());
-    if (!r.best_known) continue;
-    ++a.with_gap;
-    a.best_gap += gap_to(r.best, *r.best_known);
-    a.mean_gap += gap_to(r.mean, *r.best_known);
-    a.worst_gap += gap_to(r.worst, *r.best_known);
-  }
-  if (a.with_gap > 0) {
-    a.best_gap /= a.with_gap;
-    a.mean_gap /= a.with_gap;
-    a.worst_gap /= a.with_gap;
-  }
-  return a;
-}
-
 std::string format(const char* f, double x) {
   char text[64];
   std::snprintf(text, sizeof text, f, x);
@@ -58,6 +31,27 @@ std::string format(const char* f, double x) {
 std::string ratio(int32_t a, int32_t b) { return std::to_string(a) + "/" + std::to_string(b); }
 
 }  // namespace
+
+table_averages averages_of(const std::vector<instance_row>& rows) {
+  table_averages a;
+  for (const instance_row& r : rows) {
+    a.runs += r.runs;
+    a.feasible += r.feasible;
+    a.to_best += r.mean_to_best / static_cast<double>(rows.size());
+    a.seconds += r.mean_seconds / static_cast<double>(rows.size());
+    if (!r.best_known) continue;
+    ++a.with_gap;
+    a.best_gap += gap_to(r.best, *r.best_known);
+    a.mean_gap += gap_to(r.mean, *r.best_known);
+    a.worst_gap += gap_to(r.worst, *r.best_known);
+  }
+  if (a.with_gap > 0) {
+    a.best_gap /= a.with_gap;
+    a.mean_gap /= a.with_gap;
+    a.worst_gap /= a.with_gap;
+  }
+  return a;
+}
 
 double gap_to(double distance, double best_known) {
   return (distance - best_known) / best_known * 100.0;
@@ -104,7 +98,7 @@ std::string instance_table_text(const std::vector<instance_row>& rows) {
                     gap(r.best, r.best_known).c_str(), gap(r.mean, r.best_known).c_str(),
                     gap(r.worst, r.best_known).c_str(), r.mean_to_best, r.mean_seconds);
   }
-  const averages a = averages_of(rows);
+  const table_averages a = averages_of(rows);
   const auto mean_gap = [&](double g) {
     return a.with_gap > 0 ? format("%.2f%%", g) : std::string("-");
   };
@@ -138,7 +132,7 @@ std::string instance_table_csv(const std::vector<instance_row>& rows) {
             gap(r.worst, r.best_known) + "," + format("%.3f", r.mean_to_best) + "," +
             format("%.3f", r.mean_seconds) + "\n";
   }
-  const averages a = averages_of(rows);
+  const table_averages a = averages_of(rows);
   const auto mean_gap = [&](double g) {
     return a.with_gap > 0 ? format("%.4f", g) : std::string();
   };

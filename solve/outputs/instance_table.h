@@ -31,6 +31,16 @@ instance_row row_of(const std::string& instance, int32_t customers,
 // The gap of a distance to the best known value, in percent.
 double gap_to(double distance, double best_known);
 
+// The table's last line: the runs and feasible runs of all, each gap's mean
+// over the instances that have a best known value (with_gap of them), and
+// the mean times.
+struct table_averages {
+  int32_t runs = 0, feasible = 0;
+  int32_t with_gap = 0;
+  double best_gap = 0, mean_gap = 0, worst_gap = 0, to_best = 0, seconds = 0;
+};
+table_averages averages_of(const std::vector<instance_row>& rows);
+
 // The table with a header line and a last line "average": the mean of each
 // gap over the instances that have a best known value, the feasible runs of
 // all, and the mean times; an instance without one says "none".

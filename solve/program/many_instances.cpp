@@ -17,6 +17,7 @@
 #include "solve/formats/sol_file.h"
 #include "solve/formats/text_file.h"
 #include "solve/outputs/instance_table.h"
+#include "solve/outputs/json_output.h"
 #include "solve/outputs/run_ending.h"
 #include "solve/outputs/summary.h"
 #include "solve/program/output_paths.h"
@@ -118,6 +119,8 @@ int solve_many_instances(const solve_options& options, const std::atomic<bool>* 
     // Fails before the runs, not after them, when the table could not be written.
     check_text_file_writable(options.table_file);
   }
+  if (!options.json_file.empty() && options.json_file != "-")
+    check_text_file_writable(options.json_file);
   check_no_input_is_written(options);
   const std::vector<std::string> folders = instance_folders(options.instances, options.out_folder);
   std::vector<instance_job> jobs(options.instances.size());
@@ -148,16 +151,20 @@ int solve_many_instances(const solve_options& options, const std::atomic<bool>* 
   // After an interrupt or a failure, the runs that ended with a solution;
   // an instance none of whose runs did has no line.
   std::vector<instance_row> rows;
+  std::vector<std::vector<solve_run_result>> done_of(jobs.size());
+  std::vector<json_instance> documents;
   std::vector<std::pair<std::string, std::string>> best_solutions;  // path, text
   run_ending ending;
   ending.failure = outcome.failure.value_or("");
   const size_t per_instance = static_cast<size_t>(options.runs->last - options.runs->first + 1);
   for (size_t j = 0; j < jobs.size(); ++j) {
     const instance_job& job = jobs[j];
-    std::vector<solve_run_result> done;
+    std::vector<solve_run_result>& done = done_of[j];
     for (size_t i = j * per_instance; i < (j + 1) * per_instance; ++i)
       if (outcome.finished[i]) done.push_back(std::move(outcome.results[i]));
     if (done.empty()) continue;
+    documents.push_back(
+        {&job.instance, &job.request, job.best_known, options.runs->first, options.jobs, &done});
     const solve_run_result& best = done[statistics_of(done).best];
     best_solutions.emplace_back(
         job.folder + "/best.sol",
@@ -171,12 +178,17 @@ int solve_many_instances(const solve_options& options, const std::atomic<bool>* 
   }
   if (interrupted(interrupt)) ending.interrupt_signal = interrupt_signal();
   ending.no_run = rows.empty();
-  // Standard output first, then the files: one that fails loses no other.
-  if (!rows.empty() && std::fputs(instance_table_text(rows).c_str(), stdout) < 0)
+  // Standard output first (the table, or the JSON there), then the files:
+  // one that fails loses no other.
+  if (options.json_file == "-")
+    ending.console_error = write_json(options.json_file, table_json(documents, rows));
+  else if (!rows.empty() && std::fputs(instance_table_text(rows).c_str(), stdout) < 0)
     ending.console_error = errno != 0 ? errno : EIO;
   for (const auto& [path, text] : best_solutions) write_or_note(path, text, ending);
   if (!options.table_file.empty())
     write_or_note(options.table_file, instance_table_csv(rows), ending);
+  if (!options.json_file.empty() && options.json_file != "-")
+    write_or_note(options.json_file, table_json(documents, rows), ending);
   return report_ending(options, ending);
 }
 

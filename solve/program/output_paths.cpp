@@ -60,6 +60,7 @@ void check_no_input_is_written(const solve_options& options) {
   const std::vector<std::string> inputs = inputs_of(options);
   refuse_input(options.sol_file, inputs);
   refuse_input(options.table_file, inputs);
+  refuse_input(options.json_file, inputs);
 }
 
 output_lock::output_lock(const std::string& out_folder) {
@@ -87,6 +88,8 @@ void check_output_paths(const solve_options& options) {
                       std::string("the output folder cannot be written: ") + std::strerror(errno));
   check_no_input_is_written(options);
   if (!options.sol_file.empty()) check_text_file_writable(options.sol_file);
+  if (!options.json_file.empty() && options.json_file != "-")
+    check_text_file_writable(options.json_file);
   if (!options.svg_prefix.empty())
     check_writable_folder(options.svg_prefix, progress_path(options.svg_prefix));
 }

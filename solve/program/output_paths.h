@@ -12,7 +12,7 @@ namespace cvrp::solve {
 // that it can be written, that --sol names no folder and that the folders
 // of --sol and --svg can be written.  Throws a run_failure naming the path
 // and the reason.
-// Also refuses an output (--sol, --table) that is one of the inputs (the
+// Also refuses an output (--sol, --table, --json) that is one of the inputs (the
 // instance or instances, their .dat files, --initial).
 void check_output_paths(const solve_options& options);
 

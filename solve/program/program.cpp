@@ -14,6 +14,7 @@
 #include "solve/formats/best_known.h"
 #include "solve/formats/sol_file.h"
 #include "solve/formats/text_file.h"
+#include "solve/outputs/json_output.h"
 #include "solve/outputs/run_ending.h"
 #include "solve/outputs/summary.h"
 #include "solve/pictures/pictures.h"
@@ -45,6 +46,38 @@ int print_summary(const std::string& text) {
   return std::fputs(text.c_str(), stdout) < 0 ? (errno != 0 ? errno : EIO) : 0;
 }
 
+// --json, when asked for: the errno of a failed write to standard output, or 0.
+int write_run_json(const solve_options& options, const solve_instance& instance,
+                   const solve_run_request& request, const std::vector<solve_run_result>& results,
+                   std::optional<int32_t> first_run) {
+  if (options.json_file.empty()) return 0;
+  json_instance document{&instance, &request,     options.best_known,
+                         first_run, options.jobs, &results};
+  if (!first_run && !request.seed) document.first_run = request.run;
+  return write_json(options.json_file, instance_json(document));
+}
+
+// --json - : the errno of a failed write to standard output, or 0.
+int json_to_standard_output(const solve_options& options, const solve_instance& instance,
+                            const solve_run_request& request,
+                            const std::vector<solve_run_result>& results,
+                            std::optional<int32_t> first_run) {
+  return options.json_file == "-" ? write_run_json(options, instance, request, results, first_run)
+                                  : 0;
+}
+
+// --json FILE: a failure is added to the ending, after the other outputs.
+void json_to_file(const solve_options& options, const solve_instance& instance,
+                  const solve_run_request& request, const std::vector<solve_run_result>& results,
+                  std::optional<int32_t> first_run, run_ending& ending) {
+  if (options.json_file.empty() || options.json_file == "-") return;
+  try {
+    write_run_json(options, instance, request, results, first_run);
+  } catch (const run_failure& e) {
+    add_failure(ending, e.what());
+  }
+}
+
 int one_run(const solve_options& options, const solve_instance& instance,
             solve_run_request request) {
   run_context out;
@@ -63,11 +96,15 @@ int one_run(const solve_options& options, const solve_instance& instance,
   const solve_run_result result = perform_solve_run(instance, request);
   display.reset();
 
-  // Standard output first: a --sol that cannot be written loses no summary.
-  const int summary_error =
-      options.quiet ? print_summary(solve_summary(instance, request, result, options.best_known))
-                    : 0;
+  // Standard output first (the summary, or the JSON there), then the
+  // files: a --sol or --json file that cannot be written loses no other.
+  const std::vector<solve_run_result> results{result};
   run_ending ending;
+  const int json_error = json_to_standard_output(options, instance, request, results, std::nullopt);
+  const int summary_error =
+      options.quiet && options.json_file != "-"
+          ? print_summary(solve_summary(instance, request, result, options.best_known))
+          : json_error;
   ending.interrupt_signal = interrupt_signal();
   ending.deadline_reached = result.deadline_reached;
   ending.console_error = result.console_error != 0 ? result.console_error : summary_error;
@@ -75,6 +112,7 @@ int one_run(const solve_options& options, const solve_instance& instance,
   ending.routes = result.outcome.routes;
   ending.failure = result.file_failure;
   write_best_solution(options, result, instance.integral_distances, ending);
+  json_to_file(options, instance, request, results, std::nullopt, ending);
   if (!options.svg_prefix.empty()) {
     std::fflush(stdout);
     const std::vector<pictured_run> runs{
@@ -109,10 +147,16 @@ int several_runs(const solve_options& options, const solve_instance& instance,
   ending.no_run = results.empty();
   if (results.empty()) return report_ending(options, ending);  // no run ended with a solution
   const size_t best = statistics_of(results).best;
-  // Standard output first: a --sol that cannot be written loses no summary.
+  // Standard output first (the summary, or the JSON there), then the
+  // files: a --sol or --json file that cannot be written loses no other.
+  const int json_error =
+      json_to_standard_output(options, instance, base, results, request.runs.first);
   ending.console_error =
-      print_summary(runs_summary(instance, request, results, options.best_known));
+      options.json_file == "-"
+          ? json_error
+          : print_summary(runs_summary(instance, request, results, options.best_known));
   write_best_solution(options, results[best], instance.integral_distances, ending);
+  json_to_file(options, instance, base, results, request.runs.first, ending);
   for (const solve_run_result& r : results)
     ending.deadline_reached = ending.deadline_reached || r.deadline_reached;
   ending.excess = results[best].excess;

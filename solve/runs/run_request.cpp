@@ -113,7 +113,7 @@ solve_run_request request_from(const solve_options& options, const solve_instanc
     const search_instance view{instance.n, instance.rows.data(), instance.demand.data(),
                                instance.capacity};
     r.search.neighbours = std::make_shared<const neighbour_lists>(
-        make_neighbour_lists(view, options.granular > 0 ? options.granular : default_neighbours));
+        make_neighbour_lists(view, options.granular > 0 ? options.granular : default_granular));
     r.search.max_iterations = options.max_iterations;
     r.search.from_start = !r.initial.empty();
   }

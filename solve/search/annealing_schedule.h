@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "solve/search/random_source.h"
+#include "solve/routes/random_source.h"
 
 namespace cvrp::solve {
 

@@ -48,7 +48,7 @@ void order_for_insertion(const search_instance& inst, std::vector<int32_t>& cust
 
 void recreate_greedy(const search_instance& inst, const neighbour_lists& nb, solution& s,
                      const std::vector<int32_t>& customers, double weight, double blink_rate,
-                     random_source& rng, int64_t& clock) {
+                     random_source& rng, int64_t& clock, std::vector<int32_t>& touched) {
   std::vector<int32_t> nodes;
   const int32_t routes = static_cast<int32_t>(s.routes.size());
   for (const int32_t c : customers) {
@@ -68,15 +68,21 @@ void recreate_greedy(const search_instance& inst, const neighbour_lists& nb, sol
       }
     }
     if (best.r < 0 || best.overloads) {
-      // Nothing near fits: every place of every route, the blinks kept.
+      // Nothing near fits: every place of every route with room for c, the
+      // blinks kept (a route without room cannot beat an overloading place
+      // near c by much, and scanning them all costs O(n) a customer).
       for (int32_t r = 0; r < routes; ++r) {
-        const int32_t size = s.routes[r].size();
-        for (int32_t p = 0; p <= size; ++p) {
-          if (rng.unit() >= blink_rate || best.r < 0) try_place(inst, s, c, r, p, weight, best);
+        const route_data& rd = s.routes[r];
+        if (best.r >= 0 && rd.total_load() + inst.demand[c] > inst.capacity) continue;
+        for (int32_t p = 0; p <= rd.size(); ++p) {
+          if (best.r < 0 || rng.unit() >= blink_rate) try_place(inst, s, c, r, p, weight, best);
         }
       }
     }
     const route_data& rd = s.routes[best.r];
+    touched.push_back(c);
+    if (rd.node[best.p] != 0) touched.push_back(rd.node[best.p]);
+    if (rd.node[best.p + 1] != 0) touched.push_back(rd.node[best.p + 1]);
     nodes.assign(rd.node.begin() + 1, rd.node.begin() + 1 + best.p);
     nodes.push_back(c);
     nodes.insert(nodes.end(), rd.node.begin() + 1 + best.p, rd.node.end() - 1);

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "solve/search/neighbour_lists.h"
-#include "solve/search/random_source.h"
-#include "solve/search/routes.h"
+#include "solve/routes/neighbour_lists.h"
+#include "solve/routes/random_source.h"
+#include "solve/routes/routes.h"
 
 namespace cvrp::solve {
 
@@ -21,8 +21,9 @@ void order_for_insertion(const search_instance& inst, std::vector<int32_t>& cust
 // by distance + weight x overload: first among the places beside its
 // neighbours and an empty route; only when the best of those overloads a
 // route, among every place of every route.  Changed routes take ++clock.
+// Each customer inserted and its two new neighbours are appended to `touched`.
 void recreate_greedy(const search_instance& inst, const neighbour_lists& nb, solution& s,
                      const std::vector<int32_t>& customers, double weight, double blink_rate,
-                     random_source& rng, int64_t& clock);
+                     random_source& rng, int64_t& clock, std::vector<int32_t>& touched);
 
 }  // namespace cvrp::solve

@@ -9,13 +9,9 @@
 
 #include "data/run_context.h"
 #include "driver/settings.h"
-#include "solve/search/neighbour_lists.h"
+#include "solve/routes/neighbour_lists.h"
 
 namespace cvrp::solve {
-
-// Each customer's nearest neighbours that the moves may join it to, when
-// --granular does not say.
-constexpr int32_t default_neighbours = 30;
 
 // How a run uses the route search, beyond its settings.
 struct route_method {

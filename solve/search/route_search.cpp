@@ -7,9 +7,10 @@
 #include <chrono>
 #include <limits>
 
+#include "solve/routes/local_search.h"
 #include "solve/search/annealing_schedule.h"
-#include "solve/search/local_search.h"
 #include "solve/search/recreate.h"
+#include "solve/search/repair.h"
 #include "solve/search/ruin.h"
 
 namespace cvrp::solve {
@@ -58,6 +59,23 @@ double first_weight(const search_instance& inst) {
   return demand > 0 ? std::max(1e-3, trips / std::max(1.0, demand)) : 1.0;
 }
 
+// Where the ruin starts: while some route is overloaded, half the time a
+// customer of one of them, so the strings cut there can go where room is;
+// else 0 (a customer drawn by the ruin).
+int32_t ruin_seed(const search_instance& inst, const solution& s, random_source& rng) {
+  if (rng.unit() < 0.5) return 0;
+  int32_t overloaded = 0, chosen = -1;
+  for (size_t r = 0; r < s.routes.size(); ++r) {
+    // One pass, each overloaded route kept with chance 1 / (its rank): a uniform choice.
+    if (s.routes[r].total_load() > inst.capacity && rng.below(++overloaded) == 0) {
+      chosen = static_cast<int32_t>(r);
+    }
+  }
+  if (chosen < 0) return 0;
+  const route_data& rd = s.routes[chosen];
+  return rd.node[1 + rng.below(rd.size())];
+}
+
 }  // namespace
 
 search_outcome route_search(const search_instance& inst, const neighbour_lists& nb,
@@ -83,13 +101,16 @@ search_outcome route_search(const search_instance& inst, const neighbour_lists& 
   penalty.target = settings.feasible_target;
   penalty.period = std::max(1, settings.penalty_period);
 
-  std::vector<int32_t> removed;
+  std::vector<int32_t> removed, touched;
+  ls.whole_routes = settings.wake_whole_routes;
+  ls.listers = settings.wake_listers;
+  ls.swap_star = settings.swap_star;
   if (initial.empty()) {
     // The start: every customer inserted greedily, biggest demands first.
     for (int32_t c = 1; c <= inst.n; ++c) removed.push_back(c);
     std::stable_sort(removed.begin(), removed.end(),
                      [&](int32_t a, int32_t b) { return inst.demand[a] > inst.demand[b]; });
-    recreate_greedy(inst, nb, current, removed, penalty.highest, 0, rng, ls.clock);
+    recreate_greedy(inst, nb, current, removed, penalty.highest, 0, rng, ls.clock, touched);
   }
   // The start and its descent keep within capacity where they can, so that
   // even a run stopped at its first checkpoint answers with a feasible plan.
@@ -116,13 +137,28 @@ search_outcome route_search(const search_instance& inst, const neighbour_lists& 
     const double t = temperature(schedule, progress);
 
     removed.clear();
-    ruin_strings(inst, nb, candidate, settings.average_removed, settings.max_string_length, rng,
-                 ls.clock, removed);
+    touched.clear();
+    ruin_strings(inst, nb, candidate, ruin_seed(inst, candidate, rng), settings.average_removed,
+                 settings.max_string_length, rng, ls.clock, removed, touched);
     order_for_insertion(inst, removed, rng);
     recreate_greedy(inst, nb, candidate, removed, penalty.weight, settings.blink_rate, rng,
-                    ls.clock);
-    for (const int32_t r : candidate.dirty) wake_route(ls, nb, candidate, r);
+                    ls.clock, touched);
+    if (ls.whole_routes) {
+      for (const int32_t r : candidate.dirty) wake_route(ls, nb, candidate, r);
+    } else {
+      for (const int32_t c : touched) wake_near(ls, nb, c);
+    }
     running = descend(inst, nb, candidate, penalty.weight, ls, rng, must_stop);
+    if (running && !best.feasible && total_overload(candidate, inst.capacity) > 0) {
+      // While nothing feasible is known, the overload the descent left: moves
+      // to far routes with room, then a descent from what they changed.  (Not
+      // later: it costs O(n) a customer, and the search may cross overload.)
+      touched.clear();
+      if (repair_overload(inst, candidate, ls.clock, touched) > 0) {
+        for (const int32_t c : touched) wake_near(ls, nb, c);
+        running = descend(inst, nb, candidate, penalty.weight, ls, rng, must_stop);
+      }
+    }
     ++out.iterations;
     ++out.descents;
     if (callbacks.iteration_done) callbacks.iteration_done(out.iterations);
@@ -130,6 +166,8 @@ search_outcome route_search(const search_instance& inst, const neighbour_lists& 
     const double length = total_length(candidate);
     const int64_t overload = total_overload(candidate, inst.capacity);
     note(best, candidate, length, overload, settings, routes, elapsed(), callbacks);
+    // Until something feasible is found, feasibility is all the target.
+    penalty.target = best.feasible ? settings.feasible_target : 1.0;
     record_candidate(penalty, overload == 0);
     const double cost = length + penalty.weight * static_cast<double>(overload);
     const double now = total_length(current) +

@@ -9,8 +9,8 @@
 #include <functional>
 #include <vector>
 
-#include "solve/search/neighbour_lists.h"
-#include "solve/search/search_instance.h"
+#include "solve/routes/neighbour_lists.h"
+#include "solve/routes/search_instance.h"
 
 namespace cvrp::solve {
 
@@ -19,25 +19,41 @@ struct search_settings {
   int32_t routes = 0;      // at most this many routes (>= the fewest trucks); some may stay empty
   uint32_t seed = 0;       // the run's only source of randomness
   double time_budget = 0;  // seconds: the schedule's horizon and the run's end (max_iterations 0)
-  int64_t max_iterations =
-      0;  // > 0: ruin-and-recreate iterations; the run is then machine-independent
-  int32_t penalty_weight =
-      1000;  // objective weight per unit of overload, to rank infeasible answers
+  // > 0: ruin-and-recreate iterations bound the run and its schedule instead
+  // of the time, and the run is the same on any machine.
+  int64_t max_iterations = 0;
+  // Objective weight per unit of overload, to rank infeasible answers when
+  // nothing feasible was found (the search's own weight adapts, see below).
+  int32_t penalty_weight = 1000;
 
-  // Ruin: about `average_removed` customers a time, in strings of at most
-  // `max_string_length` consecutive customers (scaled down to short routes).
-  double average_removed = 10;
+  // The tuned parameters (X instances of 100 to 1000 customers, 30-60 s):
+  // Ruin: about `average_removed` customers a time (20 beat 5, 10 and 30),
+  // in strings of at most `max_string_length` consecutive customers (scaled
+  // down to short routes).
+  double average_removed = 20;
   int32_t max_string_length = 10;
   double blink_rate = 0.01;  // chance that recreate skips a candidate position
   // Annealing: the temperature falls geometrically from start to end, both
-  // a multiple of the mean distance of a customer to its neighbours.
-  double start_temperature = 0.1;
-  double end_temperature = 0.001;
+  // multiples of the mean distance of a customer to its neighbours (2 beat
+  // 0.1, 0.5 and 5; 1 and 4 within the noise).
+  double start_temperature = 2;
+  double end_temperature = 0.02;
   // Capacity: the local search and recreate price an overload at a weight
   // that adapts, so that about `feasible_target` of the solutions after the
-  // local search are feasible; it is checked every `penalty_period` iterations.
+  // local search are feasible (all of them until one is); it is checked every
+  // `penalty_period` iterations.
   double feasible_target = 0.5;
   int32_t penalty_period = 100;
+  // After a change the descent wakes the customers at its joins (false) or
+  // every customer of the changed routes (true: a true local optimum, but a
+  // third of the iterations a second and worse gaps at 400-1000 customers).
+  bool wake_whole_routes = false;
+  // With wake_whole_routes false: also wake the customers whose neighbour
+  // lists hold a join (measured: half the iterations, worse gaps).
+  bool wake_listers = false;
+  // The descent also tries SWAP* (measured: 1001 customers at 30 s, 1.08%
+  // against 1.39-1.53% without, at 30% fewer iterations a second).
+  bool swap_star = true;
 };
 
 // How the run reports and is stopped; every member may be empty.

@@ -4,9 +4,9 @@
 
 namespace cvrp::solve {
 
-void ruin_strings(const search_instance& inst, const neighbour_lists& nb, solution& s,
+void ruin_strings(const search_instance& inst, const neighbour_lists& nb, solution& s, int32_t seed,
                   double average_removed, int32_t max_string_length, random_source& rng,
-                  int64_t& clock, std::vector<int32_t>& removed) {
+                  int64_t& clock, std::vector<int32_t>& removed, std::vector<int32_t>& touched) {
   const int32_t n = inst.n;
   int32_t used = 0;
   for (const route_data& r : s.routes) used += r.size() > 0 ? 1 : 0;
@@ -20,7 +20,7 @@ void ruin_strings(const search_instance& inst, const neighbour_lists& nb, soluti
 
   std::vector<int32_t> ruined;  // routes already cut, at most `strings`
   std::vector<int32_t> kept;
-  const int32_t seed = 1 + rng.below(n);
+  if (seed == 0) seed = 1 + rng.below(n);
   for (int32_t q = -1; q < nb.k && static_cast<int32_t>(ruined.size()) < strings; ++q) {
     const int32_t c = q < 0 ? seed : nb.of(seed)[q];
     const int32_t r = s.route_of[c];
@@ -34,6 +34,8 @@ void ruin_strings(const search_instance& inst, const neighbour_lists& nb, soluti
     const int32_t p = s.pos_of[c];
     const int32_t first = std::max(1, p - length + 1), last = std::min(p, size - length + 1);
     const int32_t start = first + rng.below(last - first + 1);
+    if (start > 1) touched.push_back(rd.node[start - 1]);
+    if (start + length <= size) touched.push_back(rd.node[start + length]);
     kept.clear();
     for (int32_t x = 1; x <= size; ++x) {
       const int32_t node = rd.node[x];

@@ -6,18 +6,20 @@
 #include <cstdint>
 #include <vector>
 
-#include "solve/search/neighbour_lists.h"
-#include "solve/search/random_source.h"
-#include "solve/search/routes.h"
+#include "solve/routes/neighbour_lists.h"
+#include "solve/routes/random_source.h"
+#include "solve/routes/routes.h"
 
 namespace cvrp::solve {
 
-// Removes strings from s (their customers get route_of -1) and appends the
+// Removes strings from s near customer `seed` (0: one drawn at random; their
+// customers get route_of -1) and appends the
 // removed customers to `removed`; about average_removed of them, each string
 // at most max_string_length long, at most one string per route.  Changed
-// routes take stamp ++clock.
-void ruin_strings(const search_instance& inst, const neighbour_lists& nb, solution& s,
+// routes take stamp ++clock.  The customers left beside each gap are
+// appended to `touched`.
+void ruin_strings(const search_instance& inst, const neighbour_lists& nb, solution& s, int32_t seed,
                   double average_removed, int32_t max_string_length, random_source& rng,
-                  int64_t& clock, std::vector<int32_t>& removed);
+                  int64_t& clock, std::vector<int32_t>& removed, std::vector<int32_t>& touched);
 
 }  // namespace cvrp::solve

@@ -120,10 +120,15 @@ solve_instance load_instance(const solve_options& options) {
   solve_instance instance = std::filesystem::is_directory(options.instance, error)
                                 ? load_folder(options)
                                 : load_vrplib(options);
+  prepare_for_runs(instance);
+  return instance;
+}
+
+void prepare_for_runs(solve_instance& instance) {
+  point_rows(instance);
   auto distances = std::make_shared<distance_copy>();
   copy_distances(instance.rows.data(), instance.n + 1, distances.get());
   instance.fast_distances = std::move(distances);
-  return instance;
 }
 
 double route_length(const solve_instance& instance, const std::vector<int32_t>& v) {

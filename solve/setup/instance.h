@@ -41,6 +41,10 @@ struct solve_instance {
 // the line and the problem, and exit status 1.
 solve_instance load_instance(const solve_options& options);
 
+// Points `rows` into `dist` and makes `fast_distances`, once `dist`, n and
+// the demands are set: what every instance needs before its runs.
+void prepare_for_runs(solve_instance& instance);
+
 // The length of the routes of the route vector `v`: its legs' distances
 // added in double precision.  The searches' single-precision running sum
 // drifts from it by rounding (0.004 on a length of 5623), so what

@@ -31,6 +31,13 @@ const char* method_name(int32_t method) {
   }
 }
 
+std::string method_names(const std::string& separator) {
+  std::string names;
+  for (int32_t m = 1; m <= ils_method; ++m)
+    names += (names.empty() ? "" : separator) + std::string(method_name(m));
+  return names;
+}
+
 double deadline_seconds(const solve_options& options, float time_budget) {
   if (options.deadline) return *options.deadline;
   const double budget = time_budget;

@@ -62,6 +62,9 @@ struct solve_options {
   static constexpr double no_deadline = -1.0;
   std::optional<double> deadline;
   bool sol_infeasible = false;  // write --sol even for an infeasible best solution
+  // --json: the run, the runs or the table of instances as JSON to this
+  // file, "-" standard output (in place of the summary or the table); "": none.
+  std::string json_file;
 };
 
 // The deadline of each run in seconds, negative for none: --deadline, or the
@@ -88,5 +91,8 @@ std::optional<int32_t> method_number(const std::string& name);
 // "annealing", "tabu", "hybrid" or "ils" for a method number (others:
 // "annealing", as the dispatch treats them).
 const char* method_name(int32_t method);
+
+// The names of the methods, in their numbers' order, joined by `separator`.
+std::string method_names(const std::string& separator);
 
 }  // namespace cvrp::solve

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "solve/search/routes.h"
+#include "solve/routes/routes.h"
 
 namespace cvrp::solve {
 

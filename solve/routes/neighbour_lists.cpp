@@ -1,4 +1,4 @@
-#include "solve/search/neighbour_lists.h"
+#include "solve/routes/neighbour_lists.h"
 
 #include <algorithm>
 #include <utility>

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "solve/search/search_instance.h"
+#include "solve/routes/search_instance.h"
 
 namespace cvrp::solve {
 

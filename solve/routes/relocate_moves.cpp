@@ -1,5 +1,5 @@
 // Relocation of strings of 1 to 3 customers (Or-opt and its reversal).
-#include "solve/search/moves.h"
+#include "solve/routes/moves.h"
 
 namespace cvrp::solve {
 
@@ -11,13 +11,34 @@ constexpr int32_t longest_string = 3;
 // positions p and p + 1 of route b.
 void insert_string(move_scan& scan, int32_t a, int32_t lo, int32_t hi, bool rev, int32_t b,
                    int32_t p) {
-  const int32_t la = scan.s.routes[a].size();
+  const route_data& ra = scan.s.routes[a];
+  const int32_t la = ra.size();
   move_plan m;
   if (a != b) {
-    const int32_t lb = scan.s.routes[b].size();
+    // Between two routes, priced here from the legs and prefix sums directly
+    // (the hottest move; the plan is built only when it is kept).
+    const route_data& rb = scan.s.routes[b];
+    const int32_t lb = rb.size();
+    const search_instance& inst = scan.inst;
+    const int32_t first = rev ? ra.node[hi] : ra.node[lo], last = rev ? ra.node[lo] : ra.node[hi];
+    const double inner = rev ? ra.bwd[hi] - ra.bwd[lo] : ra.fwd[hi] - ra.fwd[lo];
+    const int32_t load = ra.load[hi] - ra.load[lo - 1];
+    const int32_t x = rb.node[p], y = rb.node[p + 1];
+    const int32_t q = inst.capacity;
+    const double w = scan.weight;
+    const double delta =
+        leg(inst, ra.node[lo - 1], ra.node[hi + 1]) - (ra.fwd[hi + 1] - ra.fwd[lo - 1]) +
+        leg(inst, x, first) + inner + leg(inst, last, y) - leg(inst, x, y) +
+        overload_cost(ra.total_load() - load, q, w) - overload_cost(ra.total_load(), q, w) +
+        overload_cost(rb.total_load() + load, q, w) - overload_cost(rb.total_load(), q, w);
+    ++scan.evaluated;
+    if (delta >= scan.best.delta && !scan.priced_moves) return;
     m.routes = 2;
     m.plan[0] = plan_of(a, {seg(a, 0, lo - 1), seg(a, hi + 1, la + 1)});
     m.plan[1] = plan_of(b, {seg(b, 0, p), seg(a, lo, hi, rev), seg(b, p + 1, lb + 1)});
+    m.delta = delta;
+    consider_priced(scan, m);
+    return;
   } else if (p < lo - 1) {
     m.routes = 1;
     m.plan[0] = plan_of(

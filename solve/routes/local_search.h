@@ -8,9 +8,10 @@
 #include <functional>
 #include <vector>
 
-#include "solve/search/neighbour_lists.h"
-#include "solve/search/random_source.h"
-#include "solve/search/routes.h"
+#include "solve/routes/neighbour_lists.h"
+#include "solve/routes/random_source.h"
+#include "solve/routes/routes.h"
+#include "solve/routes/swap_star_moves.h"
 
 namespace cvrp::solve {
 
@@ -21,6 +22,21 @@ struct local_search {
   std::vector<int64_t> looked;  // per customer: the stamp counter when last looked at
   int64_t clock = 0;            // the change counter: every route change takes the next value
   std::vector<int32_t> scratch_a, scratch_b;
+  std::vector<int32_t> gap_routes;   // SWAP*: routes whose cheapest gaps for u are known
+  std::vector<best_gaps> gap_cache;  // ... and those gaps
+  // Per customer: its cheapest gaps in one route, valid while that route
+  // keeps the stamp (a stamp names one content of a route for the whole run).
+  std::vector<int32_t> gaps_route;
+  std::vector<int64_t> gaps_stamp;
+  std::vector<best_gaps> gaps_of;
+  // true: a change wakes its routes' every customer (a true local optimum of
+  // every family); false: only the customers at the new joins (and, with
+  // `listers`, those that list them): quicker, the descent then ends where
+  // the changes settle.  The run sets both from its settings.
+  bool whole_routes = true;
+  bool listers = true;
+  bool swap_star = true;       // also try SWAP* between u's route and each neighbour's
+  std::vector<int32_t> joins;  // the customers at the joins of the move being made
   int64_t moves_evaluated = 0;
   int64_t moves_applied = 0;
 };
@@ -30,6 +46,9 @@ local_search make_local_search(int32_t n);
 
 // Wakes the customers of route r and those whose neighbour lists hold them.
 void wake_route(local_search& ls, const neighbour_lists& nb, const solution& s, int32_t r);
+
+// Wakes customer c and those whose neighbour lists hold it.
+void wake_near(local_search& ls, const neighbour_lists& nb, int32_t c);
 
 // Wakes every placed customer and forgets what was looked at.
 void wake_all(local_search& ls, const solution& s);

@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "solve/search/segments.h"
+#include "solve/routes/segments.h"
 
 namespace cvrp::solve {
 
@@ -25,6 +25,13 @@ struct move_scan {
 inline void consider(move_scan& scan, move_plan& m) {
   price_move(scan.inst, scan.s, scan.weight, m);
   ++scan.evaluated;
+  if (scan.priced_moves) scan.priced_moves->push_back(m);
+  if (m.delta < scan.best.delta) scan.best = m;
+}
+
+// Keeps m, whose delta the caller priced itself, when it is better (and
+// records it for tests).
+inline void consider_priced(move_scan& scan, const move_plan& m) {
   if (scan.priced_moves) scan.priced_moves->push_back(m);
   if (m.delta < scan.best.delta) scan.best = m;
 }

@@ -5,9 +5,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "solve/search/search_instance.h"
+#include "solve/routes/search_instance.h"
 
 namespace cvrp::solve {
+
+// The neighbours per customer that measurement chose (X instances of 400 to
+// 1000 customers at 60 s: 30 beat 20 and 40).
+constexpr int32_t default_granular = 30;
 
 // Built once per instance and shared read-only by all runs: O(n k) memory.
 struct neighbour_lists {

@@ -1,4 +1,4 @@
-#include "solve/search/routes.h"
+#include "solve/routes/routes.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "solve/search/segments.h"
+#include "solve/routes/segments.h"
 
 namespace cvrp::solve {
 

@@ -1,8 +1,8 @@
-#include "solve/search/local_search.h"
+#include "solve/routes/local_search.h"
 
 #include <algorithm>
 
-#include "solve/search/moves.h"
+#include "solve/routes/moves.h"
 
 namespace cvrp::solve {
 
@@ -39,16 +39,21 @@ local_search make_local_search(int32_t n) {
   local_search ls;
   ls.awake.assign(static_cast<size_t>(n + 1), 0);
   ls.looked.assign(static_cast<size_t>(n + 1), -1);
+  ls.gaps_route.assign(static_cast<size_t>(n + 1), -1);
+  ls.gaps_stamp.assign(static_cast<size_t>(n + 1), -1);
+  ls.gaps_of.resize(static_cast<size_t>(n + 1));
   return ls;
+}
+
+void wake_near(local_search& ls, const neighbour_lists& nb, int32_t c) {
+  wake(ls, c);
+  if (!ls.listers && !ls.whole_routes) return;
+  for (int32_t q = nb.starts[c]; q < nb.starts[c + 1]; ++q) wake(ls, nb.listed_by[q]);
 }
 
 void wake_route(local_search& ls, const neighbour_lists& nb, const solution& s, int32_t r) {
   const route_data& rd = s.routes[r];
-  for (int32_t p = 1; p <= rd.size(); ++p) {
-    const int32_t c = rd.node[p];
-    wake(ls, c);
-    for (int32_t q = nb.starts[c]; q < nb.starts[c + 1]; ++q) wake(ls, nb.listed_by[q]);
-  }
+  for (int32_t p = 1; p <= rd.size(); ++p) wake_near(ls, nb, rd.node[p]);
 }
 
 void wake_all(local_search& ls, const solution& s) {
@@ -79,7 +84,27 @@ bool descend(const search_instance& inst, const neighbour_lists& nb, solution& s
       try_relocates(scan, u, v);
       try_swaps(scan, u, v);
       try_two_opts(scan, u, v);
+      const int32_t rv = s.route_of[v];
+      if (ls.swap_star && rv != s.route_of[u]) {
+        // u's cheapest gaps in v's route, once per route and scan of u.
+        size_t at = 0;
+        while (at < ls.gap_routes.size() && ls.gap_routes[at] != rv) ++at;
+        if (at == ls.gap_routes.size()) {
+          ls.gap_routes.push_back(rv);
+          ls.gap_cache.push_back(cheapest_gaps(inst, s.routes[rv], u));
+        }
+        // v's cheapest gaps in u's route, from the cache while that route is unchanged.
+        const int32_t ru = s.route_of[u];
+        if (ls.gaps_route[v] != ru || ls.gaps_stamp[v] != stamp_u) {
+          ls.gaps_route[v] = ru;
+          ls.gaps_stamp[v] = stamp_u;
+          ls.gaps_of[v] = cheapest_gaps(inst, s.routes[ru], v);
+        }
+        try_swap_star(scan, u, v, ls.gap_cache[at], ls.gaps_of[v]);
+      }
     }
+    ls.gap_routes.clear();
+    ls.gap_cache.clear();
     if (empty >= 0 && (stamp_u > since || s.routes[empty].stamp > since)) {
       try_relocates_to_empty(scan, u, empty);
     }
@@ -88,8 +113,27 @@ bool descend(const search_instance& inst, const neighbour_lists& nb, solution& s
     if (scan.best.delta >= improvement_threshold) continue;
 
     const move_plan m = scan.best;
+    if (!ls.whole_routes) {
+      // The ends of the pieces are the customers whose neighbours change.
+      ls.joins.clear();
+      for (int32_t p = 0; p < m.routes; ++p) {
+        for (int32_t g = 0; g < m.plan[p].count; ++g) {
+          const segment& piece = m.plan[p].part[g];
+          if (piece.lo > piece.hi) continue;
+          const route_data& rd = s.routes[piece.r];
+          ls.joins.push_back(rd.node[piece.lo]);
+          ls.joins.push_back(rd.node[piece.hi]);
+        }
+      }
+    }
     apply_move(inst, s, m, ++ls.clock, ls.scratch_a, ls.scratch_b);
-    for (int32_t p = 0; p < m.routes; ++p) wake_route(ls, nb, s, m.plan[p].r);
+    if (ls.whole_routes) {
+      for (int32_t p = 0; p < m.routes; ++p) wake_route(ls, nb, s, m.plan[p].r);
+    } else {
+      for (const int32_t c : ls.joins) {
+        if (c != 0) wake_near(ls, nb, c);
+      }
+    }
     wake(ls, u);
     // A move may fill the empty route or empty another; when an empty route
     // appears where there was none, everyone may now want to move into it.

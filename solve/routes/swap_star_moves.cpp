@@ -1,0 +1,98 @@
+#include "solve/routes/swap_star_moves.h"
+
+#include <limits>
+
+namespace cvrp::solve {
+
+namespace {
+
+constexpr double infinite = std::numeric_limits<double>::infinity();
+
+// Where a customer goes in the route it enters, and what that adds.
+struct entry {
+  double cost;
+  int32_t gap;  // -1: the place of the customer that leaves
+};
+
+// The cheapest place for c in route r once the customer at position p has
+// left: one of the cached gaps not touching p, or p's own place.
+entry cheapest_entry(const search_instance& inst, const route_data& r, int32_t p, int32_t c,
+                     const best_gaps& gaps) {
+  const int32_t a = r.node[p - 1], b = r.node[p + 1];
+  entry best{leg(inst, a, c) + leg(inst, c, b) - leg(inst, a, b), -1};
+  for (int32_t t = 0; t < 3; ++t) {
+    const int32_t g = gaps.gap[t];
+    if (g < 0) break;
+    if (g == p - 1 || g == p) continue;  // touches the leaving customer
+    if (gaps.cost[t] < best.cost) best = {gaps.cost[t], g};
+    break;  // the first gap that does not touch p is the cheapest of them
+  }
+  return best;
+}
+
+// The plan of route r losing position p and taking node x (position px of
+// route rx) at entry e.
+route_plan plan_with(int32_t r, int32_t size, int32_t p, int32_t rx, int32_t px, entry e) {
+  if (e.gap < 0) return plan_of(r, {seg(r, 0, p - 1), seg(rx, px, px), seg(r, p + 1, size + 1)});
+  if (e.gap < p - 1) {
+    return plan_of(
+        r, {seg(r, 0, e.gap), seg(rx, px, px), seg(r, e.gap + 1, p - 1), seg(r, p + 1, size + 1)});
+  }
+  return plan_of(
+      r, {seg(r, 0, p - 1), seg(r, p + 1, e.gap), seg(rx, px, px), seg(r, e.gap + 1, size + 1)});
+}
+
+}  // namespace
+
+best_gaps cheapest_gaps(const search_instance& inst, const route_data& r, int32_t c) {
+  best_gaps out{{infinite, infinite, infinite}, {-1, -1, -1}};
+  for (int32_t g = 0; g <= r.size(); ++g) {
+    const int32_t a = r.node[g], b = r.node[g + 1];
+    const double cost = leg(inst, a, c) + leg(inst, c, b) - leg(inst, a, b);
+    if (cost >= out.cost[2]) continue;
+    int32_t t = 2;
+    while (t > 0 && cost < out.cost[t - 1]) {
+      out.cost[t] = out.cost[t - 1];
+      out.gap[t] = out.gap[t - 1];
+      --t;
+    }
+    out.cost[t] = cost;
+    out.gap[t] = g;
+  }
+  return out;
+}
+
+void try_swap_star(move_scan& scan, int32_t u, int32_t v, const best_gaps& u_in_b,
+                   const best_gaps& v_in_a) {
+  const int32_t a = scan.s.route_of[u], b = scan.s.route_of[v];
+  if (a == b) return;
+  const search_instance& inst = scan.inst;
+  const route_data& ra = scan.s.routes[a];
+  const route_data& rb = scan.s.routes[b];
+  const int32_t i = scan.s.pos_of[u], j = scan.s.pos_of[v];
+  const int32_t q = inst.capacity;
+  const double w = scan.weight;
+  // The loads settle the penalty part first: a cheap bound before the scan of a.
+  const int32_t load_a = ra.total_load() - inst.demand[u] + inst.demand[v];
+  const int32_t load_b = rb.total_load() - inst.demand[v] + inst.demand[u];
+  const double penalty = overload_cost(load_a, q, w) - overload_cost(ra.total_load(), q, w) +
+                         overload_cost(load_b, q, w) - overload_cost(rb.total_load(), q, w);
+  const double out_u = leg(inst, ra.node[i - 1], ra.node[i + 1]) - leg(inst, ra.node[i - 1], u) -
+                       leg(inst, u, ra.node[i + 1]);
+  const double out_v = leg(inst, rb.node[j - 1], rb.node[j + 1]) - leg(inst, rb.node[j - 1], v) -
+                       leg(inst, v, rb.node[j + 1]);
+  const entry u_entry = cheapest_entry(inst, rb, j, u, u_in_b);
+  ++scan.evaluated;
+  const double partial = penalty + out_u + out_v + u_entry.cost;
+  const entry v_entry = cheapest_entry(inst, ra, i, v, v_in_a);
+  const double delta = partial + v_entry.cost;
+  if (delta >= scan.best.delta && !scan.priced_moves) return;
+  move_plan m;
+  m.routes = 2;
+  m.plan[0] = plan_with(a, ra.size(), i, b, j, v_entry);
+  m.plan[1] = plan_with(b, rb.size(), j, a, i, u_entry);
+  m.delta = delta;
+  consider_priced(scan, m);
+}
+
+}  // namespace cvrp::solve

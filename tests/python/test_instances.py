@@ -1,0 +1,86 @@
+"""Instances from files and from arrays: the reader's checks and messages,
+and arrays that make the same instance as the file."""
+
+import re
+
+import numpy
+import pytest
+
+import cvrp
+from conftest import EXAMPLE
+
+
+def example_arrays():
+    """The demands and coordinates of E-n51-k5, from its file."""
+    text = EXAMPLE.read_text()
+    section = lambda name: re.search(name + r"\s*\n(.*?)\n[A-Z]", text, re.S).group(1).split("\n")
+    coordinates = [tuple(float(v) for v in line.split()[1:]) for line in section("NODE_COORD_SECTION")]
+    demands = [int(line.split()[1]) for line in section("DEMAND_SECTION")]
+    return demands, coordinates
+
+
+@pytest.mark.parametrize("rounding", ["nearest", "none"])
+def test_coordinates_give_the_readers_distances(rounding):
+    demands, coordinates = example_arrays()
+    from_file = cvrp.read(EXAMPLE, round=rounding)
+    made = cvrp.Instance(numpy.array(demands), 160, coordinates=numpy.array(coordinates),
+                         round=rounding)
+    assert made.distances == from_file.distances
+    assert made.demands == from_file.demands
+    budgets = dict(time=100000, max_iterations=100)
+    assert cvrp.solve(made, **budgets).routes == cvrp.solve(from_file, **budgets).routes
+
+
+def test_a_matrix_with_the_depot_elsewhere_is_numbered_as_the_reader_numbers_it():
+    # Depot last: the others keep their order as customers 1..3.
+    matrix = [[0, 1, 2, 3], [1, 0, 4, 5], [2, 4, 0, 6], [3, 5, 6, 0]]
+    instance = cvrp.Instance([2, 3, 4, 0], 10, distances=matrix, depot=3)
+    assert instance.demands == [0, 2, 3, 4]
+    assert instance.distances[0] == [0, 3, 5, 6]
+    assert instance.distance(1, 2) == 1
+    assert cvrp.solve(instance, method="tabu", time=0).feasible
+
+
+def test_a_missing_or_broken_file_raises_with_cvrp_solves_message(cvrp_solve, tmp_path):
+    missing = tmp_path / "missing.vrp"
+    with pytest.raises(FileNotFoundError) as raised:
+        cvrp.read(missing)
+    assert str(raised.value) == cvrp_solve("-q", missing).stderr.strip()
+
+    broken = tmp_path / "broken.vrp"
+    broken.write_text("NAME : broken\nDIMENSION : 3\nCAPACITY : 0\n")
+    with pytest.raises(ValueError) as raised:
+        cvrp.read(broken)
+    assert str(raised.value) == cvrp_solve("-q", broken).stderr.strip()
+    assert "CAPACITY" in str(raised.value) and ":3:" in str(raised.value)
+
+
+BAD_ARRAYS = [
+    (dict(demands=[0], capacity=5, distances=[[0]]), "the depot and a customer"),
+    (dict(demands=[0, 1], capacity=0, distances=[[0, 1], [1, 0]]), "capacity 0 is outside"),
+    (dict(demands=[0, -1], capacity=5, distances=[[0, 1], [1, 0]]), "demand -1 of node 1"),
+    (dict(demands=[0, 1], capacity=5, distances=[[0, 1]]), "1 rows for 2 nodes"),
+    (dict(demands=[0, 1], capacity=5, distances=[[0, 1], [1]]), "row 1 of the distance matrix"),
+    (dict(demands=[0, 1], capacity=5, distances=[[0, -1], [1, 0]]), "is negative"),
+    (dict(demands=[0, 1], capacity=5, distances=[[0, 1e39], [1, 0]]), "single precision"),
+    (dict(demands=[0, 1], capacity=5, coordinates=[(0, 0)]), "1 coordinates for 2 nodes"),
+    (dict(demands=[0, 1], capacity=5, coordinates=[(0, 0), (0, float("nan"))]), "node 1"),
+    (dict(demands=[0, 1], capacity=5), "neither distances nor coordinates"),
+    (dict(demands=[0, 1], capacity=5, distances=[[0, 1], [1, 0]], depot=2), "depot 2"),
+]
+
+
+@pytest.mark.parametrize("arguments, words", BAD_ARRAYS)
+def test_bad_arrays_raise_value_error_saying_why(arguments, words):
+    with pytest.raises(ValueError, match=re.escape(words)):
+        cvrp.Instance(**arguments)
+
+
+def test_settings_that_the_front_end_refuses_raise_its_message():
+    instance = cvrp.Instance([0, 9], 5, distances=[[0, 1], [1, 0]], name="tight")
+    with pytest.raises(ValueError, match="customer 1 demands 9, more than the capacity 5"):
+        cvrp.solve(instance, method="tabu", time=0)
+    with pytest.raises(ValueError, match=r"unknown method 'fast' \(methods: annealing, tabu"):
+        cvrp.solve(cvrp.read(EXAMPLE), method="fast")
+    with pytest.raises(ValueError, match="out of range"):
+        cvrp.solve(cvrp.read(EXAMPLE), time=-1)

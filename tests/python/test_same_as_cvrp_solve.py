@@ -1,0 +1,71 @@
+"""A run through the module is cvrp-solve's run with the same settings, bit
+for bit: the same routes, distance and objective (budgets of counts, so
+that no clock decides where a run ends)."""
+
+import json
+
+import pytest
+
+import cvrp
+from conftest import DATA, EXAMPLE
+
+# (cvrp-solve's options, solve()'s arguments, the instance, its rounding)
+CASES = [
+    (["--max-iterations", 300], dict(max_iterations=300), EXAMPLE, "nearest"),  # the default method
+    (["--method", "hybrid", "--max-cycles", 3, "--max-restarts", 2],
+     dict(method="hybrid", max_cycles=3, max_restarts=2), EXAMPLE, "nearest"),
+    (["--method", "tabu", "--max-restarts", 3, "--round", "none", "--seed", 12345],
+     dict(method="tabu", max_restarts=3, seed=12345), EXAMPLE, "none"),
+    (["--method", "annealing", "--max-cycles", 4, "--run", 2, "--vehicles", "min"],
+     dict(method="annealing", max_cycles=4, run=2, vehicles="min"), EXAMPLE, "nearest"),
+    (["--classic", "--max-cycles", 2, "--max-restarts", 1, "--penalty", 500],  # its default: hybrid
+     dict(classic=True, max_cycles=2, max_restarts=1, penalty=500), DATA / "depot_third.vrp",
+     "nearest"),
+]
+
+
+@pytest.mark.parametrize("options, arguments, instance, rounding", CASES)
+def test_a_run_is_cvrp_solves_run(cvrp_solve, tmp_path, options, arguments, instance, rounding):
+    done = cvrp_solve("-q", "--time", 100000, *options, "--json", tmp_path / "run.json", "--sol",
+                      tmp_path / "run.sol", "--sol-infeasible", "--out", tmp_path / "cli", instance)
+    assert done.returncode in (0, 3), done.stderr
+    expected = json.loads((tmp_path / "run.json").read_text())["runs"][0]
+
+    result = cvrp.solve(cvrp.read(instance, round=rounding), time=100000, **arguments)
+    assert result.routes == expected["routes"]
+    assert result.distance == expected["distance"]  # exact: JSON keeps every bit of a double
+    assert result.objective == expected["objective"]
+    assert result.seed == expected["seed"]
+    assert (result.feasible, result.trucks) == (expected["feasible"], expected["trucks"])
+    assert (result.iterations, result.moves) == (expected["iterations"], expected["moves"])
+    result.write_sol(tmp_path / "module.sol")
+    assert (tmp_path / "module.sol").read_text() == (tmp_path / "run.sol").read_text()
+
+
+def test_the_history_is_the_new_bests_of_the_logs_in_time_order(tmp_path):
+    result = cvrp.solve(cvrp.read(EXAMPLE), time=100000, method="hybrid", max_cycles=3,
+                        max_restarts=2, out=tmp_path)
+    times = [seconds for seconds, _ in result.history]
+    assert times == sorted(times)
+    assert "%.2f" % result.history[-1][1] == "%.2f" % result.objective
+    lines = sum(len((tmp_path / log).read_text().splitlines()) for log in ("fo_SA.out", "fo_BT.out"))
+    assert len(result.history) == lines
+    assert (tmp_path / "resultados.dat").read_text().startswith("6\t  ")
+
+
+def test_progress_gets_falling_bests_from_the_calling_thread():
+    seen = []
+    result = cvrp.solve(cvrp.read(EXAMPLE), time=100000, max_iterations=300,
+                        progress=lambda seconds, objective: seen.append(objective))
+    assert seen and seen == sorted(seen, reverse=True) and len(set(seen)) == len(seen)
+    assert seen[-1] == result.objective
+
+
+def test_solve_many_is_the_runs_one_by_one():
+    instance = cvrp.read(EXAMPLE)
+    budgets = dict(time=100000, max_iterations=200)
+    many = cvrp.solve_many(instance, runs=range(3, 7), jobs=4, **budgets)
+    alone = [cvrp.solve(instance, run=run, **budgets) for run in range(3, 7)]
+    assert [r.settings["run"] for r in many] == [3, 4, 5, 6]
+    assert [(r.routes, r.distance, r.objective) for r in many] == \
+           [(r.routes, r.distance, r.objective) for r in alone]
