@@ -30,7 +30,9 @@ void run_route_search(const route_method& method, const run_settings& s, int32_t
   settings.routes = m - s.n - 1;
   // The run's generator, seeded from the run's seed, seeds the search's own.
   settings.seed = static_cast<uint32_t>(ctx.given.generator());
-  settings.time_budget = static_cast<double>(s.time_budget);
+  // --time 0 ends ils at its first checkpoint, as it ends every method,
+  // --max-iterations or not (a budget of 0 would mean none beside them).
+  settings.time_budget = std::max(static_cast<double>(s.time_budget), 1e-9);
   settings.max_iterations = method.max_iterations;
   settings.penalty_weight = s.penalty_weight;
 

@@ -130,10 +130,14 @@ search_outcome route_search(const search_instance& inst, const neighbour_lists& 
       running = false;
       break;
     }
-    const double progress = settings.max_iterations > 0
-                                ? static_cast<double>(out.iterations) / settings.max_iterations
-                                : elapsed() / settings.time_budget;
-    if (!(progress < 1)) break;
+    // The schedule follows the iterations when they are the budget; a time
+    // budget beside them still ends the run, as it ends every method.
+    const bool by_iterations = settings.max_iterations > 0;
+    const double time_used =
+        by_iterations && settings.time_budget <= 0 ? 0.0 : elapsed() / settings.time_budget;
+    const double progress =
+        by_iterations ? static_cast<double>(out.iterations) / settings.max_iterations : time_used;
+    if (!(progress < 1) || !(time_used < 1)) break;
     const double t = temperature(schedule, progress);
 
     removed.clear();

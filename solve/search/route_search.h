@@ -16,9 +16,11 @@ namespace cvrp::solve {
 
 // What one run may do, and the tuned parameters of the method.
 struct search_settings {
-  int32_t routes = 0;      // at most this many routes (>= the fewest trucks); some may stay empty
-  uint32_t seed = 0;       // the run's only source of randomness
-  double time_budget = 0;  // seconds: the schedule's horizon and the run's end (max_iterations 0)
+  int32_t routes = 0;  // at most this many routes (>= the fewest trucks); some may stay empty
+  uint32_t seed = 0;   // the run's only source of randomness
+  // Seconds: the run's end, and the schedule's horizon when max_iterations
+  // is 0; with max_iterations, 0 means no time budget.
+  double time_budget = 0;
   // > 0: ruin-and-recreate iterations bound the run and its schedule instead
   // of the time, and the run is the same on any machine.
   int64_t max_iterations = 0;
