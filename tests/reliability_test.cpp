@@ -665,8 +665,9 @@ const hostile_case hostile_cases[] = {
      true},
     // The output folder removed while the run writes in it: named with the
     // reason; the .sol (its folder is there) and the summary are written.
+    // The deadline leaves a loaded sanitizer build the time to remove it.
     {"out_removed_mid_run", nullptr,
-     "{ " + solve("-q --method tabu --time 1000 --deadline 1 --sol x.sol --out o " + e_n51()) +
+     "{ " + solve("-q --method tabu --time 1000 --deadline 3 --sol x.sol --out o " + e_n51()) +
          " > summary.txt & while [ ! -s o/fo_BT.out ]; do sleep 0.01; done; rm -rf o; wait $!; "
          "echo $? > status.txt; }",
      [](const std::string& dir, const command_result&) {
