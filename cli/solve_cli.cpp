@@ -245,6 +245,19 @@ void add_count_budgets(command_line& c, solve_options& o) {
       ->option_text("K");
 }
 
+// Budgets of one method given to another would be dropped without a word: a
+// run meant to be the same on any machine would run by the clock instead.
+void check_count_budgets(const command_line& c, const solve_options& o) {
+  const int32_t method = c.method.empty() ? default_method(o.classic) : *method_number(c.method);
+  if (method == ils_method && (o.max_cycles > 0 || o.max_restarts > 0))
+    throw CLI::ValidationError(
+        "--max-cycles and --max-restarts bound the built-in methods; ils takes --max-iterations "
+        "(or name --method hybrid, tabu or annealing)");
+  if (method != ils_method && (o.max_iterations > 0 || o.granular > 0))
+    throw CLI::ValidationError(std::string("--max-iterations and --granular are ils's; --method ") +
+                               method_name(method) + " takes --max-cycles and --max-restarts");
+}
+
 // The instance's distances and a folder instance's settings: --round,
 // --capacity, --n.
 void add_instance_settings(command_line& c, solve_options& o) {
@@ -461,6 +474,7 @@ int parse_command_line(int argc, const char* const* argv, solve_options& options
     options.instance = options.instances.front();
     check_several_instances(c, options);
     check_instance_settings(c, options);
+    check_count_budgets(c, options);
     check_tables_and_pictures(c, options);
   } catch (const CLI::ParseError& e) {
     const int status = c.app.exit(e);

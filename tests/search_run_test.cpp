@@ -6,6 +6,7 @@
 
 #include "model/route_vector.h"
 #include "search_fixture.h"
+#include "solve/search/annealing_schedule.h"
 #include "solve/search/recreate.h"
 #include "solve/search/route_search.h"
 #include "solve/search/ruin.h"
@@ -169,4 +170,26 @@ TEST(SearchRun, InitialSolutionIsTheStart) {
   EXPECT_EQ(out.iterations, 0);
   EXPECT_EQ(zeros(out.best), 5);
   EXPECT_LT(out.distance, route_vector_length(f.instance, initial));
+}
+
+// A schedule with no scale (every customer's neighbours at distance 0) is
+// descents alone, never a temperature of NaN that would refuse every
+// candidate; an ordinary one falls from its start to its end.
+TEST(SearchRun, ScheduleWithoutScaleIsZeroNotNaN) {
+  struct schedule_case {
+    annealing_schedule schedule;
+    double progress;
+    double expected;
+  };
+  // clang-format off
+  const schedule_case cases[] = {
+    {{0, 0}, 0.0, 0.0},  {{0, 0}, 0.5, 0.0},
+    {{4, 1}, 0.0, 4.0},  {{4, 1}, 0.5, 2.0},  {{4, 1}, 1.0, 1.0},  {{4, 1}, 2.0, 1.0},
+  };
+  // clang-format on
+  for (const schedule_case& c : cases) {
+    SCOPED_TRACE(c.progress);
+    // 4 (1/4)^0.5 = 2 exactly: pow of a power of two to a half is exact.
+    EXPECT_EQ(temperature(c.schedule, c.progress), c.expected);
+  }
 }

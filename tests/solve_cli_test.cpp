@@ -49,7 +49,7 @@ TEST(solve_cli, maps_each_option_onto_the_settings) {
     {{"--time", "0.1"},                            false, 4, 0.1f,   share, 6, {},  0, 0, nearest},
     {{"--run", "3"},                               false, 4, 300.0f, share, 3, {},  0, 0, nearest},
     {{"--seed", "4294967295"},                     false, 4, 300.0f, share, 6, 4294967295u, 0, 0, nearest},
-    {{"--max-cycles", "4", "--max-restarts", "2"}, false, 4, 300.0f, share, 6, {},  4, 2, nearest},
+    {{"--max-cycles", "4", "--max-restarts", "2", "--method", "hybrid"}, false, 3, 300.0f, share, 6, {}, 4, 2, nearest},
     {{"--round", "none"},                          false, 4, 300.0f, share, 6, {},  0, 0, distance_rounding::none},
     {{"--capacity", "160"},                        true,  4, 300.0f, share, 6, {},  0, 0, nearest},
   };
@@ -71,6 +71,32 @@ TEST(solve_cli, maps_each_option_onto_the_settings) {
     EXPECT_EQ(options.max_cycles, c.max_cycles);
     EXPECT_EQ(options.max_restarts, c.max_restarts);
     EXPECT_EQ(options.rounding, c.rounding);
+  }
+}
+
+// A budget of one method given to another is refused, not dropped.
+TEST(solve_cli, refuses_the_budgets_of_another_method) {
+  struct budget_case {
+    std::vector<std::string> args;
+    int status;
+  };
+  // clang-format off
+  const budget_case cases[] = {
+    {{"--max-cycles", "3"},                             2},
+    {{"--method", "ils", "--max-restarts", "2"},        2},
+    {{"--method", "tabu", "--max-iterations", "5"},     2},
+    {{"--method", "annealing", "--granular", "5"},      2},
+    {{"--classic", "--max-iterations", "5"},            2},
+    {{"--classic", "--max-cycles", "3"},                -1},
+    {{"--max-iterations", "5", "--granular", "5"},      -1},
+  };
+  // clang-format on
+  for (const budget_case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.push_back(vrp_file());
+    SCOPED_TRACE(::testing::PrintToString(args));
+    solve_options options;
+    EXPECT_EQ(parse(args, options), c.status);
   }
 }
 
@@ -152,7 +178,7 @@ TEST(solve_cli, reads_the_options_of_many_runs_and_their_start) {
 TEST(solve_cli, reads_integers_in_decimal_whatever_their_leading_zeros) {
   // C's base 0 would read 010 as 8: run numbers from `seq -w` must not.
   solve_options options;
-  ASSERT_EQ(parse({"--run", "010", "--max-cycles", "0012", vrp_file()}, options), -1);
+  ASSERT_EQ(parse({"--run", "010", "--max-cycles", "0012", "--classic", vrp_file()}, options), -1);
   EXPECT_EQ(options.run, 10);
   EXPECT_EQ(options.max_cycles, 12);
   ASSERT_EQ(parse({"--seed", "000", vrp_file()}, options), -1);

@@ -6,6 +6,7 @@
 namespace cvrp::solve {
 
 double temperature(const annealing_schedule& schedule, double progress) {
+  if (!(schedule.start > 0) || !(schedule.end > 0)) return 0.0;  // no scale: descents only
   const double t = std::clamp(progress, 0.0, 1.0);
   return schedule.start * std::pow(schedule.end / schedule.start, t);
 }

@@ -22,7 +22,12 @@ double run_seconds(int32_t t0) { return elapsed_ms(t0, read_clock()) * 0.001; }
 void run_route_search(const route_method& method, const run_settings& s, int32_t m,
                       int32_t* current, float* fo, float** dist, const int32_t* demand,
                       float* fomin, int32_t* best, int32_t t0, run_context& ctx, route_work* work) {
-  if (ctx.given.progress != nullptr) ctx.given.progress->phase.store(search_phase::routes);
+  // The objective so far before the phase, so that a display never reads
+  // the phase with no objective beside it.
+  if (ctx.given.progress != nullptr) {
+    ctx.given.progress->fomin.store(*fomin, std::memory_order_relaxed);
+    ctx.given.progress->phase.store(search_phase::routes);
+  }
   reset_file(progress_log, &ctx);
 
   const search_instance instance{s.n, dist, demand, s.capacity};
@@ -31,9 +36,9 @@ void run_route_search(const route_method& method, const run_settings& s, int32_t
   // The run's generator, seeded from the run's seed, seeds the search's own.
   settings.seed = static_cast<uint32_t>(ctx.given.generator());
   // --time 0 ends ils at its first checkpoint, as it ends every method,
-  // --max-iterations or not (a budget of 0 would mean none beside them).
-  settings.time_budget = std::max(static_cast<double>(s.time_budget), 1e-9);
-  settings.max_iterations = method.max_iterations;
+  // --max-iterations or not: the start and its descent alone.
+  settings.time_budget = static_cast<double>(s.time_budget);
+  settings.max_iterations = s.time_budget > 0 ? method.max_iterations : 0;
   settings.penalty_weight = s.penalty_weight;
 
   // The objective as the run reports it: the single-precision sum in vector

@@ -122,8 +122,13 @@ search_outcome route_search(const search_instance& inst, const neighbour_lists& 
   note(best, current, total_length(current), total_overload(current, inst.capacity), settings,
        routes, elapsed(), callbacks);
 
-  const annealing_schedule schedule{settings.start_temperature * nb.mean_distance,
-                                    settings.end_temperature * nb.mean_distance};
+  // The temperatures in units of the distances the moves join; where every
+  // customer's neighbours stand on it (duplicated points), in those of the
+  // overload's first weight, the depot's trips per unit of demand, so that
+  // the schedule stays a positive number.
+  const double scale = nb.mean_distance > 0 ? nb.mean_distance : first_weight(inst);
+  const annealing_schedule schedule{settings.start_temperature * scale,
+                                    settings.end_temperature * scale};
   solution candidate = current;
   while (running) {
     if (must_stop && must_stop()) {
@@ -133,6 +138,7 @@ search_outcome route_search(const search_instance& inst, const neighbour_lists& 
     // The schedule follows the iterations when they are the budget; a time
     // budget beside them still ends the run, as it ends every method.
     const bool by_iterations = settings.max_iterations > 0;
+    if (!by_iterations && settings.time_budget <= 0) break;  // a budget of 0: the start alone
     const double time_used =
         by_iterations && settings.time_budget <= 0 ? 0.0 : elapsed() / settings.time_budget;
     const double progress =
