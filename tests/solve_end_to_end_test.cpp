@@ -181,6 +181,8 @@ TEST(solve_end_to_end, fails_with_one_line_and_leaves_nothing_written) {
     {"--time 0 one.vrp",              1, "cvrp-solve: one has one customer and one route: the annealing has no two "
                                          "positions to exchange (use --method tabu or --vehicles 2)\n"},
     {"--sol no/such/dir/x.sol " + small_euc(), 1, "no/such/dir/x.sol: cannot be written: no/such/dir: No such file or directory\n"},
+    {"--sol same.out --json same.out " + small_euc(), 1, "same.out: cannot be written: it is also --sol\n"},
+    {"--sol resultados.dat " + small_euc(), 1, "resultados.dat: cannot be written: it is also the run's resultados.dat\n"},
     {"--frobnicate " + small_euc(),   2, "cvrp-solve: The following argument was not expected: --frobnicate\n"
                                          "Usage: cvrp-solve [options] INSTANCE\n"
                                          "Run with --help for more information.\n"},

@@ -54,9 +54,44 @@ void refuse_input(const std::string& output, const std::vector<std::string>& inp
   }
 }
 
+// The path as the system will resolve it, for comparing two outputs that
+// may not exist yet.
+std::filesystem::path resolved(const std::string& path) {
+  // Made absolute first: a relative path whose first part does not exist
+  // yet would otherwise come back as it was given.
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  std::filesystem::path p = std::filesystem::weakly_canonical(absolute, error);
+  if (error) p = absolute.lexically_normal();
+  return p;
+}
+
+// Two outputs that name one file would leave only the last one written:
+// --sol, --json and --table against each other and against the files the
+// run itself writes in --out.
+void refuse_shared_outputs(const solve_options& options) {
+  std::vector<std::pair<std::string, std::filesystem::path>> named;
+  const auto add = [&](const std::string& what, const std::string& path) {
+    if (path.empty() || path == "-") return;
+    const std::filesystem::path p = resolved(path);
+    for (const auto& [other, q] : named)
+      if (p == q) throw run_failure(path, 0, "cannot be written: it is also " + other);
+    named.emplace_back(what, p);
+  };
+  const std::string out = options.out_folder.empty() ? "." : options.out_folder;
+  add("the run's resultados.dat", out + "/resultados.dat");
+  if (!options.runs)
+    for (const char* name : {"fo_SA.out", "fo_BT.out", "solucao.dat"})
+      add(std::string("the run's ") + name, out + "/" + name);
+  add("--sol", options.sol_file);
+  add("--json", options.json_file);
+  add("--table", options.table_file);
+}
+
 }  // namespace
 
 void check_no_input_is_written(const solve_options& options) {
+  refuse_shared_outputs(options);
   const std::vector<std::string> inputs = inputs_of(options);
   refuse_input(options.sol_file, inputs);
   refuse_input(options.table_file, inputs);

@@ -105,11 +105,13 @@ void post_result(board& b, int64_t index, solve_run_result result) {
   const int64_t group = index / size;
   const int64_t end = std::min(b.request.count, (group + 1) * size);
   int64_t& done = b.written[static_cast<size_t>(group)];
-  for (; group * size + done < end && b.outcome.finished[static_cast<size_t>(group * size + done)];
-       ++done)
-    if (b.request.in_order)
-      b.request.in_order(group * size + done,
-                         b.outcome.results[static_cast<size_t>(group * size + done)]);
+  // Counted before it is passed on: a result whose line cannot be written
+  // is not passed on again with each later one.
+  while (group * size + done < end &&
+         b.outcome.finished[static_cast<size_t>(group * size + done)]) {
+    const int64_t next = group * size + done++;
+    if (b.request.in_order) b.request.in_order(next, b.outcome.results[static_cast<size_t>(next)]);
+  }
 }
 
 bool interrupted(const schedule_request& request) {
