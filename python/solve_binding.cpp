@@ -250,11 +250,11 @@ std::vector<py_result> solve_many(const py_instance& instance, const py::object&
     }
     return list;
   };
+  std::optional<std::string> failure;
   background_run work([&] {
     solve::runs_outcome outcome = solve::perform_solve_runs(*instance.data, request, &published);
     done = std::move(outcome.results);
-    // A failed run: the runs that ended are kept, the failure raised.
-    if (outcome.failure) throw run_failure(*outcome.failure);
+    failure = std::move(outcome.failure);  // raised below, with the runs that ended
   });
   wait_for(
       work, stop,
@@ -272,6 +272,14 @@ std::vector<py_result> solve_many(const py_instance& instance, const py::object&
       [&](py::error_already_set& e) {
         if (done) attach_to(e, "results", py::cast(results()));
       });
+  // A failed run: the runs that ended are kept on the exception, as after
+  // an interrupt.
+  if (failure) {
+    PyErr_SetString(PyExc_RuntimeError, failure->c_str());
+    py::error_already_set e;
+    if (done) attach_to(e, "results", py::cast(results()));
+    throw e;
+  }
   return results();
 }
 

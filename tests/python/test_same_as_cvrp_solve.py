@@ -69,3 +69,13 @@ def test_solve_many_is_the_runs_one_by_one():
     assert [r.settings["run"] for r in many] == [3, 4, 5, 6]
     assert [(r.routes, r.distance, r.objective) for r in many] == \
            [(r.routes, r.distance, r.objective) for r in alone]
+
+
+def test_a_failed_run_keeps_the_runs_that_ended_on_the_exception(tmp_path):
+    # A file where run 2's folder must go fails run 2 when it starts.
+    (tmp_path / "run-002").write_text("not a folder\n")
+    with pytest.raises(RuntimeError, match="run 2 failed") as caught:
+        cvrp.solve_many(cvrp.read(EXAMPLE), runs=range(1, 3), jobs=1, time=0, method="hybrid",
+                        out=tmp_path)
+    assert [r.seed for r in caught.value.results] == [1000]
+    assert cvrp.last_result is not None
