@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "data/formatted.h"
+
 namespace cvrp {
 
 namespace {
@@ -36,13 +38,8 @@ void fatal_error(const char* message, const run_context* ctx) {
 void fatal_exit(const run_context* ctx, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  va_list again;
-  va_copy(again, args);
-  const int length = std::vsnprintf(nullptr, 0, format, args);
+  const std::string message = formatted_v(format, args);
   va_end(args);
-  std::string message(length > 0 ? static_cast<size_t>(length) : 0, '\0');
-  std::vsnprintf(message.data(), message.size() + 1, format, again);
-  va_end(again);
   fail(ctx, message);
 }
 

@@ -33,8 +33,9 @@ struct run_instance {
 
 // What a front end may change in a run beyond its settings.  The defaults
 // are the run of the built-in program.
-// A tabu search to run in place of tabu_search, on the run's settings and
-// vectors (a front end's variant of the search); empty: tabu_search.
+// A front end's procedure on the run's settings and vectors: a tabu search
+// in place of tabu_search (run_options::tabu), or a whole method in place
+// of the dispatch of the built-in ones (run_options::search).
 using tabu_method = std::function<void(const run_settings& s, int32_t m, int32_t* current,
                                        float* fo, float** dist, const int32_t* demand, float* fomin,
                                        int32_t* best, int32_t t0, run_context& ctx)>;

@@ -1,8 +1,9 @@
 #include "solve/outputs/instance_table.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
+
+#include "data/formatted.h"
 
 namespace cvrp::solve {
 
@@ -11,20 +12,6 @@ namespace {
 std::string format(const char* f, double x) {
   char text[64];
   std::snprintf(text, sizeof text, f, x);
-  return text;
-}
-
-// A line of the table, as long as its fields make it (a NAME may be long).
-[[gnu::format(printf, 1, 2)]] std::string line_of(const char* f, ...) {
-  va_list args;
-  va_start(args, f);
-  va_list again;
-  va_copy(again, args);
-  const int length = std::vsnprintf(nullptr, 0, f, args);
-  va_end(args);
-  std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
-  std::vsnprintf(text.data(), text.size() + 1, f, again);
-  va_end(again);
   return text;
 }
 
@@ -84,28 +71,28 @@ std::string instance_table_text(const std::vector<instance_row>& rows) {
   size_t width = std::string("instance").size();
   for (const instance_row& r : rows) width = std::max(width, r.instance.size());
   const int w = static_cast<int>(width);
-  std::string text = line_of("%-*s %6s %12s %9s %12s %12s %12s %9s %9s %9s %9s %9s\n", w,
-                             "instance", "n", "bks", "feasible", "best", "mean", "worst",
-                             "gap best", "gap mean", "gap worst", "to best", "seconds");
+  std::string text = formatted("%-*s %6s %12s %9s %12s %12s %12s %9s %9s %9s %9s %9s\n", w,
+                               "instance", "n", "bks", "feasible", "best", "mean", "worst",
+                               "gap best", "gap mean", "gap worst", "to best", "seconds");
   const auto gap = [](double d, const std::optional<double>& bks) {
     return bks ? format("%.2f%%", gap_to(d, *bks)) : std::string("-");
   };
   for (const instance_row& r : rows) {
-    text += line_of("%-*s %6d %12s %9s %12.2f %12.2f %12.2f %9s %9s %9s %9.1f %9.1f\n", w,
-                    r.instance.c_str(), r.customers,
-                    r.best_known ? format("%.10g", *r.best_known).c_str() : "none",
-                    ratio(r.feasible, r.runs).c_str(), r.best, r.mean, r.worst,
-                    gap(r.best, r.best_known).c_str(), gap(r.mean, r.best_known).c_str(),
-                    gap(r.worst, r.best_known).c_str(), r.mean_to_best, r.mean_seconds);
+    text += formatted("%-*s %6d %12s %9s %12.2f %12.2f %12.2f %9s %9s %9s %9.1f %9.1f\n", w,
+                      r.instance.c_str(), r.customers,
+                      r.best_known ? format("%.10g", *r.best_known).c_str() : "none",
+                      ratio(r.feasible, r.runs).c_str(), r.best, r.mean, r.worst,
+                      gap(r.best, r.best_known).c_str(), gap(r.mean, r.best_known).c_str(),
+                      gap(r.worst, r.best_known).c_str(), r.mean_to_best, r.mean_seconds);
   }
   const table_averages a = averages_of(rows);
   const auto mean_gap = [&](double g) {
     return a.with_gap > 0 ? format("%.2f%%", g) : std::string("-");
   };
   text +=
-      line_of("%-*s %6s %12s %9s %12s %12s %12s %9s %9s %9s %9.1f %9.1f\n", w, "average", "", "",
-              ratio(a.feasible, a.runs).c_str(), "", "", "", mean_gap(a.best_gap).c_str(),
-              mean_gap(a.mean_gap).c_str(), mean_gap(a.worst_gap).c_str(), a.to_best, a.seconds);
+      formatted("%-*s %6s %12s %9s %12s %12s %12s %9s %9s %9s %9.1f %9.1f\n", w, "average", "", "",
+                ratio(a.feasible, a.runs).c_str(), "", "", "", mean_gap(a.best_gap).c_str(),
+                mean_gap(a.mean_gap).c_str(), mean_gap(a.worst_gap).c_str(), a.to_best, a.seconds);
   return text;
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "data/fatal.h"
+#include "data/formatted.h"
 
 namespace cvrp::solve {
 
@@ -18,13 +19,8 @@ namespace {
   // As long as its value makes it: a NAME or a path may be long.
   va_list args;
   va_start(args, format);
-  va_list again;
-  va_copy(again, args);
-  const int length = std::vsnprintf(nullptr, 0, format, args);
+  const std::string value = formatted_v(format, args);
   va_end(args);
-  std::string value(length > 0 ? static_cast<size_t>(length) : 0, '\0');
-  std::vsnprintf(value.data(), value.size() + 1, format, again);
-  va_end(again);
   std::string label = std::string(key) + ":";
   label.resize(std::max<size_t>(label.size(), 16), ' ');
   text += label + " " + value + "\n";

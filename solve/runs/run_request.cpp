@@ -153,20 +153,20 @@ solve_run_result perform_solve_run(const solve_instance& instance,
                               request.perturbation_swaps, c);
     };
 
-  route_work search_work;
+  int64_t descents = 0;  // ils alone counts them
   if (request.settings.method == ils_method)
-    options.search = [&request, &search_work](const run_settings& s, int32_t m, int32_t* current,
-                                              float* fo, float** dist, const int32_t* demand,
-                                              float* fomin, int32_t* best, int32_t t0,
-                                              run_context& c) {
+    options.search = [&request, &descents](const run_settings& s, int32_t m, int32_t* current,
+                                           float* fo, float** dist, const int32_t* demand,
+                                           float* fomin, int32_t* best, int32_t t0,
+                                           run_context& c) {
       run_route_search(request.search, s, m, current, fo, dist, demand, fomin, best, t0, c,
-                       &search_work);
+                       &descents);
     };
 
   solve_run_result result;
   result.outcome = perform_run(request.settings, request.run, options, ctx);
-  result.work = {ctx.report.moves_done,    ctx.report.cycles_done,  ctx.report.iterations_done,
-                 ctx.report.restarts_done, search_work.evaluations, search_work.descents};
+  result.work = {ctx.report.moves_done, ctx.report.cycles_done, ctx.report.iterations_done,
+                 ctx.report.restarts_done, descents};
   result.deadline_reached = ctx.report.deadline_reached;
   result.interrupted = ctx.report.ended_early && !ctx.report.deadline_reached &&
                        ctx.given.interrupt != nullptr && ctx.given.interrupt->load();

@@ -52,12 +52,11 @@ struct solve_run_request {
 
 // The counts of the work a run did.
 struct work_done {
-  int64_t moves = 0;       // annealing moves tried
+  int64_t moves = 0;       // annealing moves tried; ils: moves its local search priced
   int64_t cycles = 0;      // cooling cycles
-  int64_t iterations = 0;  // tabu search iterations
+  int64_t iterations = 0;  // tabu search iterations; ils: iterations of ruin and recreate
   int64_t restarts = 0;
-  int64_t evaluations = 0;  // ils: moves priced by its local search
-  int64_t descents = 0;     // ils: local searches run to a local optimum
+  int64_t descents = 0;  // ils: local searches run to a local optimum
 };
 
 struct solve_run_result {

@@ -21,7 +21,8 @@ double run_seconds(int32_t t0) { return elapsed_ms(t0, read_clock()) * 0.001; }
 
 void run_route_search(const route_method& method, const run_settings& s, int32_t m,
                       int32_t* current, float* fo, float** dist, const int32_t* demand,
-                      float* fomin, int32_t* best, int32_t t0, run_context& ctx, route_work* work) {
+                      float* fomin, int32_t* best, int32_t t0, run_context& ctx,
+                      int64_t* descents) {
   // The objective so far before the phase, so that a display never reads
   // the phase with no objective beside it.
   if (ctx.given.progress != nullptr) {
@@ -81,7 +82,7 @@ void run_route_search(const route_method& method, const run_settings& s, int32_t
   ctx.report.iterations_done += outcome.iterations;
   ctx.report.moves_done += outcome.moves_evaluated;
   if (outcome.best_seconds > 0) ctx.report.best_seconds = outcome.best_seconds;
-  if (work != nullptr) *work = {outcome.iterations, outcome.moves_evaluated, outcome.descents};
+  *descents = outcome.descents;
 }
 
 }  // namespace cvrp::solve

@@ -21,21 +21,15 @@ struct route_method {
   bool from_start = false;     // start from the run's vector (--initial); else a start of its own
 };
 
-// What the route search reports beyond the run context's counts.
-struct route_work {
-  int64_t iterations = 0;   // ruin-and-recreate iterations
-  int64_t evaluations = 0;  // moves priced by the local search
-  int64_t descents = 0;     // local searches run to a local optimum
-};
-
 // Runs the route search on the run's vectors, in the shape of the run's
 // methods (driver/run.h): starts from `current` when method.from_start,
 // stops at s.time_budget, at method.max_iterations or when run_must_end
 // says so; leaves the best solution in `best` and `current`, its objective
 // in *fomin and *fo, logs each new best in fo_BT.out (seconds, objective,
-// the iteration) and counts its work in ctx and *work.
+// the iteration) and counts its iterations and moves evaluated in ctx and
+// its local-search descents in *descents.
 void run_route_search(const route_method& method, const run_settings& s, int32_t m,
                       int32_t* current, float* fo, float** dist, const int32_t* demand,
-                      float* fomin, int32_t* best, int32_t t0, run_context& ctx, route_work* work);
+                      float* fomin, int32_t* best, int32_t t0, run_context& ctx, int64_t* descents);
 
 }  // namespace cvrp::solve
