@@ -665,10 +665,12 @@ const hostile_case hostile_cases[] = {
      true},
     // The output folder removed while the run writes in it: named with the
     // reason; the .sol (its folder is there) and the summary are written.
-    // The deadline leaves a loaded sanitizer build the time to remove it.
+    // The deadline leaves a loaded sanitizer build the time to remove it;
+    // the removal is tried again while the run puts a new log in the folder.
     {"out_removed_mid_run", nullptr,
      "{ " + solve("-q --method tabu --time 1000 --deadline 3 --sol x.sol --out o " + e_n51()) +
-         " > summary.txt & while [ ! -s o/fo_BT.out ]; do sleep 0.01; done; rm -rf o; wait $!; "
+         " > summary.txt & while [ ! -s o/fo_BT.out ]; do sleep 0.01; done; "
+         "while [ -e o ]; do rm -rf o 2> /dev/null; done; wait $!; "
          "echo $? > status.txt; }",
      [](const std::string& dir, const command_result&) {
        EXPECT_EQ(read_file(dir + "/status.txt"), "1\n");
