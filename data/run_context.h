@@ -98,6 +98,9 @@ struct run_report {
   // Seconds of the run clock at the latest new best of either search (the
   // time to best); 0 while the starting point is the best.
   double best_seconds = 0.0;
+  // Seconds of the run clock at the first feasible solution a search
+  // found; negative while none is known (the built-in searches leave it).
+  double first_feasible_seconds = -1.0;
   // Why the run ended early, if it did.  The searches set deadline_reached;
   // the console's writers record the errno of the console's first failed
   // write, after which the run ends as if interrupted, its files still

@@ -22,7 +22,17 @@ namespace {
 void check_instance(const vrplib_instance& inst, const std::string& text) {
   require(inst.n >= 1 && inst.n < largest_dimension, "n within 1..largest_dimension - 1", text);
   const auto nodes = static_cast<size_t>(inst.n) + 1;
-  require(inst.dist.size() == nodes * nodes, "(n + 1)^2 distances", text);
+  if (inst.formula == distance_formula::matrix) {
+    require(inst.dist.size() == nodes * nodes, "(n + 1)^2 distances", text);
+  } else {
+    require(inst.dist.empty() && inst.points.size() == nodes, "points and no matrix", text);
+    for (size_t a = 0; a < nodes && a < 64; ++a)
+      for (size_t b = 0; b < nodes && b < 64; ++b) {
+        const float d = node_distance(inst.formula, inst.points.data(), static_cast<int32_t>(a),
+                                      static_cast<int32_t>(b));
+        require(std::isfinite(d) && d >= 0.0f, "finite computed distances", text);
+      }
+  }
   require(inst.demand.size() == nodes, "n + 1 demands", text);
   require(inst.capacity >= 1, "a positive capacity", text);
   require(inst.x.size() == inst.y.size() && (inst.x.empty() || inst.x.size() == nodes),

@@ -44,6 +44,7 @@ py_instance read(const std::filesystem::path& file, const std::string& round,
              path + ": capacity= and customers= apply to a folder; a VRPLIB file gives them");
   options.capacity = capacity;
   options.n = customers;
+  options.method = solve::ils_method;  // no matrix: for_method makes it where a method needs it
   try {
     py::gil_scoped_release release;  // a large file takes a while
     return shared(solve::load_instance(options));
@@ -85,7 +86,9 @@ std::vector<std::vector<double>> distances_of(const py_instance& self) {
   const auto d = static_cast<size_t>(i.n) + 1;
   std::vector<std::vector<double>> rows(d, std::vector<double>(d));
   for (size_t a = 0; a < d; ++a)
-    for (size_t b = 0; b < d; ++b) rows[a][b] = static_cast<double>(i.dist[a * d + b]);
+    for (size_t b = 0; b < d; ++b)
+      rows[a][b] =
+          static_cast<double>(solve::distance(i, static_cast<int32_t>(a), static_cast<int32_t>(b)));
   return rows;
 }
 
@@ -93,7 +96,7 @@ double distance(const py_instance& self, int32_t from, int32_t to) {
   const solve::solve_instance& i = *self.data;
   if (from < 0 || to < 0 || from > i.n || to > i.n)
     throw py::index_error("nodes are 0 (the depot) to " + std::to_string(i.n));
-  return static_cast<double>(i.rows[static_cast<size_t>(from)][to]);
+  return static_cast<double>(solve::distance(i, from, to));
 }
 
 std::string repr(const py_instance& self) {
@@ -103,6 +106,16 @@ std::string repr(const py_instance& self) {
 }
 
 }  // namespace
+
+const solve::solve_instance& py_instance::for_method(int32_t method) const {
+  if (!solve::needs_matrix(method) || !data->rows.empty()) return *data;
+  if (with_matrix == nullptr) {
+    auto copy = std::make_shared<solve::solve_instance>(*data);
+    solve::hold_matrix(*copy, method);
+    with_matrix = std::move(copy);
+  }
+  return *with_matrix;
+}
 
 void raise_as(PyObject* type, const std::string& message) {
   PyErr_SetString(type, message.c_str());

@@ -11,7 +11,14 @@
 namespace cvrp::python {
 
 struct py_instance {
-  std::shared_ptr<const solve::solve_instance> data;
+  std::shared_ptr<const solve::solve_instance> data;  // no matrix where points give the distances
+  // `data` with its matrix, made the first time a method that reads one
+  // (every one but ils) solves it.
+  mutable std::shared_ptr<const solve::solve_instance> with_matrix;
+
+  // The instance as `method` reads it.  Throws a run_failure where the
+  // method takes no instance this large.
+  const solve::solve_instance& for_method(int32_t method) const;
 };
 
 // Instance and read().

@@ -110,7 +110,7 @@ solve::solve_options options_from(const py_instance& instance, const call_argume
 solve::solve_run_request request_of(const solve::solve_options& options,
                                     const py_instance& instance) {
   try {
-    return solve::request_from(options, *instance.data);
+    return solve::request_from(options, instance.for_method(options.method));
   } catch (const run_failure& e) {
     raise_as(PyExc_ValueError, e.what());
   }
@@ -197,9 +197,12 @@ py_result solve_one(const py_instance& instance, const call_arguments& args, py:
   request.progress = &published;
   std::optional<solve::solve_run_result> done;
   const auto result = [&] {
-    return result_of(*instance.data, request, *done, request.run, request.folder);
+    return result_of(instance.for_method(request.settings.method), request, *done, request.run,
+                     request.folder);
   };
-  background_run work([&] { done = solve::perform_solve_run(*instance.data, request); });
+  background_run work([&] {
+    done = solve::perform_solve_run(instance.for_method(request.settings.method), request);
+  });
   wait_for(
       work, stop,
       [&]() -> std::optional<float> {
@@ -245,14 +248,15 @@ std::vector<py_result> solve_many(const py_instance& instance, const py::object&
     std::vector<py_result> list;
     for (size_t i = 0; i < done->size(); ++i) {
       const int32_t number = request.runs.first + static_cast<int32_t>(i);
-      list.push_back(result_of(*instance.data, request.base, (*done)[i], number,
-                               solve::run_folder(request.out_folder, number)));
+      list.push_back(result_of(instance.for_method(request.base.settings.method), request.base,
+                               (*done)[i], number, solve::run_folder(request.out_folder, number)));
     }
     return list;
   };
   std::optional<std::string> failure;
   background_run work([&] {
-    solve::runs_outcome outcome = solve::perform_solve_runs(*instance.data, request, &published);
+    solve::runs_outcome outcome = solve::perform_solve_runs(
+        instance.for_method(request.base.settings.method), request, &published);
     done = std::move(outcome.results);
     failure = std::move(outcome.failure);  // raised below, with the runs that ended
   });

@@ -50,6 +50,11 @@ void file_rule(std::FILE* file, int count, int newlines) {
 
 void write_final_report(float fomin, const int32_t* demand, int32_t n, int32_t capacity,
                         const int32_t* best, float** dist, int32_t m, run_context* ctx) {
+  write_final_report_of(fomin, total_distance(m, dist, best), demand, n, capacity, best, m, ctx);
+}
+
+void write_final_report_of(float fomin, float total, const int32_t* demand, int32_t n,
+                           int32_t capacity, const int32_t* best, int32_t m, run_context* ctx) {
   run_context process;  // standard output and the working directory
   run_context& c = ctx != nullptr ? *ctx : process;
   int32_t routes_left = count_used_trucks(m, best);
@@ -60,7 +65,7 @@ void write_final_report(float fomin, const int32_t* demand, int32_t n, int32_t c
   std::FILE* file = open_output_or_exit(report_file, "a+", ctx);
 
   const int32_t minimum = min_trucks(demand, n + 1, capacity);
-  const double distance = total_distance(m, dist, best);
+  const double distance = total;
 
   console_rule(c, 80, 1);
   console_rule(c, 24, 0);

@@ -21,4 +21,9 @@ namespace cvrp {
 void write_final_report(float fomin, const int32_t* demand, int32_t n, int32_t capacity,
                         const int32_t* best, float** dist, int32_t m, run_context* ctx);
 
+// The same report where the caller has summed the distance of `best` as
+// total_distance sums it (a front end whose distances are no matrix).
+void write_final_report_of(float fomin, float total, const int32_t* demand, int32_t n,
+                           int32_t capacity, const int32_t* best, int32_t m, run_context* ctx);
+
 }  // namespace cvrp

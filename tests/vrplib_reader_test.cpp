@@ -55,7 +55,12 @@ vrplib_instance read_ok(const std::string& path,
   return inst;
 }
 
-float at(const vrplib_instance& inst, int a, int b) { return inst.dist[a * (inst.n + 1) + b]; }
+// The distance from a to b: the matrix of EXPLICIT weights, else computed.
+float at(const vrplib_instance& inst, int a, int b) {
+  if (inst.formula != distance_formula::matrix)
+    return node_distance(inst.formula, inst.points.data(), a, b);
+  return inst.dist[a * (inst.n + 1) + b];
+}
 
 // Every file holds the same 4-node matrix: the weight between nodes i < j
 // (1-based) is 10 i + j, and the diagonal is 0.
@@ -206,7 +211,7 @@ TEST(vrplib_reader, names_the_line_and_the_problem_of_a_broken_file) {
     {"TYPE : VRPTW\n" + points, 1, "unsupported TYPE 'VRPTW'"},
     {"DIMENSION : 3\nEDGE_WEIGHT_TYPE : MAN_2D\n", 2, "unsupported EDGE_WEIGHT_TYPE 'MAN_2D'"},
     {explicit_head + "EDGE_WEIGHT_FORMAT : FUNCTION\n", 4, "unsupported EDGE_WEIGHT_FORMAT 'FUNCTION'"},
-    {"DIMENSION : 10002\n", 1, "above the largest accepted, 10001"},
+    {"DIMENSION : 10000002\n", 1, "above the largest accepted, 10000001"},
     {"DIMENSION : 1\n", 1, "needs the depot and a customer"},
     {"DIMENSION : three\n", 1, "expected a whole number for the DIMENSION value"},
     {"CAPACITY : 0\n", 1, "CAPACITY 0 is outside"},

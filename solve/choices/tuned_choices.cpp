@@ -23,14 +23,20 @@ penalty_choice auto_penalty(const solve_instance& instance) {
   // the feasible one it came from.  Never below the built-in 1000.
   const auto size = static_cast<size_t>(instance.n) + 1;
   double largest = 0;
-  for (size_t i = 1; i < size; ++i) {
-    double in = 0, out = 0;
-    for (size_t j = 0; j < size; ++j) {
-      if (j == i) continue;
-      in = std::max(in, static_cast<double>(instance.dist[j * size + i]));
-      out = std::max(out, static_cast<double>(instance.dist[i * size + j]));
+  if (instance.formula != distance_formula::matrix) {
+    // Computed distances are symmetric: both legs are at most the longest
+    // distance of the instance, and the farthest pair has a customer.
+    largest = 2 * instance.longest_leg;
+  } else {
+    for (size_t i = 1; i < size; ++i) {
+      double in = 0, out = 0;
+      for (size_t j = 0; j < size; ++j) {
+        if (j == i) continue;
+        in = std::max(in, static_cast<double>(instance.dist[j * size + i]));
+        out = std::max(out, static_cast<double>(instance.dist[i * size + j]));
+      }
+      largest = std::max(largest, in + out);
     }
-    largest = std::max(largest, in + out);
   }
   // The 32-bit penalty must hold the largest excess times the weight
   // (check_demands refuses it otherwise): the rule gives way to that bound,

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <new>
 #include <set>
 #include <string>
 
@@ -100,7 +101,22 @@ void read_weights(vrplib_tokens& t, file_contents& f) {
                 ", which lists no matrix");
   f.weights_line = t.line_no;
   const auto d = static_cast<size_t>(f.dimension);
-  f.dist.assign(d * d, 0.0f);
+  // The matrix is the data: the memory it needs is the limit, said before
+  // any of it is read.
+  const int64_t needed = matrix_bytes(f.dimension);
+  const int64_t memory = machine_memory_bytes();
+  const auto too_large = [&] {
+    fail(t, "EDGE_WEIGHT_SECTION: the matrix of DIMENSION " + std::to_string(f.dimension) +
+                " needs " + std::to_string(needed) + " bytes, more than " +
+                (memory > 0 ? "this machine's " + std::to_string(memory) + " bytes of memory"
+                            : std::string("can be had")));
+  };
+  if (memory > 0 && needed > memory) too_large();
+  try {
+    f.dist.assign(d * d, 0.0f);
+  } catch (const std::bad_alloc&) {
+    too_large();
+  }
   const bool symmetric = f.weight_format != "FULL_MATRIX";
   // A node's distance to itself is no leg: an empty route (depot to depot)
   // costs 0, whatever the file's diagonal says.
@@ -173,8 +189,7 @@ bool read_entry(vrplib_tokens& t, file_contents& f, const std::string& key,
       fail(t, "DIMENSION " + excerpt(value) + ": an instance needs the depot and a customer");
     if (f.dimension > largest_dimension)
       fail(t, "DIMENSION " + excerpt(value) + " is above the largest accepted, " +
-                  std::to_string(largest_dimension) +
-                  " (its distance matrix would take too much memory)");
+                  std::to_string(largest_dimension));
     limit_to_dimension(t, f.dimension);
   } else if (key == "CAPACITY") {
     f.capacity = value_integer(t, key, value);
@@ -251,16 +266,23 @@ void finish(vrplib_tokens& t, file_contents& f, distance_rounding rounding, vrpl
     fail_at(f.weights_line, "EDGE_WEIGHT_SECTION given, but EDGE_WEIGHT_TYPE is " + f.weight_type);
 
   const auto d = static_cast<size_t>(f.dimension);
-  if (computed)
-    if (const auto far = compute_distances(f.weight_type, rounding, f.coord_x, f.coord_y, f.dist))
+  std::vector<point> points;
+  if (computed) {
+    // Distances computed from the points when they are needed: no matrix.
+    points.resize(d);
+    for (size_t a = 0; a < d; ++a) points[a] = {f.coord_x[a], f.coord_y[a]};
+    if (const auto far = unfit_pair(formula_of(f.weight_type, rounding), points))
       fail_at(f.coords_line,
               "NODE_COORD_SECTION: the distance between nodes " + std::to_string(far->first + 1) +
                   " and " + std::to_string(far->second + 1) + " does not fit in single precision");
-  // Depot first: within each row, then the rows themselves.
-  for (size_t a = 0; a < d; ++a)
-    std::rotate(f.dist.begin() + a * d, f.dist.begin() + a * d + f.depot,
-                f.dist.begin() + a * d + f.depot + 1);
-  std::rotate(f.dist.begin(), f.dist.begin() + f.depot * d, f.dist.begin() + (f.depot + 1) * d);
+    depot_first(points, f.depot);
+  } else {
+    // Depot first: within each row, then the rows themselves.
+    for (size_t a = 0; a < d; ++a)
+      std::rotate(f.dist.begin() + a * d, f.dist.begin() + a * d + f.depot,
+                  f.dist.begin() + a * d + f.depot + 1);
+    std::rotate(f.dist.begin(), f.dist.begin() + f.depot * d, f.dist.begin() + (f.depot + 1) * d);
+  }
 
   if (f.demand[f.depot] != 0)
     warn(t, "the depot's demand " + std::to_string(f.demand[f.depot]) + " is not used");
@@ -272,6 +294,8 @@ void finish(vrplib_tokens& t, file_contents& f, distance_rounding rounding, vrpl
   out.edge_weight_type = f.weight_type;
   out.distance_rule = distance_rule_words(f.weight_type, f.weight_format, rounding);
   out.integral_distances = computed ? rounding == distance_rounding::nearest : f.weights_integral;
+  out.formula = formula_of(f.weight_type, rounding);
+  out.points = std::move(points);
   out.dist = std::move(f.dist);
   out.demand = std::move(f.demand);
   out.file_node.resize(d);

@@ -1,7 +1,10 @@
 #include "solve/formats/vrplib_weights.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace cvrp::solve {
 
@@ -64,54 +67,20 @@ bool is_computed_weight_type(const std::string& type) {
          type == "ATT";
 }
 
-namespace {
-
-// TSPLIB's constants for GEO, as its definition gives them.
-constexpr double geo_pi = 3.141592;
-constexpr double geo_radius = 6378.388;
-
-// DDD.MM in radians: the whole degrees, and the fraction read as minutes.
-double geo_radians(double ddd_mm) {
-  const double degrees = std::trunc(ddd_mm);  // C's (int) cast, toward zero
-  const double minutes = ddd_mm - degrees;
-  return geo_pi * (degrees + 5.0 * minutes / 3.0) / 180.0;
+distance_formula formula_of(const std::string& type, distance_rounding rounding) {
+  const bool rounded = rounding == distance_rounding::nearest;
+  if (type == "GEO") return rounded ? distance_formula::geo : distance_formula::geo_exact;
+  if (type == "ATT") return rounded ? distance_formula::att : distance_formula::att_exact;
+  if (!is_computed_weight_type(type)) return distance_formula::matrix;
+  if (!rounded) return distance_formula::euc_exact;
+  if (type == "CEIL_2D") return distance_formula::euc_ceil;
+  if (type == "FLOOR_2D") return distance_formula::euc_floor;
+  return distance_formula::euc_nearest;
 }
-
-double geo_distance(distance_rounding rounding, double xa, double ya, double xb, double yb) {
-  const double lat_a = geo_radians(xa), lon_a = geo_radians(ya);
-  const double lat_b = geo_radians(xb), lon_b = geo_radians(yb);
-  const double q1 = std::cos(lon_a - lon_b);
-  const double q2 = std::cos(lat_a - lat_b);
-  const double q3 = std::cos(lat_a + lat_b);
-  // The argument can pass 1 by a rounding error for near points; acos would
-  // then give NaN where the distance is 0.
-  const double c = std::clamp(0.5 * ((1.0 + q1) * q2 - (1.0 - q1) * q3), -1.0, 1.0);
-  const double d = geo_radius * std::acos(c);
-  if (rounding == distance_rounding::none) return d;
-  return std::floor(d + 1.0);  // (int) of a positive value
-}
-
-double att_distance(distance_rounding rounding, double dx, double dy) {
-  const double r = std::sqrt((dx * dx + dy * dy) / 10.0);
-  if (rounding == distance_rounding::none) return r;
-  const double t = std::floor(r + 0.5);  // nint
-  return t < r ? t + 1.0 : t;
-}
-
-}  // namespace
 
 float computed_distance(const std::string& type, distance_rounding rounding, double xa, double ya,
                         double xb, double yb) {
-  if (type == "GEO") return static_cast<float>(geo_distance(rounding, xa, ya, xb, yb));
-  if (type == "ATT") return static_cast<float>(att_distance(rounding, xa - xb, ya - yb));
-  const double dx = xa - xb;
-  const double dy = ya - yb;
-  const double d = std::sqrt(dx * dx + dy * dy);
-  if (rounding == distance_rounding::none) return static_cast<float>(d);
-  // VRPLIB's nint(d) is (int)(d + 0.5); d is never negative.
-  if (type == "CEIL_2D") return static_cast<float>(std::ceil(d));
-  if (type == "FLOOR_2D") return static_cast<float>(std::floor(d));
-  return static_cast<float>(std::floor(d + 0.5));
+  return formula_distance(formula_of(type, rounding), {xa, ya}, {xb, yb});
 }
 
 std::optional<std::pair<size_t, size_t>> compute_distances(const std::string& type,
@@ -129,6 +98,53 @@ std::optional<std::pair<size_t, size_t>> compute_distances(const std::string& ty
       dist[a * d + b] = dist[b * d + a] = w;
     }
   return std::nullopt;
+}
+
+std::optional<std::pair<size_t, size_t>> unfit_pair(distance_formula formula,
+                                                    const std::vector<point>& points,
+                                                    size_t largest_scan) {
+  const size_t d = points.size();
+  if (d < 2 || !is_planar(formula)) return std::nullopt;  // GEO's distances stay below 20040 km
+  size_t bound[4] = {0, 0, 0, 0};                         // the points of least and most x, y
+  for (size_t a = 1; a < d; ++a) {
+    if (points[a].x < points[bound[0]].x) bound[0] = a;
+    if (points[a].x > points[bound[1]].x) bound[1] = a;
+    if (points[a].y < points[bound[2]].y) bound[2] = a;
+    if (points[a].y > points[bound[3]].y) bound[3] = a;
+  }
+  const point low{points[bound[0]].x, points[bound[2]].y};
+  const point high{points[bound[1]].x, points[bound[3]].y};
+  if (std::isfinite(formula_distance(formula, low, high))) return std::nullopt;
+  const auto unfit = [&](size_t a, size_t b) {
+    return !std::isfinite(formula_distance(formula, points[a], points[b]));
+  };
+  if (d <= largest_scan) {
+    for (size_t a = 0; a < d; ++a)
+      for (size_t b = a + 1; b < d; ++b)
+        if (unfit(a, b)) return std::make_pair(a, b);
+    return std::nullopt;
+  }
+  // Too many points for every pair: the box's own span decides, as the
+  // pair of its bounding points that is farthest apart.
+  std::pair<size_t, size_t> widest{bound[0], bound[1]};
+  for (int i = 0; i < 4; ++i)
+    for (int j = i + 1; j < 4; ++j)
+      if (unfit(bound[i], bound[j])) return std::minmax(bound[i], bound[j]);
+  if (points[bound[3]].y - points[bound[2]].y > points[bound[1]].x - points[bound[0]].x)
+    widest = {bound[2], bound[3]};
+  return std::minmax(widest.first, widest.second);
+}
+
+int64_t machine_memory_bytes() {
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long page = sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || page <= 0) return 0;
+  return static_cast<int64_t>(pages) * static_cast<int64_t>(page);
+}
+
+int64_t matrix_bytes(int64_t dimension) {
+  return dimension * dimension * static_cast<int64_t>(sizeof(float)) +
+         dimension * static_cast<int64_t>(sizeof(float*));
 }
 
 std::string distance_rule_words(const std::string& type, const std::string& format,

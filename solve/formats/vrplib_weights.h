@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "solve/formats/distance_formulas.h"
 #include "solve/formats/vrplib_types.h"
 
 namespace cvrp::solve {
@@ -31,6 +32,10 @@ void for_each_weight_position(const std::string& format, int32_t dimension,
 // True for the EDGE_WEIGHT_TYPEs computed from coordinates: EUC_2D, CEIL_2D,
 // FLOOR_2D, GEO, ATT.
 bool is_computed_weight_type(const std::string& type);
+
+// The rule of an EDGE_WEIGHT_TYPE computed from coordinates with `rounding`;
+// distance_formula::matrix for EXPLICIT.
+distance_formula formula_of(const std::string& type, distance_rounding rounding);
 
 // The distance between two points for `type`, in double precision, rounded
 // as `rounding` and the type say, then rounded once to single precision.
@@ -54,6 +59,16 @@ std::optional<std::pair<size_t, size_t>> compute_distances(const std::string& ty
                                                            const std::vector<double>& x,
                                                            const std::vector<double>& y,
                                                            std::vector<float>& dist);
+
+// The first pair of points (a, b), a < b, whose distance by `formula` might
+// not fit in single precision; none when every one fits.  Where the
+// rule's distance between the corners of the points' bounding box fits,
+// every distance does (it grows with the Euclidean distance); otherwise
+// the pair is found among every pair up to `largest_scan` points, else
+// among the points that bound the box.
+std::optional<std::pair<size_t, size_t>> unfit_pair(distance_formula formula,
+                                                    const std::vector<point>& points,
+                                                    size_t largest_scan = 10001);
 
 // Words for the summary: how the distances of `type` come about.
 std::string distance_rule_words(const std::string& type, const std::string& format,

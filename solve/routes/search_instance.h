@@ -4,19 +4,31 @@
 
 #include <cstdint>
 
+#include "solve/formats/distance_formulas.h"
+
 namespace cvrp::solve {
 
 // Customers 1..n, node 0 the depot; the distances need not be symmetric.
+// They are a matrix, or computed from points by a rule as each is needed
+// (the same single-precision value that the rule's matrix holds).
 struct search_instance {
   int32_t n = 0;
-  const float* const* dist = nullptr;  // dist[from][to], (n + 1) x (n + 1)
+  const float* const* dist = nullptr;  // dist[from][to], (n + 1) x (n + 1); nullptr: computed
   const int32_t* demand = nullptr;     // n + 1 entries, demand[0] unused
   int32_t capacity = 0;
+  const point* points = nullptr;  // n + 1 points when `dist` is nullptr
+  distance_formula formula = distance_formula::matrix;
 };
+
+// The distance from node a to node b, in single precision.
+inline float leg_value(const search_instance& instance, int32_t a, int32_t b) {
+  if (instance.dist != nullptr) return instance.dist[a][b];
+  return node_distance(instance.formula, instance.points, a, b);
+}
 
 // The distance from node a to node b, in double for the sums.
 inline double leg(const search_instance& instance, int32_t a, int32_t b) {
-  return static_cast<double>(instance.dist[a][b]);
+  return static_cast<double>(leg_value(instance, a, b));
 }
 
 }  // namespace cvrp::solve

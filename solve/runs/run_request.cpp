@@ -1,5 +1,6 @@
 #include "solve/runs/run_request.h"
 
+#include "data/clock.h"
 #include "data/fatal.h"
 #include "model/objective.h"
 #include "model/route_vector.h"
@@ -110,8 +111,7 @@ solve_run_request request_from(const solve_options& options, const solve_instanc
     }
   }
   if (ils) {
-    const search_instance view{instance.n, instance.rows.data(), instance.demand.data(),
-                               instance.capacity};
+    const search_instance view = search_view(instance);
     r.search.neighbours = std::make_shared<const neighbour_lists>(
         make_neighbour_lists(view, options.granular > 0 ? options.granular : default_granular));
     r.search.max_iterations = options.max_iterations;
@@ -154,17 +154,16 @@ solve_run_result perform_solve_run(const solve_instance& instance,
     };
 
   int64_t descents = 0;  // ils alone counts them
-  if (request.settings.method == ils_method)
-    options.search = [&request, &descents](const run_settings& s, int32_t m, int32_t* current,
-                                           float* fo, float** dist, const int32_t* demand,
-                                           float* fomin, int32_t* best, int32_t t0,
-                                           run_context& c) {
-      run_route_search(request.search, s, m, current, fo, dist, demand, fomin, best, t0, c,
-                       &descents);
-    };
-
   solve_run_result result;
-  result.outcome = perform_run(request.settings, request.run, options, ctx);
+  if (request.settings.method == ils_method) {
+    // Its budgets count the set-up before the run too, as a stopwatch does.
+    const int32_t t0 = read_clock() - request.setup_ms;
+    result.outcome = perform_route_run(search_view(instance), request.search, request.settings,
+                                       request.run, options, t0, ctx, &descents);
+  } else {
+    result.outcome = perform_run(request.settings, request.run, options, ctx);
+  }
+  result.first_feasible_seconds = ctx.report.first_feasible_seconds;
   result.work = {ctx.report.moves_done, ctx.report.cycles_done, ctx.report.iterations_done,
                  ctx.report.restarts_done, descents};
   result.deadline_reached = ctx.report.deadline_reached;

@@ -29,7 +29,10 @@ struct solve_run_request {
   search_progress* progress = nullptr;           // published for a display; nullptr: none
   const std::atomic<bool>* stop = nullptr;       // set to end the searches early; nullptr: never
   const std::atomic<bool>* interrupt = nullptr;  // the process's interrupt flag; nullptr: none
-  int64_t deadline_ms = -1;       // the run's hard end, ms from its start; negative: none
+  int64_t deadline_ms = -1;  // the run's hard end, ms from its start; negative: none
+  // ils: the milliseconds of set-up before the run (the instance read, the
+  // neighbour lists made), which its budget and deadline count too.
+  int32_t setup_ms = 0;
   std::optional<int32_t> routes;  // routes in the vector; none: K
   std::vector<int32_t> initial;   // the starting route vector; empty: the random placement
   std::string initial_name;       // the .sol file `initial` came from
@@ -62,10 +65,11 @@ struct work_done {
 struct solve_run_result {
   run_outcome outcome;
   work_done work;
-  int32_t excess = 0;             // the best vector's load above capacity, 0 when feasible
-  double length = 0;              // the best vector's route_length, in double
-  bool deadline_reached = false;  // the deadline ended the run
-  bool interrupted = false;       // an interrupt ended the run
+  int32_t excess = 0;                  // the best vector's load above capacity, 0 when feasible
+  double length = 0;                   // the best vector's route_length, in double
+  double first_feasible_seconds = -1;  // run clock at the first feasible solution; < 0: unknown
+  bool deadline_reached = false;       // the deadline ended the run
+  bool interrupted = false;            // an interrupt ended the run
   int console_error = 0;  // errno of the console's failed write (the run then ended); 0: none
   // The first output file of the run that could not be opened or written,
   // "<path>: cannot be ...: <reason>": the run then ended early, every

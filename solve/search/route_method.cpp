@@ -6,7 +6,11 @@
 #include "data/clock.h"
 #include "data/console.h"
 #include "data/output_files.h"
+#include "model/invariants.h"
 #include "model/objective.h"
+#include "model/random_draws.h"
+#include "model/route_vector.h"
+#include "report/final_report.h"
 #include "solve/search/route_search.h"
 
 namespace cvrp::solve {
@@ -19,10 +23,23 @@ double run_seconds(int32_t t0) { return elapsed_ms(t0, read_clock()) * 0.001; }
 
 }  // namespace
 
-void run_route_search(const route_method& method, const run_settings& s, int32_t m,
-                      int32_t* current, float* fo, float** dist, const int32_t* demand,
-                      float* fomin, int32_t* best, int32_t t0, run_context& ctx,
-                      int64_t* descents) {
+float vector_distance(const search_instance& instance, int32_t m, const int32_t* v) {
+  float s = 0.0f;
+  for (int32_t i = 1; i <= m - 1; ++i) s = s + leg_value(instance, v[i - 1], v[i]);
+  return s;
+}
+
+float vector_objective(const search_instance& instance, int32_t m, const int32_t* v,
+                       int32_t penalty_weight) {
+  const int32_t penalty =
+      capacity_excess(m, instance.capacity, v, instance.demand) * penalty_weight;
+  const float distance = vector_distance(instance, m, v);
+  return static_cast<float>(static_cast<double>(penalty) + static_cast<double>(distance));
+}
+
+void run_route_search(const search_instance& instance, const route_method& method,
+                      const run_settings& s, int32_t m, int32_t* current, float* fo, float* fomin,
+                      int32_t* best, int32_t t0, run_context& ctx, int64_t* descents) {
   // The objective so far before the phase, so that a display never reads
   // the phase with no objective beside it.
   if (ctx.given.progress != nullptr) {
@@ -31,7 +48,6 @@ void run_route_search(const route_method& method, const run_settings& s, int32_t
   }
   reset_file(progress_log, &ctx);
 
-  const search_instance instance{s.n, dist, demand, s.capacity};
   search_settings settings;
   settings.routes = m - s.n - 1;
   // The run's generator, seeded from the run's seed, seeds the search's own.
@@ -45,7 +61,7 @@ void run_route_search(const route_method& method, const run_settings& s, int32_t
   // The objective as the run reports it: the single-precision sum in vector
   // order, plus the penalty, as objective() gives it for any vector.
   const auto objective_of = [&](const std::vector<int32_t>& v) {
-    return objective(m, dist, s.capacity, s.penalty_weight, v.data(), demand);
+    return vector_objective(instance, m, v.data(), s.penalty_weight);
   };
   int64_t iteration = 0;
   search_callbacks callbacks;
@@ -60,6 +76,7 @@ void run_route_search(const route_method& method, const run_settings& s, int32_t
     if (static_cast<int32_t>(v.size()) != m) return;
     const float value = objective_of(v);
     ctx.report.best_seconds = seconds;
+    if (ctx.report.first_feasible_seconds < 0) ctx.report.first_feasible_seconds = seconds;
     append_progress(progress_log, static_cast<float>(seconds), value, &iteration, &ctx);
     console_print(ctx, "new best: objective %f at iteration %lld\n", static_cast<double>(value),
                   static_cast<long long>(iteration));
@@ -83,6 +100,60 @@ void run_route_search(const route_method& method, const run_settings& s, int32_t
   ctx.report.moves_done += outcome.moves_evaluated;
   if (outcome.best_seconds > 0) ctx.report.best_seconds = outcome.best_seconds;
   *descents = outcome.descents;
+}
+
+run_outcome perform_route_run(const search_instance& instance, const route_method& method,
+                              const run_settings& s, int32_t run, const run_options& options,
+                              int32_t t0, run_context& ctx, int64_t* descents) {
+  run_outcome outcome;
+  outcome.seed = options.seed.value_or(run_seed(run));
+  seed_generator(outcome.seed, ctx);
+  const int32_t* demand = instance.demand;
+  check_demands(demand, s.n, s.capacity, s.penalty_weight, &ctx);
+  const int32_t k = min_trucks(demand, s.n + 1, s.capacity);
+  console_print(ctx, "\nMinimo de caminhoes = %d\n", k);
+
+  // The range of the sums was checked with the instance (no matrix here to
+  // take each node's longest leg from).
+  const int32_t routes = options.routes.value_or(k);
+  const int32_t m = s.n + routes + 1;
+  std::vector<int32_t> current(static_cast<size_t>(m), 0), best(static_cast<size_t>(m), 0);
+  if (options.initial == nullptr) {
+    // The random placement, as every run makes it: it also draws the
+    // generator to where the search's seed is taken.
+    build_initial_solution(m, current.data(), s.n, best.data(), ctx);
+  } else {
+    std::copy(options.initial, options.initial + m, current.begin());
+    std::copy(options.initial, options.initial + m, best.begin());
+  }
+  CVRP_ASSERT(route_vector_holds(m, current.data(), s.n));
+
+  float fo = vector_objective(instance, m, current.data(), s.penalty_weight);
+  float fomin = fo;
+  console_print(ctx, "Fo = %f\n", static_cast<double>(fo));
+  console_print(ctx, "Digite a sua escolha para rodar o programa \n\n");
+  console_print(ctx, "Digite 1 para usar o SIMULATED ANNEALING\n");
+  console_print(ctx, "Digite 2 para usar o BUSCA TABU\n");
+  console_print(ctx, "Digite 3 para usar o Hibrido\n");
+  run_route_search(instance, method, s, m, current.data(), &fo, &fomin, best.data(), t0, ctx,
+                   descents);
+
+  const int32_t end = read_clock();
+  const float distance = vector_distance(instance, m, best.data());
+  write_final_report_of(fomin, distance, demand, s.n, s.capacity, best.data(), m, &ctx);
+  const double seconds = elapsed_ms(t0, end) * 0.001;
+  console_print(ctx, "Tempo de execucao do Programa = %15.7f\n\n", seconds);
+  if (options.append_results) append_results_line(run, fomin, seconds, &ctx);
+
+  outcome.fomin = fomin;
+  outcome.distance = distance;
+  outcome.min_trucks = k;
+  outcome.routes = routes;
+  outcome.trucks_used = count_used_trucks(m, best.data());
+  outcome.seconds = seconds;
+  outcome.best_seconds = ctx.report.best_seconds;
+  outcome.best = std::move(best);
+  return outcome;
 }
 
 }  // namespace cvrp::solve

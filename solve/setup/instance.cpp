@@ -11,12 +11,17 @@
 #include "data/record_scanner.h"
 #include "solve/formats/text_excerpt.h"
 #include "solve/formats/vrplib_reader.h"
+#include "solve/setup/longest_distance.h"
 
 namespace cvrp::solve {
 
 namespace {
 
 void point_rows(solve_instance& inst) {
+  if (inst.dist.empty()) {
+    inst.rows.clear();
+    return;
+  }
   const auto size = static_cast<size_t>(inst.n) + 1;
   inst.rows.resize(size);
   for (size_t a = 0; a < size; ++a) inst.rows[a] = inst.dist.data() + a * size;
@@ -62,6 +67,13 @@ solve_instance load_folder(const solve_options& options) {
                       std::to_string(n) +
                           " customers are more than the largest instance accepted, " +
                           std::to_string(largest_dimension - 1));
+  // distancia.dat is a matrix: the memory it needs is the limit.
+  const int64_t needed = matrix_bytes(n + 1), memory = machine_memory_bytes();
+  if (memory > 0 && needed > memory)
+    throw run_failure(distances, 0,
+                      "the matrix of " + std::to_string(n) + " customers needs " +
+                          std::to_string(needed) + " bytes, more than this machine's " +
+                          std::to_string(memory) + " bytes of memory");
   inst.n = static_cast<int32_t>(n);
   inst.capacity = *options.capacity;
   inst.distance_rule = "distancia.dat as given";
@@ -104,6 +116,8 @@ solve_instance load_vrplib(const solve_options& options) {
   inst.comment = file.comment;
   inst.distance_rule = file.distance_rule;
   inst.integral_distances = file.integral_distances;
+  inst.formula = file.formula;
+  inst.points = std::move(file.points);
   inst.dist = std::move(file.dist);
   point_rows(inst);
   inst.demand = std::move(file.demand);
@@ -121,20 +135,59 @@ solve_instance load_instance(const solve_options& options) {
                                 ? load_folder(options)
                                 : load_vrplib(options);
   prepare_for_runs(instance);
+  if (needs_matrix(options.method)) hold_matrix(instance, options.method);
   return instance;
 }
 
 void prepare_for_runs(solve_instance& instance) {
   point_rows(instance);
-  auto distances = std::make_shared<distance_copy>();
-  copy_distances(instance.rows.data(), instance.n + 1, distances.get());
-  instance.fast_distances = std::move(distances);
+  if (instance.formula != distance_formula::matrix)
+    instance.longest_leg = longest_distance(instance.formula, instance.points);
+}
+
+bool needs_matrix(int32_t method) { return method != ils_method; }
+
+void hold_matrix(solve_instance& instance, int32_t method) {
+  const int64_t nodes = static_cast<int64_t>(instance.n) + 1;
+  if (nodes > largest_matrix_dimension)
+    throw run_failure(instance.path, 0,
+                      std::to_string(instance.n) + " customers are more than --method " +
+                          method_name(method) + " takes, " +
+                          std::to_string(largest_matrix_dimension - 1) +
+                          " (its distance matrix and its scans of every pair grow with n^2); "
+                          "ils, the default method, takes larger instances");
+  if (instance.dist.empty()) {
+    const auto d = static_cast<size_t>(nodes);
+    instance.dist.assign(d * d, 0.0f);
+    for (size_t a = 0; a < d; ++a)
+      for (size_t b = a + 1; b < d; ++b)
+        instance.dist[a * d + b] = instance.dist[b * d + a] =
+            node_distance(instance.formula, instance.points.data(), static_cast<int32_t>(a),
+                          static_cast<int32_t>(b));
+  }
+  point_rows(instance);
+  if (instance.fast_distances == nullptr) {
+    auto distances = std::make_shared<distance_copy>();
+    copy_distances(instance.rows.data(), instance.n + 1, distances.get());
+    instance.fast_distances = std::move(distances);
+  }
+}
+
+search_instance search_view(const solve_instance& instance) {
+  search_instance view;
+  view.n = instance.n;
+  view.dist = instance.rows.empty() ? nullptr : instance.rows.data();
+  view.demand = instance.demand.data();
+  view.capacity = instance.capacity;
+  view.points = instance.points.empty() ? nullptr : instance.points.data();
+  view.formula = instance.formula;
+  return view;
 }
 
 double route_length(const solve_instance& instance, const std::vector<int32_t>& v) {
   double length = 0;
   for (size_t i = 1; i < v.size(); ++i)
-    length += static_cast<double>(instance.rows[static_cast<size_t>(v[i - 1])][v[i]]);
+    length += static_cast<double>(distance(instance, v[i - 1], v[i]));
   return length;
 }
 

@@ -106,14 +106,18 @@ solve_instance instance_from_arrays(const instance_arrays& a) {
     inst.integral_distances =
         std::all_of(inst.dist.begin(), inst.dist.end(), [](float w) { return w == std::floor(w); });
   } else {
-    if (const auto far = compute_distances("EUC_2D", a.rounding, inst.x, inst.y, inst.dist))
+    // Computed as each is needed, as the reader leaves a file's: no matrix.
+    inst.formula = formula_of("EUC_2D", a.rounding);
+    for (size_t i = 0; i < d; ++i) inst.points.push_back({inst.x[i], inst.y[i]});
+    if (const auto far = unfit_pair(inst.formula, inst.points))
       refuse(a, "the distance between nodes " + std::to_string(far->first) + " and " +
                     std::to_string(far->second) + " does not fit in single precision");
     inst.distance_rule = distance_rule_words("EUC_2D", "", a.rounding);
     inst.integral_distances = a.rounding == distance_rounding::nearest;
   }
   const auto depot = static_cast<size_t>(a.depot);
-  matrix_depot_first(inst.dist, d, depot);
+  if (!inst.dist.empty()) matrix_depot_first(inst.dist, d, depot);
+  depot_first(inst.points, depot);
   for (const int64_t demand : a.demands) inst.demand.push_back(static_cast<int32_t>(demand));
   depot_first(inst.demand, depot);
   depot_first(inst.x, depot);

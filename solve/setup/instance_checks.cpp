@@ -1,5 +1,6 @@
 #include "solve/setup/instance_checks.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -49,8 +50,19 @@ void check_demands_of(const solve_instance& instance, const run_settings& s) {
 }
 
 void check_objective_range(const solve_instance& instance, const run_settings& s, int32_t routes) {
-  const double largest = largest_objective(instance.rows.data(), instance.demand.data(), instance.n,
-                                           routes, s.capacity, s.penalty_weight);
+  double largest = 0;
+  if (!instance.rows.empty()) {
+    largest = largest_objective(instance.rows.data(), instance.demand.data(), instance.n, routes,
+                                s.capacity, s.penalty_weight);
+  } else {
+    // Each of the n + routes legs is at most the longest distance.
+    int64_t positive = 0;
+    for (int32_t node = 1; node <= instance.n; ++node)
+      positive += std::max(instance.demand[static_cast<size_t>(node)], 0);
+    const int64_t excess = positive > s.capacity ? positive - s.capacity : 0;
+    largest = instance.longest_leg * (static_cast<double>(instance.n) + routes) +
+              static_cast<double>(excess) * s.penalty_weight;
+  }
   if (!fits_single_precision(largest, instance.n + routes)) {
     char value[32];
     std::snprintf(value, sizeof value, "%g", largest);
