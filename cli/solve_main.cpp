@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/solve_cli.h"
+#include "data/clock.h"
 #include "data/fatal.h"
 #include "data/interrupt.h"
 #include "driver/run.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
   open_missing_standard_descriptors();
   install_interrupt_handlers();
   solve_options options;
+  options.started_ms = read_clock();  // ils's budgets count from here, as a stopwatch does
   if (const int status = parse_command_line(argc, argv, options); status >= 0) return status;
   try {
     interrupts_end_setup("cvrp-solve");  // until the first output is touched

@@ -25,7 +25,7 @@ solve::distance_rounding rounding_of(const std::string& words) {
 }
 
 py_instance shared(solve::solve_instance&& instance) {
-  return {std::make_shared<const solve::solve_instance>(std::move(instance))};
+  return {std::make_shared<const solve::solve_instance>(std::move(instance)), nullptr};
 }
 
 // A file that is not there is FileNotFoundError; any other refusal of the

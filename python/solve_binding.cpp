@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/clock.h"
 #include "data/fatal.h"
 #include "data/output_files.h"
 #include "python/background_run.h"
@@ -107,10 +108,16 @@ solve::solve_options options_from(const py_instance& instance, const call_argume
   return o;
 }
 
+// The request, with the milliseconds it took to make (the neighbour lists,
+// a matrix for a method that reads one), which ils's budget counts.
 solve::solve_run_request request_of(const solve::solve_options& options,
                                     const py_instance& instance) {
   try {
-    return solve::request_from(options, instance.for_method(options.method));
+    const int32_t start = read_clock();
+    solve::solve_run_request request =
+        solve::request_from(options, instance.for_method(options.method));
+    request.setup_ms = elapsed_ms(start, read_clock());
+    return request;
   } catch (const run_failure& e) {
     raise_as(PyExc_ValueError, e.what());
   }

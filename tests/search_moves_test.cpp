@@ -175,3 +175,37 @@ TEST(SearchMoves, NeighbourListsAreTheNearestAndReversed) {
   }
   EXPECT_EQ(make_neighbour_lists(inst, 100).k, 29);  // at most n - 1
 }
+
+// Points in the plane take their lists from a k-d tree: the same lists as
+// the scan of every pair of the matrix they make, ties by number and all.
+// Integer points on a small grid give many equal distances, and repeated
+// points distance 0.
+TEST(SearchMoves, NeighbourListsOfPointsAreThoseOfTheirMatrix) {
+  const distance_formula formulas[] = {distance_formula::euc_nearest, distance_formula::euc_ceil,
+                                       distance_formula::euc_floor,   distance_formula::euc_exact,
+                                       distance_formula::att,         distance_formula::att_exact};
+  const int32_t n = 400;
+  std::vector<point> points(n + 1);
+  uint32_t state = 12345;
+  for (point& p : points) {
+    state = state * 1664525u + 1013904223u;
+    p = {static_cast<double>(state >> 27), static_cast<double>((state >> 10) % 40)};
+  }
+  std::vector<int32_t> demand(n + 1, 1);
+  for (const distance_formula formula : formulas) {
+    SCOPED_TRACE(static_cast<int>(formula));
+    search_instance computed{n, nullptr, demand.data(), 10, points.data(), formula};
+    std::vector<std::vector<float>> matrix(n + 1, std::vector<float>(n + 1));
+    std::vector<const float*> rows;
+    for (int32_t a = 0; a <= n; ++a) {
+      for (int32_t b = 0; b <= n; ++b) matrix[a][b] = node_distance(formula, points.data(), a, b);
+      rows.push_back(matrix[a].data());
+    }
+    const search_instance held{n, rows.data(), demand.data(), 10};
+    const neighbour_lists from_points = make_neighbour_lists(computed, 12);
+    const neighbour_lists from_matrix = make_neighbour_lists(held, 12);
+    EXPECT_EQ(from_points.list, from_matrix.list);
+    EXPECT_EQ(from_points.listed_by, from_matrix.listed_by);
+    EXPECT_EQ(from_points.mean_distance, from_matrix.mean_distance);
+  }
+}

@@ -13,7 +13,7 @@ namespace cvrp::solve {
 // on X-n670-k130 K + 7 leaves the 133 routes of its best known solution.
 int32_t route_slack(int32_t k) { return std::max(2, (k + 19) / 20); }
 
-penalty_choice auto_penalty(const solve_instance& instance) {
+penalty_choice auto_penalty(const solve_instance& instance, bool penalties_in_32_bits) {
   // Taking customer i out of its route saves at most d(a, i) + d(i, b) for
   // its neighbours a and b, so at most its longest leg in plus its longest
   // leg out (the depot counts: a route of i alone has a = b = 0).  Putting i
@@ -44,7 +44,7 @@ penalty_choice auto_penalty(const solve_instance& instance) {
   int64_t positive = 0;
   for (size_t i = 1; i < size; ++i) positive += std::max(0, instance.demand[i]);
   const int64_t excess = std::max<int64_t>(1, positive - instance.capacity);
-  const double ceiling = static_cast<double>(INT32_MAX / excess);
+  const double ceiling = static_cast<double>(penalties_in_32_bits ? INT32_MAX / excess : INT32_MAX);
   const double rule = std::floor(largest) + 1;
   penalty_choice choice;
   char words[160];

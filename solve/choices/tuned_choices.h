@@ -23,7 +23,9 @@ struct penalty_choice {
   int32_t weight = 1000;
   std::string words;
 };
-penalty_choice auto_penalty(const solve_instance& instance);
+// `penalties_in_32_bits`: the largest excess times the weight must fit in
+// 32 bits, as the built-in methods count them; ils counts them in 64.
+penalty_choice auto_penalty(const solve_instance& instance, bool penalties_in_32_bits = true);
 
 // Tabu restarts without a new best before the best is perturbed, and the
 // random swaps of a perturbation, for n customers.

@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 
+#include "data/clock.h"
 #include "data/fatal.h"
 #include "data/interrupt.h"
 #include "data/output_files.h"
@@ -129,8 +130,11 @@ int solve_many_instances(const solve_options& options, const std::atomic<bool>* 
     one.instance = options.instances[i];
     one.out_folder = folders[i];
     instance_job& job = jobs[i];
+    const int32_t loading = read_clock();
     job.instance = load_instance(one);
     job.request = request_from(one, job.instance);
+    // Each instance's runs count its own reading and set-up.
+    if (options.started_ms) job.request.setup_ms = elapsed_ms(loading, read_clock());
     if (options.bks_auto)
       if (const auto known = best_known_of(one.instance, job.instance.comment))
         job.best_known = known->value;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "data/clock.h"
 #include "data/fatal.h"
 #include "data/interrupt.h"
 #include "data/output_files.h"
@@ -210,6 +211,7 @@ int solve_program(const solve_options& given, const std::atomic<bool>* interrupt
   // Without --quiet standard output is exactly cvrp's, so the rule is told here.
   if (!options.quiet)
     std::fprintf(stderr, "cvrp-solve: distances: %s\n", instance.distance_rule.c_str());
+  if (options.started_ms) request.setup_ms = elapsed_ms(*options.started_ms, read_clock());
   return options.runs ? several_runs(options, instance, request)
                       : one_run(options, instance, request);
 }

@@ -63,7 +63,7 @@ solve_run_request request_from(const solve_options& options, const solve_instanc
     r.settings.penalty_weight = *options.penalty;
     r.penalty_words = "given";
   } else if (r.tuned) {
-    const penalty_choice penalty = auto_penalty(instance);
+    const penalty_choice penalty = auto_penalty(instance, !ils);
     r.settings.penalty_weight = penalty.weight;
     r.penalty_words = penalty.words;
   }
@@ -157,7 +157,8 @@ solve_run_result perform_solve_run(const solve_instance& instance,
   solve_run_result result;
   if (request.settings.method == ils_method) {
     // Its budgets count the set-up before the run too, as a stopwatch does.
-    const int32_t t0 = read_clock() - request.setup_ms;
+    const auto now = static_cast<uint32_t>(read_clock());  // the readings wrap at 2^32
+    const auto t0 = static_cast<int32_t>(now - static_cast<uint32_t>(request.setup_ms));
     result.outcome = perform_route_run(search_view(instance), request.search, request.settings,
                                        request.run, options, t0, ctx, &descents);
   } else {

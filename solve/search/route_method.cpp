@@ -31,8 +31,11 @@ float vector_distance(const search_instance& instance, int32_t m, const int32_t*
 
 float vector_objective(const search_instance& instance, int32_t m, const int32_t* v,
                        int32_t penalty_weight) {
-  const int32_t penalty =
-      capacity_excess(m, instance.capacity, v, instance.demand) * penalty_weight;
+  // In 64 bits: a random placement of many customers overloads by more
+  // than 32-bit penalties hold.  Where they fit, the same value.
+  const int64_t penalty =
+      static_cast<int64_t>(capacity_excess(m, instance.capacity, v, instance.demand)) *
+      penalty_weight;
   const float distance = vector_distance(instance, m, v);
   return static_cast<float>(static_cast<double>(penalty) + static_cast<double>(distance));
 }
@@ -109,7 +112,7 @@ run_outcome perform_route_run(const search_instance& instance, const route_metho
   outcome.seed = options.seed.value_or(run_seed(run));
   seed_generator(outcome.seed, ctx);
   const int32_t* demand = instance.demand;
-  check_demands(demand, s.n, s.capacity, s.penalty_weight, &ctx);
+  check_demands(demand, s.n, s.capacity, 0, &ctx);  // loads in 32 bits, penalties in 64
   const int32_t k = min_trucks(demand, s.n + 1, s.capacity);
   console_print(ctx, "\nMinimo de caminhoes = %d\n", k);
 

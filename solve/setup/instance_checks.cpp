@@ -26,10 +26,14 @@ std::string demand_file(const solve_instance& instance) {
   return (std::filesystem::path(instance.path) / "demanda.dat").string();
 }
 
+int32_t penalty_in_32_bits(const run_settings& s) {
+  return s.method == ils_method ? 0 : s.penalty_weight;
+}
+
 void check_demands_of(const solve_instance& instance, const run_settings& s) {
   const std::string demands = demand_file(instance);
   const demand_verdict verdict =
-      judge_demands(instance.demand.data(), instance.n, s.capacity, s.penalty_weight);
+      judge_demands(instance.demand.data(), instance.n, s.capacity, penalty_in_32_bits(s));
   const std::string total = std::to_string(verdict.total);
   if (verdict.fault == demand_fault::too_large)
     throw run_failure(

@@ -13,6 +13,11 @@ namespace cvrp::solve {
 // Throws a run_failure "<file>: <problem>" for demands that total 0 or
 // less, or too much for the 32-bit loads and penalty, and for a customer
 // who demands more than the capacity (no solution could be feasible).
+// The penalty weight whose products with an excess must fit in 32 bits:
+// the built-in methods'; 0 for ils, which counts its penalties in 64 bits
+// (its loads stay 32-bit sums of demands).
+int32_t penalty_in_32_bits(const run_settings& settings);
+
 void check_demands_of(const solve_instance& instance, const run_settings& settings);
 
 // Throws a run_failure "<file>: <problem>" for distances whose largest

@@ -26,10 +26,13 @@ struct solve_options {
   std::optional<double> annealing_share;  // of time_budget, hybrid only; none: 1/60
   int32_t run = 6;               // the run number: seed 1000 x run, resultados.dat's first field
   std::optional<uint32_t> seed;  // none: 1000 x run
-  int64_t max_cycles = 0;        // cooling cycles of the annealing; 0: no such budget
-  int64_t max_restarts = 0;      // restarts of the tabu search; 0: no such budget
-  int64_t max_iterations = 0;    // ruin-and-recreate iterations of ils; 0: no such budget
-  int32_t granular = 0;          // neighbours per customer of ils; 0: its default
+  // The run clock's reading when the command started: ils's budgets count
+  // its reading and set-up too.  none: they count from each run's start.
+  std::optional<int32_t> started_ms;
+  int64_t max_cycles = 0;      // cooling cycles of the annealing; 0: no such budget
+  int64_t max_restarts = 0;    // restarts of the tabu search; 0: no such budget
+  int64_t max_iterations = 0;  // ruin-and-recreate iterations of ils; 0: no such budget
+  int32_t granular = 0;        // neighbours per customer of ils; 0: its default
   distance_rounding rounding = distance_rounding::nearest;  // computed distances only
   std::optional<int32_t> capacity;  // the folder instance's capacity (required there)
   std::optional<int32_t> n;  // the folder instance's customers; none: the highest in demanda.dat
