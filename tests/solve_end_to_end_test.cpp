@@ -89,7 +89,9 @@ TEST(solve_end_to_end, quiet_prints_only_the_summary_and_writes_the_files_in_out
   ASSERT_EQ(r.output.substr(0, expected.size()), expected);
   const std::string rest = r.output.substr(expected.size());
   EXPECT_TRUE(std::regex_match(rest, std::regex("seconds: +[0-9]+\\.[0-9]{3}\n"
-                                                "gap: +3\\.57% to the best known 524\\.61\n")))
+                                                "first feasible:  none\n"
+                                                "gap: +3\\.57% to the best known 524\\.61\n"
+                                                "peak memory: +[0-9]+\\.[0-9] MB\n")))
       << rest;
   EXPECT_EQ(read_file(dir + "/stderr.txt"), "");  // not a terminal: no progress line
   EXPECT_FALSE(file_exists(dir + "/resultados.dat"));

@@ -1,9 +1,11 @@
 // The default method of cvrp-solve, ils, end to end through the executable:
 // the same seed gives the same run under an iteration budget, the answer is
-// feasible and whole in every file, and the deadline and an interrupt end
-// it with its best solution written.
+// feasible and whole in every file, many runs say their mean time to the
+// first feasible solution, and the deadline and an interrupt end it with its
+// best solution written.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 
 #include "support/test_support.h"
@@ -17,12 +19,14 @@ namespace {
 std::string solver(const std::string& args) { return std::string(CVRP_SOLVE_EXE) + " " + args; }
 std::string e_n51() { return shell_quote(test_data_dir() + "/vrplib/E-n51-k5.vrp"); }
 
-// The summary without the lines that hold wall-clock figures.
+// The summary without the lines that hold wall-clock figures and the
+// process's memory.
 std::string without_clock_lines(const std::string& summary) {
   std::string kept;
   for (const std::string& line : split_lines(summary))
     if (line.rfind("seconds:", 0) != 0 && line.rfind("time to best:", 0) != 0 &&
-        line.rfind("moves:", 0) != 0)
+        line.rfind("first feasible:", 0) != 0 && line.rfind("moves:", 0) != 0 &&
+        line.rfind("peak memory:", 0) != 0)
       kept += line + "\n";
   return kept;
 }
@@ -66,7 +70,14 @@ TEST(ils, the_same_seed_gives_the_same_run_under_an_iteration_budget) {
 TEST(ils, many_runs_on_threads_are_the_runs_one_by_one) {
   const std::string dir = scratch_dir("ils-runs");
   const std::string args = "-q --time 1000 --deadline none --max-iterations 100 ";
-  ASSERT_EQ(run_in(dir, solver(args + "--runs 1-3 --jobs 3 --out par " + e_n51())).status, 0);
+  const command_result together =
+      run_in(dir, solver(args + "--runs 1-3 --jobs 3 --out par " + e_n51()));
+  ASSERT_EQ(together.status, 0);
+  EXPECT_TRUE(std::regex_search(
+      together.output,
+      std::regex(
+          "\nfirst feasible:  [0-9]+\\.[0-9]{3} s on average \\(3 of 3 runs found one\\)\n")))
+      << together.output;
   for (int run = 1; run <= 3; ++run) {
     SCOPED_TRACE(run);
     const std::string alone = "alone-" + std::to_string(run);

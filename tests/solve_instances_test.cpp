@@ -1,6 +1,7 @@
 // Several instances in one command: the table of the instances and its
 // CSV, each instance's folder, --bks auto, and failures before any file;
-// and the summary of a tuned run (its choices and its time to best).
+// and the summary of a tuned run (its choices, its time to best and its
+// peak memory).
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -143,7 +144,9 @@ TEST(solve_instances, a_tuned_summary_says_its_choices_and_its_time_to_best) {
   EXPECT_NE(r.output.find(" in 3 restarts\n"), std::string::npos) << r.output;
   EXPECT_TRUE(std::regex_search(
       r.output, std::regex("\nseconds: +([0-9.]+)\ntime to best: +[0-9]+\\.[0-9]{3} s\n"
-                           "gap: +[0-9.]+% to the best known 521\n")))
+                           "first feasible: +none\n"  // the built-in searches do not say it
+                           "gap: +[0-9.]+% to the best known 521\n"
+                           "peak memory: +[0-9]+\\.[0-9] MB\n$")))
       << r.output;
   EXPECT_EQ(read_file(dir + "/stderr.txt"), "cvrp-solve: best known 521 from COMMENT\n");
 }

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <sstream>
+#include <string>
 
 #include "support/test_support.h"
 
@@ -78,6 +79,16 @@ TEST(solve_json, a_run_agrees_with_its_summary_and_its_sol) {
             summary_value(r.output, "iterations"));
   EXPECT_EQ(sol_routes(run["routes"]), without_cost(read_file(dir + "/best.sol")));
   EXPECT_EQ(doc["statistics"]["best_objective"], run["objective"]);
+  // ils says when it first had a feasible solution: within the run.
+  ASSERT_TRUE(run["time_to_first_feasible"].is_number()) << run;
+  const double first_feasible = run["time_to_first_feasible"].get<double>();
+  EXPECT_GE(first_feasible, 0.0);
+  EXPECT_LE(first_feasible, run["seconds"].get<double>());
+  EXPECT_EQ(printed("%.3f", first_feasible), summary_value(r.output, "first feasible"));
+  EXPECT_EQ(doc["statistics"]["mean_time_to_first_feasible"], run["time_to_first_feasible"]);
+  ASSERT_TRUE(doc["peak_rss_bytes"].is_number_integer()) << doc["peak_rss_bytes"];
+  EXPECT_GT(doc["peak_rss_bytes"].get<int64_t>(), 0);
+  EXPECT_GT(std::stod(summary_value(r.output, "peak memory")), 0.0);
 
   // To standard output in place of the summary: the same document but for the timings.
   const command_result out = run_in(dir, solve(args + "--json - " + vrplib("E-n51-k5.vrp")));
@@ -115,7 +126,12 @@ TEST(solve_json, a_table_agrees_with_the_table_and_each_best_sol) {
     const json& best_run = entry["runs"][entry["statistics"]["best_run"].get<int>() - 1];
     EXPECT_EQ(sol_routes(best_run["routes"]),
               without_cost(read_file(dir + "/out/" + name + "/best.sol")));
+    // The built-in searches do not say when they were first feasible.
+    for (const json& run : entry["runs"]) EXPECT_TRUE(run["time_to_first_feasible"].is_null());
+    EXPECT_TRUE(entry["statistics"]["mean_time_to_first_feasible"].is_null());
   }
+  ASSERT_TRUE(doc["peak_rss_bytes"].is_number_integer()) << doc["peak_rss_bytes"];
+  EXPECT_GT(doc["peak_rss_bytes"].get<int64_t>(), 0);
   EXPECT_TRUE(doc["instances"][0]["statistics"]["gaps"].is_null());  // small_euc has no value
   std::istringstream average(lines[3]);
   std::string word, feasible, best_gap, mean_gap;

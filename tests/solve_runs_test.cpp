@@ -213,9 +213,22 @@ TEST(solve_runs, the_end_table_lists_the_runs_and_their_statistics) {
       "mean objective:  1011.500000\n"
       "worst objective: 3010.500000 (run 8)\n"
       "std deviation:   1731.184854 (n - 1 in the divisor)\n"
+      "first feasible:  none\n"
       "feasible:        no: runs 8 above capacity\n"
       "gap:             best 15.00%, mean 10015.00%, worst 30005.00% to the best known 10\n";
-  EXPECT_EQ(runs_summary(instance, request, results, 10.0), expected);
+  EXPECT_EQ(runs_summary(instance, request, results, 10.0, 12'345'678),
+            expected + "peak memory:     12.3 MB, the whole process\n");
+  EXPECT_EQ(runs_summary(instance, request, results, 10.0, std::nullopt),
+            expected + "peak memory:     unknown\n");
+
+  // Runs that found a feasible solution, one at once: their mean, and how
+  // many did.
+  std::vector<solve_run_result> found = results;
+  found[0].first_feasible_seconds = 0.25;
+  found[2].first_feasible_seconds = 0.0;
+  EXPECT_NE(runs_summary(instance, request, found, 10.0, 1)
+                .find("\nfirst feasible:  0.125 s on average (2 of 3 runs found one)\n"),
+            std::string::npos);
 }
 
 TEST(solve_runs, the_progress_line_counts_runs_and_shows_the_best_of_any) {

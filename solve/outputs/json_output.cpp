@@ -15,6 +15,7 @@ namespace {
 using json = nlohmann::ordered_json;  // keys in the order written here
 
 json optional_number(std::optional<double> value) { return value ? json(*value) : json(nullptr); }
+json optional_bytes(std::optional<int64_t> value) { return value ? json(*value) : json(nullptr); }
 
 // The non-empty routes of a route vector, customers numbered as .sol files
 // number them.
@@ -51,6 +52,8 @@ json run_entry(const json_instance& in, size_t index) {
   run["trucks"] = o.trucks_used;
   run["seconds"] = o.seconds;
   run["time_to_best"] = o.best_seconds;
+  run["time_to_first_feasible"] =
+      r.first_feasible_seconds >= 0 ? json(r.first_feasible_seconds) : json(nullptr);
   run["ended"] = ending_of(r);
   run["moves"] = r.work.moves;
   run["cycles"] = r.work.cycles;
@@ -97,11 +100,13 @@ json settings_part(const json_instance& in) {
 }
 
 // The runs' statistics as the summary of --runs gives them: objectives
-// (single precision) and gaps of each objective with its distance summed
-// in double.
+// (single precision), the mean time to the first feasible solution over the
+// runs that know theirs (null: none does), and gaps of each objective with
+// its distance summed in double.
 json statistics_part(const json_instance& in) {
   const std::vector<solve_run_result>& results = *in.results;
   const objective_statistics st = statistics_of(results);
+  const first_feasible_mean to_feasible = first_feasible_of(results);
   const auto count = static_cast<double>(results.size());
   const int32_t weight = in.request->settings.penalty_weight;
   const auto exact = [&](const solve_run_result& r) {
@@ -125,7 +130,9 @@ json statistics_part(const json_instance& in) {
                      {"mean_objective", st.mean},
                      {"worst_objective", static_cast<double>(results[st.worst].outcome.fomin)},
                      {"deviation", results.size() > 1 ? json(st.deviation) : json(nullptr)},
-                     {"mean_time_to_best", to_best / count}};
+                     {"mean_time_to_best", to_best / count},
+                     {"mean_time_to_first_feasible",
+                      to_feasible.runs > 0 ? json(to_feasible.seconds) : json(nullptr)}};
   if (in.best_known)
     statistics["gaps"] = {{"best", gap_to(exact(results[st.best]), *in.best_known)},
                           {"mean", gap_to(exact_sum / count, *in.best_known)},
@@ -184,22 +191,25 @@ std::string text_of(const json& document) {
 
 }  // namespace
 
-std::string instance_json(const json_instance& runs) {
+std::string instance_json(const json_instance& runs, std::optional<int64_t> peak_bytes) {
   json document = {{"format", json_format}};
   document.update(instance_document(runs));
+  document["peak_rss_bytes"] = optional_bytes(peak_bytes);
   return text_of(document);
 }
 
 std::string table_json(const std::vector<json_instance>& instances,
-                       const std::vector<instance_row>& rows) {
+                       const std::vector<instance_row>& rows, std::optional<int64_t> peak_bytes) {
   json list = json::array();
   for (size_t i = 0; i < instances.size(); ++i) {
     json entry = instance_document(instances[i]);
     entry["row"] = row_part(rows[i]);
     list.push_back(entry);
   }
-  const json document = {
-      {"format", json_format}, {"instances", list}, {"average", average_part(rows)}};
+  const json document = {{"format", json_format},
+                         {"instances", list},
+                         {"average", average_part(rows)},
+                         {"peak_rss_bytes", optional_bytes(peak_bytes)}};
   return text_of(document);
 }
 

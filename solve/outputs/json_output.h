@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "solve/outputs/instance_table.h"
+#include "solve/outputs/peak_memory.h"
 #include "solve/runs/many_runs.h"
 #include "solve/runs/run_request.h"
 #include "solve/setup/instance.h"
@@ -29,13 +30,18 @@ struct json_instance {
   const std::vector<solve_run_result>* results = nullptr;  // at least one
 };
 
-// The document of one instance's run or runs.
-std::string instance_json(const json_instance& runs);
+// The document of one instance's run or runs, and last the process's peak
+// resident memory `peak_bytes` (null when none), by default read as the
+// document is made.
+std::string instance_json(const json_instance& runs,
+                          std::optional<int64_t> peak_bytes = peak_resident_bytes());
 
 // The document of the table of several instances: each one's runs as
-// above, its row of the table, and the averages of the table.
+// above, its row of the table, the averages of the table, and the peak
+// memory as above.
 std::string table_json(const std::vector<json_instance>& instances,
-                       const std::vector<instance_row>& rows);
+                       const std::vector<instance_row>& rows,
+                       std::optional<int64_t> peak_bytes = peak_resident_bytes());
 
 // Writes `text` to `path` as write_text_file does, or to standard output
 // for "-"; returns the errno of a failed write to standard output, else 0.

@@ -100,6 +100,14 @@ void ended_early_lines(std::string& text, const runs_request& request,
                                                                                  : "a run failed");
 }
 
+// The process's peak resident memory in MB, 10^6 bytes.
+void peak_memory_line(std::string& text, std::optional<int64_t> peak_bytes, const char* whose) {
+  if (peak_bytes)
+    add_line(text, "peak memory", "%.1f MB%s", static_cast<double>(*peak_bytes) / 1e6, whose);
+  else
+    add_line(text, "peak memory", "unknown");
+}
+
 double gap_percent(double value, double best_known) {
   return (value - best_known) / best_known * 100.0;
 }
@@ -113,7 +121,8 @@ double exact_objective(const solve_run_result& r, int32_t penalty_weight) {
 }  // namespace
 
 std::string solve_summary(const solve_instance& instance, const solve_run_request& request,
-                          const solve_run_result& result, std::optional<double> best_known) {
+                          const solve_run_result& result, std::optional<double> best_known,
+                          std::optional<int64_t> peak_bytes) {
   const run_outcome& o = result.outcome;
   const work_done& w = result.work;
   std::string text;
@@ -146,6 +155,10 @@ std::string solve_summary(const solve_instance& instance, const solve_run_reques
   }
   add_line(text, "seconds", "%.3f", o.seconds);
   if (request.tuned) add_line(text, "time to best", "%.3f s", o.best_seconds);
+  if (result.first_feasible_seconds >= 0)
+    add_line(text, "first feasible", "%.3f s", result.first_feasible_seconds);
+  else
+    add_line(text, "first feasible", "none");
   if (result.interrupted)
     add_line(text, "ended", "interrupted: the best solution so far");
   else if (result.deadline_reached)
@@ -154,6 +167,7 @@ std::string solve_summary(const solve_instance& instance, const solve_run_reques
   if (best_known)
     add_line(text, "gap", "%.2f%% to the best known %g", gap_percent(result.length, *best_known),
              *best_known);
+  peak_memory_line(text, peak_bytes, "");
   return text;
 }
 
@@ -177,9 +191,21 @@ objective_statistics statistics_of(const std::vector<solve_run_result>& results)
   return st;
 }
 
+first_feasible_mean first_feasible_of(const std::vector<solve_run_result>& results) {
+  first_feasible_mean mean;
+  double sum = 0;
+  for (const solve_run_result& r : results) {
+    if (r.first_feasible_seconds < 0) continue;
+    sum += r.first_feasible_seconds;
+    ++mean.runs;
+  }
+  if (mean.runs > 0) mean.seconds = sum / mean.runs;
+  return mean;
+}
+
 std::string runs_summary(const solve_instance& instance, const runs_request& request,
                          const std::vector<solve_run_result>& results,
-                         std::optional<double> best_known) {
+                         std::optional<double> best_known, std::optional<int64_t> peak_bytes) {
   const run_outcome& first = results.front().outcome;
   const int32_t first_run = request.runs.first;
   const auto count = static_cast<int32_t>(results.size());
@@ -226,6 +252,12 @@ std::string runs_summary(const solve_instance& instance, const runs_request& req
   else
     add_line(text, "std deviation", "none (one run)");
   if (tuned) add_line(text, "time to best", "%.3f s on average", to_best / count);
+  const first_feasible_mean to_feasible = first_feasible_of(results);
+  if (to_feasible.runs > 0)
+    add_line(text, "first feasible", "%.3f s on average (%d of %d runs found one)",
+             to_feasible.seconds, to_feasible.runs, count);
+  else
+    add_line(text, "first feasible", "none");
   if (infeasible.empty())
     add_line(text, "feasible", "yes, every run");
   else
@@ -240,6 +272,7 @@ std::string runs_summary(const solve_instance& instance, const runs_request& req
              gap_percent(exact_sum / count, *best_known),
              gap_percent(exact_objective(results[st.worst], weight), *best_known), *best_known);
   }
+  peak_memory_line(text, peak_bytes, ", the whole process");
   return text;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "solve/outputs/peak_memory.h"
 #include "solve/runs/many_runs.h"
 #include "solve/runs/run_request.h"
 #include "solve/setup/instance.h"
@@ -17,9 +18,13 @@ namespace cvrp::solve {
 // the file of --initial when given), best objective (the single-precision
 // sum of the searches, labelled so) and distance (result.length, summed in
 // double), trucks used of the minimum, moves and iterations done, seconds,
-// and the gap of the distance to `best_known` in percent when it is given.
+// the time to best (tuned runs) and to the first feasible solution ("none"
+// when unknown), the gap of the distance to `best_known` in percent when it
+// is given, and last the process's peak resident memory `peak_bytes` in MB
+// (10^6 bytes; "unknown" when none), by default read as the summary is made.
 std::string solve_summary(const solve_instance& instance, const solve_run_request& request,
-                          const solve_run_result& result, std::optional<double> best_known);
+                          const solve_run_result& result, std::optional<double> best_known,
+                          std::optional<int64_t> peak_bytes = peak_resident_bytes());
 
 // Of the best objectives (fomin) of several runs: the indices of the best
 // (lowest; the earliest of equals) and of the worst (highest), the mean, and
@@ -32,16 +37,27 @@ struct objective_statistics {
 };
 objective_statistics statistics_of(const std::vector<solve_run_result>& results);
 
+// The seconds to the first feasible solution averaged over the `runs` of
+// `results` that know theirs (0: none does, and `seconds` is 0).
+struct first_feasible_mean {
+  double seconds = 0;
+  int32_t runs = 0;
+};
+first_feasible_mean first_feasible_of(const std::vector<solve_run_result>& results);
+
 // The summary of several runs: the settings they share, a table of the
 // runs (run, seed, best objective, distance, trucks used, seconds), the
-// best, mean and worst objective and their standard deviation, and the
-// gaps of the best, mean and worst objective to `best_known` in percent
-// when it is given.  The objectives are the searches' single-precision
+// best, mean and worst objective and their standard deviation, the mean
+// times to best (tuned runs) and to the first feasible solution, the gaps
+// of the best, mean and worst objective to `best_known` in percent when it
+// is given, and last the peak resident memory of the whole process, as
+// solve_summary gives it.  The objectives are the searches' single-precision
 // sums; the distances and the gaps take each run's length summed in double
 // (plus its whole-number penalty).  `results` are those of request.runs, in
 // run order.
 std::string runs_summary(const solve_instance& instance, const runs_request& request,
                          const std::vector<solve_run_result>& results,
-                         std::optional<double> best_known);
+                         std::optional<double> best_known,
+                         std::optional<int64_t> peak_bytes = peak_resident_bytes());
 
 }  // namespace cvrp::solve
