@@ -50,7 +50,7 @@ check "user with sudo, lists present: install through sudo" "" yes 1000 yes 0 \
 apt-get install -y -qq cmake" cmake
 check "user without sudo: refused, nothing run" "" yes 1000 no 1 "" cmake
 check "the build profile names the build packages" "g++ cmake" yes 0 no 0 \
-  "apt-get install -y -qq libgtest-dev libcli11-dev nlohmann-json3-dev zstd" build
+  "apt-get install -y -qq libgtest-dev libcli11-dev nlohmann-json3-dev libnanoflann-dev zstd" build
 check "no arguments: usage" "" yes 0 no 2 ""
 
 total=6

@@ -18,14 +18,6 @@ void wake(local_search& ls, int32_t c) {
   }
 }
 
-// The first empty route, or -1.
-int32_t empty_route(const solution& s) {
-  for (size_t r = 0; r < s.routes.size(); ++r) {
-    if (s.routes[r].size() == 0) return static_cast<int32_t>(r);
-  }
-  return -1;
-}
-
 // Wakes every placed customer, keeping what each has looked at.
 void wake_all_placed(local_search& ls, const solution& s) {
   for (size_t c = 1; c < s.route_of.size(); ++c) {
@@ -63,7 +55,7 @@ void wake_all(local_search& ls, const solution& s) {
 
 bool descend(const search_instance& inst, const neighbour_lists& nb, solution& s, double weight,
              local_search& ls, random_source& rng, const std::function<bool()>& must_stop) {
-  int32_t empty = empty_route(s);
+  int32_t empty = first_empty_route(s);
   while (!ls.queue.empty()) {
     // A random awake customer: the order of the descent is the seed's.
     const int32_t pick = rng.below(static_cast<int32_t>(ls.queue.size()));
@@ -138,7 +130,7 @@ bool descend(const search_instance& inst, const neighbour_lists& nb, solution& s
     // A move may fill the empty route or empty another; when an empty route
     // appears where there was none, everyone may now want to move into it.
     const int32_t was_empty = empty;
-    empty = empty_route(s);
+    empty = first_empty_route(s);
     if (was_empty < 0 && empty >= 0) wake_all_placed(ls, s);
     if ((++ls.moves_applied & 255) == 0 && must_stop && must_stop()) return false;
   }

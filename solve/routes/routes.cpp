@@ -4,6 +4,21 @@
 
 namespace cvrp::solve {
 
+namespace {
+
+void note_membership(solution& s, int32_t r, bool empty, bool overloaded) {
+  if (empty)
+    s.empty.insert(r);
+  else
+    s.empty.erase(r);
+  if (overloaded)
+    s.overloaded.insert(r);
+  else
+    s.overloaded.erase(r);
+}
+
+}  // namespace
+
 solution make_empty_solution(int32_t n, int32_t routes) {
   solution s;
   s.routes.resize(static_cast<size_t>(routes));
@@ -16,6 +31,7 @@ solution make_empty_solution(int32_t n, int32_t routes) {
   s.route_of.assign(static_cast<size_t>(n + 1), -1);
   s.pos_of.assign(static_cast<size_t>(n + 1), 0);
   s.is_dirty.assign(static_cast<size_t>(routes), 0);
+  for (int32_t r = 0; r < routes; ++r) s.empty.insert(s.empty.end(), r);
   return s;
 }
 
@@ -44,6 +60,7 @@ void set_route(const search_instance& instance, solution& s, int32_t r,
     s.pos_of[rd.node[p]] = static_cast<int32_t>(p);
   }
   rd.stamp = stamp;
+  note_membership(s, r, rd.size() == 0, rd.total_load() > instance.capacity);
   if (!s.is_dirty[r]) {
     s.is_dirty[r] = 1;
     s.dirty.push_back(r);
@@ -54,6 +71,7 @@ void copy_routes(const solution& from, solution& to, const std::vector<int32_t>&
   for (int32_t r : which) {
     to.routes[r] = from.routes[r];  // vectors keep their capacity: no allocation once warm
     const route_data& rd = to.routes[r];
+    note_membership(to, r, rd.size() == 0, from.overloaded.count(r) > 0);
     for (int32_t p = 1; p <= rd.size(); ++p) {
       to.route_of[rd.node[p]] = r;
       to.pos_of[rd.node[p]] = p;
@@ -107,7 +125,7 @@ double total_length(const solution& s) {
 
 int64_t total_overload(const solution& s, int32_t capacity) {
   int64_t sum = 0;
-  for (const route_data& r : s.routes) sum += std::max(0, r.total_load() - capacity);
+  for (const int32_t r : s.overloaded) sum += s.routes[r].total_load() - capacity;
   return sum;
 }
 

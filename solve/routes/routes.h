@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include "solve/routes/search_instance.h"
@@ -30,6 +31,10 @@ struct solution {
   std::vector<int32_t> pos_of;    // per node: its position in its route's node[]
   std::vector<int32_t> dirty;     // routes changed, each once
   std::vector<char> is_dirty;     // per route
+  // Kept by set_route and copy_routes, so that neither the first empty
+  // route nor the overloaded ones take a scan of every route.
+  std::set<int32_t> empty;       // the routes without a customer, by number
+  std::set<int32_t> overloaded;  // the routes loaded above the capacity, by number
 };
 
 // A solution of `routes` empty routes for n customers, none placed.
@@ -54,6 +59,11 @@ solution from_route_vector(const search_instance& instance, const std::vector<in
 
 // The route vector of s, padded with empty routes to `routes` (if it has fewer).
 std::vector<int32_t> to_route_vector(const solution& s, int32_t routes);
+
+// The first empty route, or -1.
+inline int32_t first_empty_route(const solution& s) {
+  return s.empty.empty() ? -1 : *s.empty.begin();
+}
 
 // Sum of the route lengths (prefix sums, double).
 double total_length(const solution& s);

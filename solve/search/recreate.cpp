@@ -61,12 +61,7 @@ void recreate_greedy(const search_instance& inst, const neighbour_lists& nb, sol
       if (rng.unit() >= blink_rate) try_place(inst, s, c, r, s.pos_of[v] - 1, weight, best);
       if (rng.unit() >= blink_rate) try_place(inst, s, c, r, s.pos_of[v], weight, best);
     }
-    for (int32_t r = 0; r < routes; ++r) {
-      if (s.routes[r].size() == 0) {
-        try_place(inst, s, c, r, 0, weight, best);
-        break;
-      }
-    }
+    if (const int32_t r = first_empty_route(s); r >= 0) try_place(inst, s, c, r, 0, weight, best);
     if (best.r < 0 || best.overloads) {
       // Nothing near fits: every place of every route with room for c, the
       // blinks kept (a route without room cannot beat an overloading place

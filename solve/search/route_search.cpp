@@ -17,35 +17,92 @@ namespace cvrp::solve {
 
 namespace {
 
-// The best feasible solution and, while there is none, the least bad one.
+// The best feasible solution and, while there is none, the least bad one,
+// kept as routes: a new best copies only the routes where it differs from
+// the one before, those the current solution changed since (`stale`) and
+// the candidate's own.
 struct best_record {
-  std::vector<int32_t> vector;
+  solution routes;
+  bool held = false;  // `routes` holds a solution
+  std::vector<int32_t> stale;
+  std::vector<char> is_stale;
   double length = std::numeric_limits<double>::infinity();  // feasible: its length
   double least_bad =
       std::numeric_limits<double>::infinity();  // infeasible: distance + W x overload
   bool feasible = false;
   double seconds = 0;
+  // The report of a new best costs O(n) (its route vector): above this many
+  // customers, one every `report_period` seconds, the last one at the end.
+  bool report_due = false;
+  double reported_at = -std::numeric_limits<double>::infinity();
 };
 
+constexpr int32_t largest_reported_always = 10000;
+constexpr double report_period = 0.1;
+
+// Marks the routes of `changed` as differing between the current solution
+// and the best.
+void mark_stale(best_record& best, const std::vector<int32_t>& changed) {
+  for (const int32_t r : changed) {
+    if (best.is_stale[r]) continue;
+    best.is_stale[r] = 1;
+    best.stale.push_back(r);
+  }
+}
+
+void keep(best_record& best, const solution& s) {
+  if (!best.held) {
+    best.routes = s;
+    best.held = true;
+    best.is_stale.assign(s.routes.size(), 0);
+  } else {
+    mark_stale(best, s.dirty);
+    copy_routes(s, best.routes, best.stale);
+  }
+  for (const int32_t r : best.stale) best.is_stale[r] = 0;
+  best.stale.clear();
+}
+
+void report(best_record& best, int32_t routes, const search_callbacks& callbacks) {
+  best.report_due = false;
+  if (callbacks.new_best) callbacks.new_best(best.seconds, to_route_vector(best.routes, routes));
+}
+
 // Keeps s when it beats the record; a new best feasible one is reported.
-void note(best_record& best, const solution& s, double length, int64_t overload,
+// True when s was kept.
+bool note(best_record& best, const solution& s, double length, int64_t overload,
           const search_settings& settings, int32_t routes, double seconds,
           const search_callbacks& callbacks) {
   if (overload == 0) {
-    if (best.feasible && length >= best.length - 1e-9) return;
+    if (best.feasible && length >= best.length - 1e-9) return false;
     best.feasible = true;
     best.length = length;
-    best.vector = to_route_vector(s, routes);
+    keep(best, s);
     best.seconds = seconds;
-    if (callbacks.new_best) callbacks.new_best(seconds, best.vector);
-    return;
+    best.report_due = true;
+    if (static_cast<int32_t>(s.route_of.size()) - 1 <= largest_reported_always ||
+        seconds >= best.reported_at + report_period) {
+      best.reported_at = seconds;
+      report(best, routes, callbacks);
+    }
+    return true;
   }
-  if (best.feasible) return;
+  if (best.feasible) return false;
   const double bad = length + static_cast<double>(settings.penalty_weight) * overload;
-  if (bad >= best.least_bad) return;
+  if (bad >= best.least_bad) return false;
   best.least_bad = bad;
-  best.vector = to_route_vector(s, routes);
+  keep(best, s);
   best.seconds = seconds;
+  return true;
+}
+
+// The change of the total length from `from` to `to`, which differ only in
+// the routes `changed`.
+double length_change(const solution& from, const solution& to,
+                     const std::vector<int32_t>& changed) {
+  double change = 0;
+  for (const int32_t r : changed) change += to.routes[r].length() - from.routes[r].length();
+  return change;
 }
 
 // A first weight of overload: a return trip's mean length per unit of mean
@@ -62,14 +119,12 @@ double first_weight(const search_instance& inst) {
 // Where the ruin starts: while some route is overloaded, half the time a
 // customer of one of them, so the strings cut there can go where room is;
 // else 0 (a customer drawn by the ruin).
-int32_t ruin_seed(const search_instance& inst, const solution& s, random_source& rng) {
+int32_t ruin_seed(const solution& s, random_source& rng) {
   if (rng.unit() < 0.5) return 0;
   int32_t overloaded = 0, chosen = -1;
-  for (size_t r = 0; r < s.routes.size(); ++r) {
+  for (const int32_t r : s.overloaded) {
     // One pass, each overloaded route kept with chance 1 / (its rank): a uniform choice.
-    if (s.routes[r].total_load() > inst.capacity && rng.below(++overloaded) == 0) {
-      chosen = static_cast<int32_t>(r);
-    }
+    if (rng.below(++overloaded) == 0) chosen = r;
   }
   if (chosen < 0) return 0;
   const route_data& rd = s.routes[chosen];
@@ -119,8 +174,11 @@ search_outcome route_search(const search_instance& inst, const neighbour_lists& 
   clear_dirty(current);
   ++out.descents;
   best_record best;
-  note(best, current, total_length(current), total_overload(current, inst.capacity), settings,
-       routes, elapsed(), callbacks);
+  // The totals of the current solution, kept as it changes (and summed
+  // afresh now and then, so that rounding does not drift).
+  double current_length = total_length(current);
+  int64_t current_overload = total_overload(current, inst.capacity);
+  note(best, current, current_length, current_overload, settings, routes, elapsed(), callbacks);
 
   // The temperatures in units of the distances the moves join; where every
   // customer's neighbours stand on it (duplicated points), in those of the
@@ -148,7 +206,7 @@ search_outcome route_search(const search_instance& inst, const neighbour_lists& 
 
     removed.clear();
     touched.clear();
-    ruin_strings(inst, nb, candidate, ruin_seed(inst, candidate, rng), settings.average_removed,
+    ruin_strings(inst, nb, candidate, ruin_seed(candidate, rng), settings.average_removed,
                  settings.max_string_length, rng, ls.clock, removed, touched);
     order_for_insertion(inst, removed, rng);
     recreate_greedy(inst, nb, candidate, removed, penalty.weight, settings.blink_rate, rng,
@@ -173,25 +231,33 @@ search_outcome route_search(const search_instance& inst, const neighbour_lists& 
     ++out.descents;
     if (callbacks.iteration_done) callbacks.iteration_done(out.iterations);
 
-    const double length = total_length(candidate);
+    // The candidate differs from the current solution only in its dirty routes.
+    const double length = current_length + length_change(current, candidate, candidate.dirty);
     const int64_t overload = total_overload(candidate, inst.capacity);
-    note(best, candidate, length, overload, settings, routes, elapsed(), callbacks);
+    const bool kept =
+        note(best, candidate, length, overload, settings, routes, elapsed(), callbacks);
     // Until something feasible is found, feasibility is all the target.
     penalty.target = best.feasible ? settings.feasible_target : 1.0;
     record_candidate(penalty, overload == 0);
     const double cost = length + penalty.weight * static_cast<double>(overload);
-    const double now = total_length(current) +
-                       penalty.weight * static_cast<double>(total_overload(current, inst.capacity));
-    // The candidate differs from the current solution only in its dirty routes.
-    if (accept(cost, now, t, rng)) {
+    const double now = current_length + penalty.weight * static_cast<double>(current_overload);
+    const bool accepted = accept(cost, now, t, rng);
+    // The current solution now differs from the best where the candidate
+    // did from it, when either became the candidate.
+    if (accepted || kept) mark_stale(best, candidate.dirty);
+    if (accepted) {
       copy_routes(candidate, current, candidate.dirty);
+      current_length = length;
+      current_overload = overload;
     } else {
       copy_routes(current, candidate, candidate.dirty);
     }
     clear_dirty(candidate);
+    if (out.iterations % 1024 == 0) current_length = total_length(current);
   }
+  if (best.report_due) report(best, routes, callbacks);
 
-  out.best = best.vector;
+  out.best = to_route_vector(best.routes, routes);
   out.distance = route_vector_length(inst, out.best);
   out.feasible = best.feasible;
   out.best_seconds = best.seconds;
