@@ -212,6 +212,9 @@ TEST(vrplib_reader, names_the_line_and_the_problem_of_a_broken_file) {
     {"DIMENSION : 3\nEDGE_WEIGHT_TYPE : MAN_2D\n", 2, "unsupported EDGE_WEIGHT_TYPE 'MAN_2D'"},
     {explicit_head + "EDGE_WEIGHT_FORMAT : FUNCTION\n", 4, "unsupported EDGE_WEIGHT_FORMAT 'FUNCTION'"},
     {"DIMENSION : 10000002\n", 1, "above the largest accepted, 10000001"},
+    {"DIMENSION : 2000000\nEDGE_WEIGHT_TYPE : EXPLICIT\nEDGE_WEIGHT_FORMAT : FULL_MATRIX\n"
+     "EDGE_WEIGHT_SECTION\n0 1\n", 4,
+     "the matrix of DIMENSION 2000000 needs 16000016000000 bytes, more than this machine's"},
     {"DIMENSION : 1\n", 1, "needs the depot and a customer"},
     {"DIMENSION : three\n", 1, "expected a whole number for the DIMENSION value"},
     {"CAPACITY : 0\n", 1, "CAPACITY 0 is outside"},

@@ -7,6 +7,10 @@ namespace cvrp::solve {
 
 namespace {
 
+// Above this many customers a customer with no fitting place near it looks
+// at the routes near it, not at every route.
+constexpr int32_t largest_full_scan = 10000;
+
 struct place {
   double cost = std::numeric_limits<double>::infinity();
   int32_t r = -1, p = -1;  // insert between node[p] and node[p + 1] of route r
@@ -22,6 +26,36 @@ void try_place(const search_instance& inst, const solution& s, int32_t c, int32_
   const int32_t over = std::max(0, grown - inst.capacity) - std::max(0, load - inst.capacity);
   const double cost = leg(inst, a, c) + leg(inst, c, b) - leg(inst, a, b) + weight * over;
   if (cost < best.cost) best = {cost, r, p, over > 0};
+}
+
+// Every place of route r when it has room for c, or when no place is known
+// yet, each skipped by a blink once one is.
+void try_places_with_room(const search_instance& inst, const solution& s, int32_t c, int32_t r,
+                          double weight, double blink_rate, random_source& rng, place& best) {
+  const route_data& rd = s.routes[r];
+  if (best.r >= 0 && rd.total_load() + inst.demand[c] > inst.capacity) return;
+  for (int32_t p = 0; p <= rd.size(); ++p) {
+    if (best.r < 0 || rng.unit() >= blink_rate) try_place(inst, s, c, r, p, weight, best);
+  }
+}
+
+// The routes of the neighbours of c's neighbours, each once, by number.
+void near_routes(const neighbour_lists& nb, const solution& s, int32_t c, std::vector<char>& seen,
+                 std::vector<int32_t>& nearby) {
+  nearby.clear();
+  seen.resize(s.routes.size(), 0);
+  const int32_t* list = nb.of(c);
+  for (int32_t q = 0; q < nb.k; ++q) {
+    const int32_t* next = nb.of(list[q]);
+    for (int32_t w = 0; w < nb.k; ++w) {
+      const int32_t r = s.route_of[next[w]];
+      if (r < 0 || seen[r]) continue;
+      seen[r] = 1;
+      nearby.push_back(r);
+    }
+  }
+  for (const int32_t r : nearby) seen[r] = 0;
+  std::sort(nearby.begin(), nearby.end());
 }
 
 }  // namespace
@@ -49,7 +83,8 @@ void order_for_insertion(const search_instance& inst, std::vector<int32_t>& cust
 void recreate_greedy(const search_instance& inst, const neighbour_lists& nb, solution& s,
                      const std::vector<int32_t>& customers, double weight, double blink_rate,
                      random_source& rng, int64_t& clock, std::vector<int32_t>& touched) {
-  std::vector<int32_t> nodes;
+  std::vector<int32_t> nodes, nearby;
+  std::vector<char> seen;
   const int32_t routes = static_cast<int32_t>(s.routes.size());
   for (const int32_t c : customers) {
     place best;
@@ -62,17 +97,23 @@ void recreate_greedy(const search_instance& inst, const neighbour_lists& nb, sol
       if (rng.unit() >= blink_rate) try_place(inst, s, c, r, s.pos_of[v], weight, best);
     }
     if (const int32_t r = first_empty_route(s); r >= 0) try_place(inst, s, c, r, 0, weight, best);
-    if (best.r < 0 || best.overloads) {
+    if ((best.r < 0 || best.overloads) && inst.n > largest_full_scan) {
+      // Too many routes to scan for each customer: those that the neighbours
+      // of c's neighbours are in.
+      near_routes(nb, s, c, seen, nearby);
+      for (const int32_t r : nearby)
+        try_places_with_room(inst, s, c, r, weight, blink_rate, rng, best);
+    } else if (best.r < 0 || best.overloads) {
       // Nothing near fits: every place of every route with room for c, the
       // blinks kept (a route without room cannot beat an overloading place
       // near c by much, and scanning them all costs O(n) a customer).
-      for (int32_t r = 0; r < routes; ++r) {
-        const route_data& rd = s.routes[r];
-        if (best.r >= 0 && rd.total_load() + inst.demand[c] > inst.capacity) continue;
-        for (int32_t p = 0; p <= rd.size(); ++p) {
-          if (best.r < 0 || rng.unit() >= blink_rate) try_place(inst, s, c, r, p, weight, best);
-        }
-      }
+      for (int32_t r = 0; r < routes; ++r)
+        try_places_with_room(inst, s, c, r, weight, blink_rate, rng, best);
+    }
+    if (best.r < 0) {
+      // No route near c and none empty: every route after all.
+      for (int32_t r = 0; r < routes; ++r)
+        try_places_with_room(inst, s, c, r, weight, blink_rate, rng, best);
     }
     const route_data& rd = s.routes[best.r];
     touched.push_back(c);

@@ -20,7 +20,9 @@ void order_for_insertion(const search_instance& inst, std::vector<int32_t>& cust
 // Inserts every customer of `customers` (none placed) at its cheapest place
 // by distance + weight x overload: first among the places beside its
 // neighbours and an empty route; only when the best of those overloads a
-// route, among every place of every route.  Changed routes take ++clock.
+// route, among every place of every route with room (above 10,000
+// customers, of the routes of its neighbours' neighbours, and of every
+// route only when none of those exists).  Changed routes take ++clock.
 // Each customer inserted and its two new neighbours are appended to `touched`.
 void recreate_greedy(const search_instance& inst, const neighbour_lists& nb, solution& s,
                      const std::vector<int32_t>& customers, double weight, double blink_rate,

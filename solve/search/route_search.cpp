@@ -12,6 +12,7 @@
 #include "solve/search/recreate.h"
 #include "solve/search/repair.h"
 #include "solve/search/ruin.h"
+#include "solve/search/sweep_start.h"
 
 namespace cvrp::solve {
 
@@ -141,7 +142,13 @@ search_outcome route_search(const search_instance& inst, const neighbour_lists& 
     if (callbacks.elapsed) return callbacks.elapsed();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   };
-  const std::function<bool()>& must_stop = callbacks.must_stop;
+  // A descent ends with the time budget too: from a start of many
+  // customers it can take longer than the budget.
+  const bool timed = settings.max_iterations <= 0 && settings.time_budget > 0;
+  const std::function<bool()> must_stop = [&] {
+    if (callbacks.must_stop && callbacks.must_stop()) return true;
+    return timed && elapsed() >= settings.time_budget;
+  };
   random_source rng(settings.seed);
   local_search ls = make_local_search(inst.n);
   search_outcome out;
@@ -160,25 +167,38 @@ search_outcome route_search(const search_instance& inst, const neighbour_lists& 
   ls.whole_routes = settings.wake_whole_routes;
   ls.listers = settings.wake_listers;
   ls.swap_star = settings.swap_star;
-  if (initial.empty()) {
+  best_record best;
+  bool swept = false;
+  if (initial.empty() && inst.n > largest_greedy_start) {
+    const std::vector<std::vector<int32_t>> swept_routes = sweep_routes(inst, routes);
+    for (size_t r = 0; r < swept_routes.size(); ++r)
+      set_route(inst, current, static_cast<int32_t>(r), swept_routes[r], ++ls.clock);
+    swept = !swept_routes.empty();
+  }
+  if (initial.empty() && !swept) {
     // The start: every customer inserted greedily, biggest demands first.
     for (int32_t c = 1; c <= inst.n; ++c) removed.push_back(c);
     std::stable_sort(removed.begin(), removed.end(),
                      [&](int32_t a, int32_t b) { return inst.demand[a] > inst.demand[b]; });
     recreate_greedy(inst, nb, current, removed, penalty.highest, 0, rng, ls.clock, touched);
   }
+  clear_dirty(current);
+  if (swept) {
+    // Feasible already: the answer of a run stopped in the long descent
+    // that follows.
+    note(best, current, total_length(current), 0, settings, routes, elapsed(), callbacks);
+  }
   // The start and its descent keep within capacity where they can, so that
   // even a run stopped at its first checkpoint answers with a feasible plan.
   wake_all(ls, current);
   bool running = descend(inst, nb, current, penalty.highest, ls, rng, must_stop);
-  clear_dirty(current);
   ++out.descents;
-  best_record best;
   // The totals of the current solution, kept as it changes (and summed
   // afresh now and then, so that rounding does not drift).
   double current_length = total_length(current);
   int64_t current_overload = total_overload(current, inst.capacity);
   note(best, current, current_length, current_overload, settings, routes, elapsed(), callbacks);
+  clear_dirty(current);
 
   // The temperatures in units of the distances the moves join; where every
   // customer's neighbours stand on it (duplicated points), in those of the
@@ -189,7 +209,7 @@ search_outcome route_search(const search_instance& inst, const neighbour_lists& 
                                     settings.end_temperature * scale};
   solution candidate = current;
   while (running) {
-    if (must_stop && must_stop()) {
+    if (callbacks.must_stop && callbacks.must_stop()) {
       running = false;
       break;
     }

@@ -1,0 +1,25 @@
+// The start of a large instance: the customers swept by their angle around
+// the depot into routes filled up to the capacity, O(n log n).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "solve/routes/search_instance.h"
+
+namespace cvrp::solve {
+
+// Above this many customers ils starts from the sweep: the greedy insertion
+// of every customer falls back to a scan of every route when the routes
+// near a customer are full, O(n) a customer (3 s at 20,000 customers).
+constexpr int32_t largest_greedy_start = 10000;
+
+// The customers of an instance with points in angle order around the depot,
+// from its widest empty sector, cut into routes each as full as the next
+// customer allows; each route runs out from the depot through the customers
+// of one half of its sector by distance and back through the other half.
+// Empty when the points are not given or more than `routes` routes are
+// needed.
+std::vector<std::vector<int32_t>> sweep_routes(const search_instance& instance, int32_t routes);
+
+}  // namespace cvrp::solve

@@ -1,0 +1,159 @@
+// Instances given by coordinates, which ils reads without a distance matrix:
+// a run computing each distance is the run of the matrix that holds them,
+// for every rule; the methods that need the matrix keep their limit and say
+// that ils takes larger instances; a matrix too large for the machine is
+// refused before it is read.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "solve/formats/vrplib_weights.h"
+#include "support/test_support.h"
+
+using namespace cvrp;
+using namespace cvrp::solve;
+using namespace cvrp::solve::test;
+
+namespace {
+
+std::string solver(const std::string& args) { return std::string(CVRP_SOLVE_EXE) + " " + args; }
+
+// n customers and the depot (node 1), on points fit for every rule: GEO's
+// DDD.MM within the globe, and enough spread for every rounding to matter.
+std::vector<point> some_points(int n) {
+  std::vector<point> points;
+  uint32_t state = 2024;
+  for (int i = 0; i <= n; ++i) {
+    state = state * 1664525u + 1013904223u;
+    const double x = (state >> 8) % 8000 / 100.0;  // 0 to 79.99
+    state = state * 1664525u + 1013904223u;
+    points.push_back({x, (state >> 8) % 15000 / 100.0});  // 0 to 149.99
+  }
+  return points;
+}
+
+std::string head(const std::string& name, int n, const std::string& weights) {
+  return "NAME : " + name + "\nTYPE : CVRP\nDIMENSION : " + std::to_string(n + 1) +
+         "\nCAPACITY : 40\n" + weights;
+}
+
+std::string demands_and_depot(int n) {
+  std::string text = "DEMAND_SECTION\n1 0\n";
+  for (int i = 2; i <= n + 1; ++i)
+    text += std::to_string(i) + " " + std::to_string(1 + i % 9) + "\n";
+  return text + "DEPOT_SECTION\n1\n-1\nEOF\n";
+}
+
+std::string with_points(const std::string& type, const std::vector<point>& points) {
+  const int n = static_cast<int>(points.size()) - 1;
+  std::string text = head("both", n, "EDGE_WEIGHT_TYPE : " + type + "\nNODE_COORD_SECTION\n");
+  char line[96];
+  for (int i = 0; i <= n; ++i) {
+    std::snprintf(line, sizeof line, "%d %.2f %.2f\n", i + 1, points[i].x, points[i].y);
+    text += line;
+  }
+  return text + demands_and_depot(n);
+}
+
+// The same instance as the matrix of its distances, each printed so that it
+// reads back as the same single-precision value.
+std::string with_matrix(distance_formula formula, const std::vector<point>& points) {
+  const int n = static_cast<int>(points.size()) - 1;
+  std::string text = head("both", n,
+                          "EDGE_WEIGHT_TYPE : EXPLICIT\nEDGE_WEIGHT_FORMAT : FULL_MATRIX\n"
+                          "EDGE_WEIGHT_SECTION\n");
+  char value[32];
+  for (int a = 0; a <= n; ++a) {
+    for (int b = 0; b <= n; ++b) {
+      std::snprintf(value, sizeof value, "%.9g ", node_distance(formula, points.data(), a, b));
+      text += value;
+    }
+    text += "\n";
+  }
+  return text + demands_and_depot(n);
+}
+
+// The summary without its wall-clock and memory lines, and without the two
+// that name the file and its rule.
+std::string comparable(const std::string& summary) {
+  std::string kept;
+  for (const std::string& line : split_lines(summary)) {
+    bool skip = false;
+    for (const char* key : {"seconds:", "time to best:", "first feasible:", "moves:",
+                            "peak memory:", "instance:", "rounding:"})
+      skip = skip || line.rfind(key, 0) == 0;
+    if (!skip) kept += line + "\n";
+  }
+  return kept;
+}
+
+}  // namespace
+
+TEST(large_instances, a_run_computing_its_distances_is_the_run_of_their_matrix) {
+  struct rule {
+    const char* type;
+    const char* round;
+    distance_rounding rounding;
+  };
+  const rule rules[] = {
+      {"EUC_2D", "nearest", distance_rounding::nearest},
+      {"EUC_2D", "none", distance_rounding::none},
+      {"CEIL_2D", "nearest", distance_rounding::nearest},
+      {"CEIL_2D", "none", distance_rounding::none},
+      {"FLOOR_2D", "nearest", distance_rounding::nearest},
+      {"FLOOR_2D", "none", distance_rounding::none},
+      {"GEO", "nearest", distance_rounding::nearest},
+      {"GEO", "none", distance_rounding::none},
+      {"ATT", "nearest", distance_rounding::nearest},
+      {"ATT", "none", distance_rounding::none},
+  };
+  const std::vector<point> points = some_points(60);
+  const std::string dir = scratch_dir("large-both-ways");
+  const std::string args = "-q --time 1000 --deadline none --max-iterations 150 --run 2 ";
+  for (const rule& r : rules) {
+    SCOPED_TRACE(std::string(r.type) + " --round " + r.round);
+    write_file(dir + "/points.vrp", with_points(r.type, points));
+    write_file(dir + "/matrix.vrp", with_matrix(formula_of(r.type, r.rounding), points));
+    const command_result computed =
+        run_in(dir, solver(args + "--round " + r.round + " --sol computed.sol --out a points.vrp"));
+    const command_result held = run_in(dir, solver(args + "--sol held.sol --out b matrix.vrp"));
+    ASSERT_EQ(computed.status, 0) << read_file(dir + "/stderr.txt");
+    ASSERT_EQ(held.status, 0) << read_file(dir + "/stderr.txt");
+    EXPECT_EQ(comparable(computed.output), comparable(held.output));
+    EXPECT_EQ(read_file(dir + "/computed.sol"), read_file(dir + "/held.sol"));
+    EXPECT_EQ(read_file(dir + "/a/solucao.dat"), read_file(dir + "/b/solucao.dat"));
+  }
+}
+
+TEST(large_instances, the_methods_that_need_the_matrix_refuse_above_10000_customers) {
+  const std::string dir = scratch_dir("large-limit");
+  const int n = 10001;
+  std::string text = head("big", n, "EDGE_WEIGHT_TYPE : EUC_2D\nNODE_COORD_SECTION\n");
+  for (int i = 0; i <= n; ++i)
+    text += std::to_string(i + 1) + " " + std::to_string(i % 101) + " " + std::to_string(i / 101) +
+            "\n";
+  write_file(dir + "/big.vrp", text + demands_and_depot(n));
+  for (const char* method : {"hybrid", "tabu", "annealing"}) {
+    SCOPED_TRACE(method);
+    const command_result r =
+        run_in(dir, solver("-q --time 1 --method " + std::string(method) + " big.vrp"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(read_file(dir + "/stderr.txt")
+                  .find("10001 customers are more than --method " + std::string(method) +
+                        " takes, 10000"),
+              std::string::npos)
+        << read_file(dir + "/stderr.txt");
+    EXPECT_NE(
+        read_file(dir + "/stderr.txt").find("ils, the default method, takes larger instances"),
+        std::string::npos);
+  }
+  const command_result classic = run_in(dir, solver("-q --classic --time 1 big.vrp"));
+  EXPECT_EQ(classic.status, 1);
+  EXPECT_NE(read_file(dir + "/stderr.txt").find("ils, the default method"), std::string::npos);
+  // ils takes it, and answers with a feasible plan within its budget.
+  const command_result ils = run_in(dir, solver("-q --time 2 --sol big.sol big.vrp"));
+  ASSERT_EQ(ils.status, 0) << read_file(dir + "/stderr.txt");
+  EXPECT_NE(ils.output.find("feasible:        yes\n"), std::string::npos) << ils.output;
+}
