@@ -176,6 +176,70 @@ TEST(ProgressSvg, ShowsTheFirstSecondsAgainWhenTheRestIsLevel) {
   EXPECT_EQ(count_of(picture_of(runs, {"x", std::nullopt}), "start-"), 0);
 }
 
+TEST(ProgressSvg, ThinsALongLogToItsFirstLastAndExtremes) {
+  // A million new bests over 100 seconds, falling, with one rise in the
+  // middle and the lowest point just before it.
+  std::vector<progress_point> log;
+  for (int i = 0; i < 1'000'000; ++i) log.push_back({i * 1e-4, 1e6 - i * 0.5, i});
+  log[500'000].objective = 2e6;
+  log[499'999].objective = 1.0;
+  // The whole run, and a panel of its first 10 seconds.
+  for (const double x_end : {100.0, 10.0}) {
+    SCOPED_TRACE(x_end);
+    const std::vector<progress_point> kept = thinned_progress(log, x_end);
+    EXPECT_LE(kept.size(), thinned_log_lines + 4);
+    ASSERT_GE(kept.size(), 2u);
+    EXPECT_EQ(kept.front().counter, 0);
+    EXPECT_EQ(kept.back().counter, 999'999);
+    size_t past_end = 0, rise = 0, lowest = 0;
+    for (size_t k = 0; k < kept.size(); ++k) {
+      if (k > 0) {
+        EXPECT_LT(kept[k - 1].counter, kept[k].counter);  // lines of the log, in order
+      }
+      EXPECT_EQ(kept[k].objective, log[kept[k].counter].objective);
+      past_end += kept[k].seconds >= x_end;
+      rise += kept[k].objective == 2e6;
+      lowest += kept[k].objective == 1.0;
+    }
+    EXPECT_EQ(rise, 1u);
+    EXPECT_EQ(lowest, 1u);
+    EXPECT_LE(past_end, 4u);  // past the panel's end: its first, last and extremes
+    // Within the panel, a line in each of its progress_buckets spans.
+    const double span = x_end / progress_buckets;
+    for (size_t k = 1; k < kept.size() && kept[k].seconds < x_end; ++k)
+      EXPECT_LT(kept[k].seconds - kept[k - 1].seconds, 2 * span) << k;
+  }
+  const std::span<const progress_point> short_log(log.data(), thinned_log_lines);
+  EXPECT_EQ(thinned_progress(short_log, 1).size(), thinned_log_lines);  // drawn whole
+}
+
+TEST(ProgressSvg, StaysSmallForARunOfAMillionNewBests) {
+  std::vector<progress_run> runs(1);
+  runs[0].label = "run 1";
+  for (int i = 0; i < 1'000'000; ++i) {
+    runs[0].annealing.push_back({i * 1e-4, 2e6 - i, i});
+    runs[0].tabu.push_back({100 + i * 1e-4, 1e6 - i * 0.1, i});
+  }
+  runs[0].end_seconds = 250;
+  const double best = runs[0].tabu.back().objective;
+  const std::string dir = scratch_dir("progress-long");
+  write_progress_svg(dir + "/progress.svg", runs, {"x", best});
+  EXPECT_TRUE(well_formed(dir, "progress.svg"));
+  const std::string svg = read_file(dir + "/progress.svg");
+  EXPECT_LT(svg.size(), 100'000u);
+  for (const char* id : {"run-1-annealing", "run-1-tabu"}) {
+    const std::vector<svg_point> line = polyline(svg, id);
+    EXPECT_LE(line.size(), 2 * (thinned_log_lines + 4)) << id;
+    // Each log spans 100 of the 250 seconds, 120 spans of the axis: a first
+    // and a last line in each, each line two points of the staircase.
+    EXPECT_GE(line.size(), 4 * 120u - 1) << id;
+  }
+  // The tabu search's line still ends on its best, level to the end.
+  const std::vector<svg_point> tabu = polyline(svg, "run-1-tabu");
+  EXPECT_EQ(svg_number(tabu.back().y), attribute(tags_with(svg, "class=\"bks\"")[0], "y1"));
+  EXPECT_EQ(svg_number(tabu.back().x), "704.00");  // 84 + 620
+}
+
 TEST(ProgressSvg, RefusesToDrawNothing) {
   const std::string error = failure_of([] { progress_svg({}, {}); });
   EXPECT_NE(error.find("no progress lines"), std::string::npos) << error;

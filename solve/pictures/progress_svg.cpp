@@ -1,6 +1,7 @@
 #include "solve/pictures/progress_svg.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "data/fatal.h"
@@ -110,21 +111,25 @@ void draw_panel(svg_document& doc, const std::vector<const progress_run*>& drawn
     const std::string colour = palette_colour(static_cast<int>(r));
     if (!run.annealing.empty()) {
       const double until = run.tabu.empty() ? run_end(run) : run.tabu.front().seconds;
-      svg_empty(doc, "polyline",
-                {{"class", p.prefix + "annealing"},
-                 {"id", id + "-annealing"},
-                 {"points", svg_points(pixels(progress_steps(run.annealing, until)))},
-                 {"stroke", several ? colour : annealing_colour},
-                 {"stroke-width", "2"},
-                 {"stroke-dasharray", several ? annealing_dash : "none"}});
+      svg_empty(
+          doc, "polyline",
+          {{"class", p.prefix + "annealing"},
+           {"id", id + "-annealing"},
+           {"points",
+            svg_points(pixels(progress_steps(thinned_progress(run.annealing, p.x_end), until)))},
+           {"stroke", several ? colour : annealing_colour},
+           {"stroke-width", "2"},
+           {"stroke-dasharray", several ? annealing_dash : "none"}});
     }
     if (!run.tabu.empty())
-      svg_empty(doc, "polyline",
-                {{"class", p.prefix + "tabu"},
-                 {"id", id + "-tabu"},
-                 {"points", svg_points(pixels(progress_steps(run.tabu, run_end(run))))},
-                 {"stroke", several ? colour : tabu_colour},
-                 {"stroke-width", "2"}});
+      svg_empty(
+          doc, "polyline",
+          {{"class", p.prefix + "tabu"},
+           {"id", id + "-tabu"},
+           {"points",
+            svg_points(pixels(progress_steps(thinned_progress(run.tabu, p.x_end), run_end(run))))},
+           {"stroke", several ? colour : tabu_colour},
+           {"stroke-width", "2"}});
   }
   // Where the tabu search takes over: a faint rule across the plot and a
   // ring on the line.
@@ -201,6 +206,28 @@ void draw_legend(svg_document& doc, const std::vector<const progress_run*>& draw
 }
 
 }  // namespace
+
+std::vector<progress_point> thinned_progress(std::span<const progress_point> points, double x_end) {
+  if (points.size() <= thinned_log_lines) return {points.begin(), points.end()};
+  const double buckets = static_cast<double>(progress_buckets);
+  const double per_second = buckets / (x_end > 0 ? x_end : 1);
+  const auto bucket = [&](size_t i) {
+    return std::clamp(std::floor(points[i].seconds * per_second), 0.0, buckets);
+  };
+  std::vector<progress_point> kept;
+  for (size_t first = 0, end = 0; first < points.size(); first = end) {
+    size_t lowest = first, highest = first;
+    for (end = first + 1; end < points.size() && bucket(end) == bucket(first); ++end) {
+      if (points[end].objective < points[lowest].objective) lowest = end;
+      if (points[end].objective > points[highest].objective) highest = end;
+    }
+    std::array<size_t, 4> picks = {first, lowest, highest, end - 1};
+    std::sort(picks.begin(), picks.end());
+    for (size_t k = 0; k < picks.size(); ++k)
+      if (k == 0 || picks[k] != picks[k - 1]) kept.push_back(points[picks[k]]);
+  }
+  return kept;
+}
 
 std::vector<svg_point> progress_steps(std::span<const progress_point> points, double end_seconds) {
   std::vector<svg_point> steps;

@@ -33,6 +33,20 @@ struct progress_title {
 // level runs on to `end_seconds` when that is later.
 std::vector<svg_point> progress_steps(std::span<const progress_point> points, double end_seconds);
 
+// A log of more than thinned_log_lines lines is drawn from at most four of
+// its lines in each of progress_buckets equal spans of a panel's time axis
+// (and four past its end): the first, the lowest, the highest and the last
+// of the span.  The line keeps its first and last points and its extremes,
+// is off by at most a span (about 2 pixels) across, and the picture stays
+// small however many new bests a run logs.
+constexpr size_t progress_buckets = 300;
+constexpr size_t thinned_log_lines = 4 * progress_buckets;
+
+// The lines of `points` (in time order) drawn on a time axis from 0 to
+// `x_end` seconds: all of them up to thinned_log_lines, or else those kept
+// as above, in their order.
+std::vector<progress_point> thinned_progress(std::span<const progress_point> points, double x_end);
+
 // The progress picture of `runs` as SVG text.  Throws a run_failure when no
 // run holds a line.
 std::string progress_svg(std::span<const progress_run> runs, const progress_title& title);

@@ -1,6 +1,11 @@
-// The route map of a solution: the nodes at their coordinates, each truck's
-// route in its own colour with its direction, a legend of the loads and a
-// title with the instance, the distance, the trucks and the seed.
+// The route map of a solution, with a title of the instance, the distance,
+// the trucks and the seed.  Up to detailed_map_customers customers and
+// detailed_map_trucks trucks: the nodes at their coordinates, each truck's
+// route in its own colour with its direction and a legend row of its load.
+// Above either: a map of areas, each cell of a few pixels in the colour of
+// the route serving most of its customers, the depot over them, and a
+// legend that sums the routes up; its size is bounded by the plot's cells,
+// whatever the numbers of customers and routes.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +29,11 @@ struct route_map_input {
   int32_t min_trucks = 0;
   uint32_t seed = 0;
 };
+
+// The largest map drawn in detail.  A map of 5,000 customers is some 400 KB;
+// a legend of 300 trucks stands in 10 columns.
+constexpr int32_t detailed_map_customers = 5000;
+constexpr int detailed_map_trucks = 300;
 
 // The customers that `best` gives the trucks, one list per non-empty route
 // in the vector's order, so that list k - 1 is truck k, as the report
