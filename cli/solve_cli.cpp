@@ -124,6 +124,7 @@ struct command_line {
   std::string method, time, deadline, share;  // method "": the default
   int64_t seed = -1;
   std::string round = "nearest";
+  std::string matrix = "auto";
   std::string bks;
   std::string runs;
   std::string vehicles, penalty;
@@ -259,7 +260,7 @@ void check_count_budgets(const command_line& c, const solve_options& o) {
 }
 
 // The instance's distances and a folder instance's settings: --round,
-// --capacity, --n.
+// --matrix, --capacity, --n.
 void add_instance_settings(command_line& c, solve_options& o) {
   c.round_option =
       c.app
@@ -269,6 +270,13 @@ void add_instance_settings(command_line& c, solve_options& o) {
                       "Christofides sets)")
           ->check(CLI::IsMember({"nearest", "none"}))
           ->option_text("nearest|none [nearest]");
+  c.app
+      .add_option("--matrix", c.matrix,
+                  "Distances computed from coordinates, for ils: auto (a matrix of them where it "
+                  "takes at most 40 MB, which ils reads faster than it computes them) or never "
+                  "(each computed when it is needed: the least memory)")
+      ->check(CLI::IsMember({"auto", "never"}))
+      ->option_text("auto|never [auto]");
   c.capacity_option = c.app
                           .add_option("--capacity", o.capacity,
                                       "Truck capacity of a folder instance (required there)")
@@ -303,6 +311,7 @@ void check_instance_settings(const command_line& c, const solve_options& o) {
 
 void apply_instance_settings(const command_line& c, solve_options& o) {
   o.rounding = c.round == "none" ? distance_rounding::none : distance_rounding::nearest;
+  if (c.matrix == "never") o.search_matrix_bytes = 0;
 }
 
 // The run's outputs: --out, --sol, --sol-infeasible, --quiet, --bks.

@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
   install_interrupt_handlers();
   solve_options options;
   options.started_ms = read_clock();  // ils's budgets count from here, as a stopwatch does
+  options.setup_notes = true;
   if (const int status = parse_command_line(argc, argv, options); status >= 0) return status;
   try {
     interrupts_end_setup("cvrp-solve");  // until the first output is touched

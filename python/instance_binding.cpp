@@ -67,7 +67,12 @@ py_instance from_arrays(std::vector<int64_t> demands, int64_t capacity,
   arrays.depot = depot;
   arrays.rounding = rounding_of(round);
   try {
-    return shared(solve::instance_from_arrays(arrays));
+    solve::solve_instance instance = solve::instance_from_arrays(arrays);
+    // As a file's: a matrix where ils reads it faster than it computes it.
+    if (instance.rows.empty() &&
+        solve::matrix_bytes(instance.n + 1) <= solve::solve_options{}.search_matrix_bytes)
+      solve::make_matrix(instance);
+    return shared(std::move(instance));
   } catch (const run_failure& e) {
     raise_as(PyExc_ValueError, e.what());
   }

@@ -116,8 +116,8 @@ TEST(large_instances, a_run_computing_its_distances_is_the_run_of_their_matrix) 
     SCOPED_TRACE(std::string(r.type) + " --round " + r.round);
     write_file(dir + "/points.vrp", with_points(r.type, points));
     write_file(dir + "/matrix.vrp", with_matrix(formula_of(r.type, r.rounding), points));
-    const command_result computed =
-        run_in(dir, solver(args + "--round " + r.round + " --sol computed.sol --out a points.vrp"));
+    const command_result computed = run_in(dir, solver(args + "--matrix never --round " + r.round +
+                                                       " --sol computed.sol --out a points.vrp"));
     const command_result held = run_in(dir, solver(args + "--sol held.sol --out b matrix.vrp"));
     ASSERT_EQ(computed.status, 0) << read_file(dir + "/stderr.txt");
     ASSERT_EQ(held.status, 0) << read_file(dir + "/stderr.txt");

@@ -83,14 +83,16 @@ bool descend(const search_instance& inst, const neighbour_lists& nb, solution& s
         while (at < ls.gap_routes.size() && ls.gap_routes[at] != rv) ++at;
         if (at == ls.gap_routes.size()) {
           ls.gap_routes.push_back(rv);
-          ls.gap_cache.push_back(cheapest_gaps(inst, s.routes[rv], u));
+          ls.gap_cache.push_back(ls.near_gaps ? cheapest_near_gaps(inst, nb, s, rv, u)
+                                              : cheapest_gaps(inst, s.routes[rv], u));
         }
         // v's cheapest gaps in u's route, from the cache while that route is unchanged.
         const int32_t ru = s.route_of[u];
         if (ls.gaps_route[v] != ru || ls.gaps_stamp[v] != stamp_u) {
           ls.gaps_route[v] = ru;
           ls.gaps_stamp[v] = stamp_u;
-          ls.gaps_of[v] = cheapest_gaps(inst, s.routes[ru], v);
+          ls.gaps_of[v] = ls.near_gaps ? cheapest_near_gaps(inst, nb, s, ru, v)
+                                       : cheapest_gaps(inst, s.routes[ru], v);
         }
         try_swap_star(scan, u, v, ls.gap_cache[at], ls.gaps_of[v]);
       }

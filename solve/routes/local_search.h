@@ -36,6 +36,7 @@ struct local_search {
   bool whole_routes = true;
   bool listers = true;
   bool swap_star = true;       // also try SWAP* between u's route and each neighbour's
+  bool near_gaps = false;      // SWAP*'s gaps only beside neighbours (cheapest_near_gaps)
   std::vector<int32_t> joins;  // the customers at the joins of the move being made
   int64_t moves_evaluated = 0;
   int64_t moves_applied = 0;

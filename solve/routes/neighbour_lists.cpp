@@ -75,7 +75,9 @@ double euclidean_reach(distance_formula formula, double value) {
 // smallest distance by the rule, and every customer within its reach is a
 // candidate, so the lists are the same as those of every pair, ties and
 // all, in O(n k log n).
-void search_the_plane(const search_instance& instance, neighbour_lists& out) {
+void search_the_plane(const search_instance& instance, neighbour_lists& out,
+                      std::vector<float>& distances,
+                      const std::function<void(int32_t done)>& progress) {
   const int32_t n = instance.n, k = out.k;
   const customer_cloud cloud{instance.points, static_cast<size_t>(n)};
   customer_tree tree(2, cloud, nanoflann::KDTreeSingleIndexAdaptorParams(16));
@@ -83,7 +85,14 @@ void search_the_plane(const search_instance& instance, neighbour_lists& out) {
   std::vector<double> squares(static_cast<size_t>(k) + 1);
   std::vector<std::pair<uint32_t, double>> within;
   std::vector<keyed> row;
-  for (int32_t i = 1; i <= n; ++i) {
+  // The customers in the tree's own order, each near the one before: the
+  // searches then find the tree's nodes in the cache (at a million
+  // customers, twice as fast as by number).  The lists do not depend on it.
+  int32_t done = 0;
+  for (const uint32_t index : tree.vAcc) {
+    if (progress && done > 0 && done % (1 << 18) == 0) progress(done);
+    ++done;
+    const auto i = static_cast<int32_t>(index) + 1;
     const point& p = instance.points[i];
     const double query[2] = {p.x, p.y};
     const size_t found =
@@ -110,28 +119,39 @@ void search_the_plane(const search_instance& instance, neighbour_lists& out) {
         if (j != i) row.emplace_back(leg(instance, i, j) + leg(instance, j, i), j);
     }
     keep_nearest(row, k);
-    for (int32_t r = 0; r < k; ++r) out.list[static_cast<size_t>(i) * k + r] = row[r].second;
+    for (int32_t r = 0; r < k; ++r) {
+      out.list[static_cast<size_t>(i) * k + r] = row[r].second;
+      distances[static_cast<size_t>(i) * k + r] = static_cast<float>(row[r].first / 2);
+    }
   }
 }
 
 }  // namespace
 
-neighbour_lists make_neighbour_lists(const search_instance& instance, int32_t k) {
+neighbour_lists make_neighbour_lists(const search_instance& instance, int32_t k,
+                                     const std::function<void(int32_t done)>& progress) {
   const int32_t n = instance.n;
   neighbour_lists out;
   out.k = std::max(0, std::min(k, n - 1));
   out.list.assign(static_cast<size_t>(n + 1) * out.k, 0);
+  // The distance of each list entry, where the search of the plane found it
+  // (computed distances are symmetric: the mean of both ways is either).
+  std::vector<float> distances;
   if (out.k > 0) {
-    if (instance.dist == nullptr && is_planar(instance.formula))
-      search_the_plane(instance, out);
-    else
+    if (instance.dist == nullptr && is_planar(instance.formula)) {
+      distances.resize(out.list.size());
+      search_the_plane(instance, out, distances, progress);
+    } else {
       scan_every_pair(instance, out);
+    }
   }
   double sum = 0;
   for (int32_t i = 1; i <= n; ++i)
     for (int32_t r = 0; r < out.k; ++r) {
-      const int32_t j = out.of(i)[r];
-      sum += (leg(instance, i, j) + leg(instance, j, i)) / 2;
+      const size_t at = static_cast<size_t>(i) * out.k + r;
+      const int32_t j = out.list[at];
+      sum += distances.empty() ? (leg(instance, i, j) + leg(instance, j, i)) / 2
+                               : static_cast<double>(distances[at]);
     }
   if (n > 0 && out.k > 0) out.mean_distance = sum / (static_cast<double>(n) * out.k);
   // The reverse lists, so a change near c can wake those that look at c.

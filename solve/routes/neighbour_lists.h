@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "solve/routes/search_instance.h"
@@ -12,6 +13,11 @@ namespace cvrp::solve {
 // The neighbours per customer that measurement chose (X instances of 400 to
 // 1000 customers at 60 s: 30 beat 20 and 40).
 constexpr int32_t default_granular = 30;
+
+// Above this many customers the searches look near a customer where they
+// would otherwise scan every route or a whole route (the start, recreate's
+// last resort, SWAP*'s gaps); up to it they scan as they always have.
+constexpr int32_t largest_whole_scan = 10000;
 
 // Built once per instance and shared read-only by all runs: O(n k) memory.
 struct neighbour_lists {
@@ -27,6 +33,8 @@ struct neighbour_lists {
 
 // Each customer's min(k, n - 1) nearest other customers by dist[i][j] +
 // dist[j][i] (both directions, for asymmetric distances), ties by number.
-neighbour_lists make_neighbour_lists(const search_instance& instance, int32_t k);
+// `progress`, when given, hears the customers done now and then.
+neighbour_lists make_neighbour_lists(const search_instance& instance, int32_t k,
+                                     const std::function<void(int32_t done)>& progress = {});
 
 }  // namespace cvrp::solve

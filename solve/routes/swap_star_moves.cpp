@@ -42,6 +42,18 @@ route_plan plan_with(int32_t r, int32_t size, int32_t p, int32_t rx, int32_t px,
       r, {seg(r, 0, p - 1), seg(r, p + 1, e.gap), seg(rx, px, px), seg(r, e.gap + 1, size + 1)});
 }
 
+// Keeps gap g of r for c, at `cost`, among the three cheapest of `out`.
+inline void keep_gap(double cost, int32_t g, best_gaps& out) {
+  int32_t t = 2;
+  while (t > 0 && cost < out.cost[t - 1]) {
+    out.cost[t] = out.cost[t - 1];
+    out.gap[t] = out.gap[t - 1];
+    --t;
+  }
+  out.cost[t] = cost;
+  out.gap[t] = g;
+}
+
 }  // namespace
 
 best_gaps cheapest_gaps(const search_instance& inst, const route_data& r, int32_t c) {
@@ -49,15 +61,30 @@ best_gaps cheapest_gaps(const search_instance& inst, const route_data& r, int32_
   for (int32_t g = 0; g <= r.size(); ++g) {
     const int32_t a = r.node[g], b = r.node[g + 1];
     const double cost = leg(inst, a, c) + leg(inst, c, b) - leg(inst, a, b);
-    if (cost >= out.cost[2]) continue;
-    int32_t t = 2;
-    while (t > 0 && cost < out.cost[t - 1]) {
-      out.cost[t] = out.cost[t - 1];
-      out.gap[t] = out.gap[t - 1];
-      --t;
-    }
-    out.cost[t] = cost;
-    out.gap[t] = g;
+    if (cost < out.cost[2]) keep_gap(cost, g, out);
+  }
+  return out;
+}
+
+best_gaps cheapest_near_gaps(const search_instance& inst, const neighbour_lists& nb,
+                             const solution& s, int32_t route, int32_t c) {
+  const route_data& r = s.routes[route];
+  best_gaps out{{infinite, infinite, infinite}, {-1, -1, -1}};
+  const auto try_gap = [&](int32_t g) {
+    for (const int32_t kept : out.gap)
+      if (kept == g) return;  // met twice, beside two neighbours
+    const int32_t a = r.node[g], b = r.node[g + 1];
+    const double cost = leg(inst, a, c) + leg(inst, c, b) - leg(inst, a, b);
+    if (cost < out.cost[2]) keep_gap(cost, g, out);
+  };
+  try_gap(0);
+  if (r.size() > 0) try_gap(r.size());
+  const int32_t* list = nb.of(c);
+  for (int32_t q = 0; q < nb.k; ++q) {
+    const int32_t w = list[q];
+    if (s.route_of[w] != route) continue;
+    try_gap(s.pos_of[w] - 1);
+    try_gap(s.pos_of[w]);
   }
   return out;
 }

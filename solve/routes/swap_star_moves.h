@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "solve/routes/moves.h"
+#include "solve/routes/neighbour_lists.h"
 
 namespace cvrp::solve {
 
@@ -19,6 +20,13 @@ struct best_gaps {
 
 // The three cheapest gaps of route r for customer c, in O(route size).
 best_gaps cheapest_gaps(const search_instance& inst, const route_data& r, int32_t c);
+
+// The three cheapest among the gaps of route r (number `route`) beside c's
+// neighbours in it and at its two ends, in O(k): for instances so large that
+// a customer's neighbours lie in many routes, where walking each of them
+// would cost most of the search.
+best_gaps cheapest_near_gaps(const search_instance& inst, const neighbour_lists& nb,
+                             const solution& s, int32_t route, int32_t c);
 
 // Prices SWAP* of u and v (different routes), given u's cheapest gaps in
 // v's route and v's in u's, and keeps it in scan.best when it is better.

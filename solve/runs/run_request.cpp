@@ -9,6 +9,7 @@
 #include "solve/choices/tuned_choices.h"
 #include "solve/formats/sol_file.h"
 #include "solve/setup/instance_checks.h"
+#include "solve/setup/setup_notes.h"
 
 #include <algorithm>
 
@@ -112,10 +113,16 @@ solve_run_request request_from(const solve_options& options, const solve_instanc
   }
   if (ils) {
     const search_instance view = search_view(instance);
-    r.search.neighbours = std::make_shared<const neighbour_lists>(
-        make_neighbour_lists(view, options.granular > 0 ? options.granular : default_granular));
+    r.search.neighbours = std::make_shared<const neighbour_lists>(make_neighbour_lists(
+        view, options.granular > 0 ? options.granular : default_granular, [&](int32_t done) {
+          note_setup(options, instance.n,
+                     "neighbour lists: " + std::to_string(done) + " of " +
+                         std::to_string(instance.n) + " customers");
+        }));
+    note_setup(options, instance.n, "neighbour lists made");
     r.search.max_iterations = options.max_iterations;
     r.search.from_start = !r.initial.empty();
+    r.search.setup_notes = options.setup_notes;
   }
   return r;
 }

@@ -7,10 +7,6 @@ namespace cvrp::solve {
 
 namespace {
 
-// Above this many customers a customer with no fitting place near it looks
-// at the routes near it, not at every route.
-constexpr int32_t largest_full_scan = 10000;
-
 struct place {
   double cost = std::numeric_limits<double>::infinity();
   int32_t r = -1, p = -1;  // insert between node[p] and node[p + 1] of route r
@@ -97,7 +93,7 @@ void recreate_greedy(const search_instance& inst, const neighbour_lists& nb, sol
       if (rng.unit() >= blink_rate) try_place(inst, s, c, r, s.pos_of[v], weight, best);
     }
     if (const int32_t r = first_empty_route(s); r >= 0) try_place(inst, s, c, r, 0, weight, best);
-    if ((best.r < 0 || best.overloads) && inst.n > largest_full_scan) {
+    if ((best.r < 0 || best.overloads) && inst.n > largest_whole_scan) {
       // Too many routes to scan for each customer: those that the neighbours
       // of c's neighbours are in.
       near_routes(nb, s, c, seen, nearby);

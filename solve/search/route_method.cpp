@@ -1,6 +1,7 @@
 #include "solve/search/route_method.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "data/clock.h"
@@ -18,6 +19,9 @@ namespace cvrp::solve {
 namespace {
 
 constexpr const char* progress_log = "fo_BT.out";
+
+// As the set-up's notes (solve/setup/setup_notes.h), which this layer is below.
+constexpr int32_t smallest_noted_start = 100000;
 
 double run_seconds(int32_t t0) { return elapsed_ms(t0, read_clock()) * 0.001; }
 
@@ -86,6 +90,12 @@ void run_route_search(const search_instance& instance, const route_method& metho
     if (ctx.given.progress != nullptr)
       ctx.given.progress->fomin.store(value, std::memory_order_relaxed);
   };
+
+  if (method.setup_notes && s.n >= smallest_noted_start)
+    callbacks.start_made = [t0, &settings](int32_t used, bool feasible) {
+      std::fprintf(stderr, "cvrp-solve: set-up: start: %d of %d routes, %s (%.1f s)\n", used,
+                   settings.routes, feasible ? "feasible" : "overloaded", run_seconds(t0));
+    };
 
   std::vector<int32_t> start;
   if (method.from_start) start.assign(current, current + m);

@@ -38,7 +38,6 @@ struct best_record {
   double reported_at = -std::numeric_limits<double>::infinity();
 };
 
-constexpr int32_t largest_reported_always = 10000;
 constexpr double report_period = 0.1;
 
 // Marks the routes of `changed` as differing between the current solution
@@ -81,7 +80,7 @@ bool note(best_record& best, const solution& s, double length, int64_t overload,
     keep(best, s);
     best.seconds = seconds;
     best.report_due = true;
-    if (static_cast<int32_t>(s.route_of.size()) - 1 <= largest_reported_always ||
+    if (static_cast<int32_t>(s.route_of.size()) - 1 <= largest_whole_scan ||
         seconds >= best.reported_at + report_period) {
       best.reported_at = seconds;
       report(best, routes, callbacks);
@@ -143,8 +142,11 @@ search_outcome route_search(const search_instance& inst, const neighbour_lists& 
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   };
   // A descent ends with the time budget too: from a start of many
-  // customers it can take longer than the budget.
-  const bool timed = settings.max_iterations <= 0 && settings.time_budget > 0;
+  // customers it can take longer than the budget.  (--time 0 is the start
+  // and its whole descent, except above largest_whole_scan customers,
+  // where the descent alone takes minutes: there it is the start.)
+  const bool timed =
+      settings.max_iterations <= 0 && (settings.time_budget > 0 || inst.n > largest_whole_scan);
   const std::function<bool()> must_stop = [&] {
     if (callbacks.must_stop && callbacks.must_stop()) return true;
     return timed && elapsed() >= settings.time_budget;
@@ -167,9 +169,10 @@ search_outcome route_search(const search_instance& inst, const neighbour_lists& 
   ls.whole_routes = settings.wake_whole_routes;
   ls.listers = settings.wake_listers;
   ls.swap_star = settings.swap_star;
+  ls.near_gaps = inst.n > largest_whole_scan;
   best_record best;
   bool swept = false;
-  if (initial.empty() && inst.n > largest_greedy_start) {
+  if (initial.empty() && inst.n > largest_whole_scan) {
     const std::vector<std::vector<int32_t>> swept_routes = sweep_routes(inst, routes);
     for (size_t r = 0; r < swept_routes.size(); ++r)
       set_route(inst, current, static_cast<int32_t>(r), swept_routes[r], ++ls.clock);
@@ -183,6 +186,9 @@ search_outcome route_search(const search_instance& inst, const neighbour_lists& 
     recreate_greedy(inst, nb, current, removed, penalty.highest, 0, rng, ls.clock, touched);
   }
   clear_dirty(current);
+  if (callbacks.start_made)
+    callbacks.start_made(routes - static_cast<int32_t>(current.empty.size()),
+                         current.overloaded.empty());
   if (swept) {
     // Feasible already: the answer of a run stopped in the long descent
     // that follows.

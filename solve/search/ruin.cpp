@@ -8,8 +8,7 @@ void ruin_strings(const search_instance& inst, const neighbour_lists& nb, soluti
                   double average_removed, int32_t max_string_length, random_source& rng,
                   int64_t& clock, std::vector<int32_t>& removed, std::vector<int32_t>& touched) {
   const int32_t n = inst.n;
-  int32_t used = 0;
-  for (const route_data& r : s.routes) used += r.size() > 0 ? 1 : 0;
+  const auto used = static_cast<int32_t>(s.routes.size() - s.empty.size());
   if (used == 0 || n == 0) return;
   // Strings as long as a mean route at most, and so many that about
   // average_removed customers go in all.

@@ -1,5 +1,8 @@
-// The start of a large instance: the customers swept by their angle around
-// the depot into routes filled up to the capacity, O(n log n).
+// The start of a large instance (above largest_whole_scan customers): the
+// customers swept by their angle around the depot into routes filled up to
+// the capacity, O(n log n).  The greedy insertion of every customer falls
+// back to a scan of every route when the routes near a customer are full,
+// O(n) a customer (3 s at 20,000 customers).
 #pragma once
 
 #include <cstdint>
@@ -8,11 +11,6 @@
 #include "solve/routes/search_instance.h"
 
 namespace cvrp::solve {
-
-// Above this many customers ils starts from the sweep: the greedy insertion
-// of every customer falls back to a scan of every route when the routes
-// near a customer are full, O(n) a customer (3 s at 20,000 customers).
-constexpr int32_t largest_greedy_start = 10000;
 
 // The customers of an instance with points in angle order around the depot,
 // from its widest empty sector, cut into routes each as full as the next

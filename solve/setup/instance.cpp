@@ -12,6 +12,7 @@
 #include "solve/formats/text_excerpt.h"
 #include "solve/formats/vrplib_reader.h"
 #include "solve/setup/longest_distance.h"
+#include "solve/setup/setup_notes.h"
 
 namespace cvrp::solve {
 
@@ -131,11 +132,22 @@ solve_instance load_vrplib(const solve_options& options) {
 
 solve_instance load_instance(const solve_options& options) {
   std::error_code error;
+  // Before the reading of a large file, which takes seconds (a VRPLIB file
+  // of 100,000 customers has about 3 MB).
+  const auto bytes = std::filesystem::file_size(options.instance, error);
+  if (!error && bytes >= 3000000)
+    note_setup(options, smallest_noted_setup,
+               "reading " + options.instance + " (" + std::to_string(bytes / 1000000) + " MB)");
   solve_instance instance = std::filesystem::is_directory(options.instance, error)
                                 ? load_folder(options)
                                 : load_vrplib(options);
+  note_setup(options, instance.n, "read " + std::to_string(instance.n) + " customers");
   prepare_for_runs(instance);
-  if (needs_matrix(options.method)) hold_matrix(instance, options.method);
+  if (needs_matrix(options.method)) {
+    hold_matrix(instance, options.method);
+  } else if (instance.rows.empty() && matrix_bytes(instance.n + 1) <= options.search_matrix_bytes) {
+    make_matrix(instance);
+  }
   return instance;
 }
 
@@ -156,8 +168,17 @@ void hold_matrix(solve_instance& instance, int32_t method) {
                           std::to_string(largest_matrix_dimension - 1) +
                           " (its distance matrix and its scans of every pair grow with n^2); "
                           "ils, the default method, takes larger instances");
+  make_matrix(instance);
+  if (instance.fast_distances == nullptr) {
+    auto distances = std::make_shared<distance_copy>();
+    copy_distances(instance.rows.data(), instance.n + 1, distances.get());
+    instance.fast_distances = std::move(distances);
+  }
+}
+
+void make_matrix(solve_instance& instance) {
   if (instance.dist.empty()) {
-    const auto d = static_cast<size_t>(nodes);
+    const auto d = static_cast<size_t>(instance.n) + 1;
     instance.dist.assign(d * d, 0.0f);
     for (size_t a = 0; a < d; ++a)
       for (size_t b = a + 1; b < d; ++b)
@@ -166,11 +187,6 @@ void hold_matrix(solve_instance& instance, int32_t method) {
                           static_cast<int32_t>(b));
   }
   point_rows(instance);
-  if (instance.fast_distances == nullptr) {
-    auto distances = std::make_shared<distance_copy>();
-    copy_distances(instance.rows.data(), instance.n + 1, distances.get());
-    instance.fast_distances = std::move(distances);
-  }
 }
 
 search_instance search_view(const solve_instance& instance) {

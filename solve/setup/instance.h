@@ -46,7 +46,9 @@ struct solve_instance {
 // anything else as a VRPLIB file rounded as options.rounding says.  VRPLIB
 // warnings go to standard error as "<file>:<line>: warning: <text>".  A
 // file that cannot be read ends the process with one line naming the file,
-// the line and the problem, and exit status 1.
+// the line and the problem, and exit status 1.  The distances of a VRPLIB
+// file with coordinates are held as a matrix where options.method needs one,
+// and for ils where it takes at most options.search_matrix_bytes.
 solve_instance load_instance(const solve_options& options);
 
 // Points `rows` into `dist` (when it is held) once `dist`, n and the
@@ -62,6 +64,10 @@ bool needs_matrix(int32_t method);
 // Throws a run_failure for more nodes than largest_matrix_dimension, naming
 // ils, which takes them.
 void hold_matrix(solve_instance& instance, int32_t method);
+
+// Makes the matrix of an instance whose distances are computed, each as
+// `distance` gives it.
+void make_matrix(solve_instance& instance);
 
 // The distance from node a to node b, from the matrix or computed.
 inline float distance(const solve_instance& instance, int32_t a, int32_t b) {

@@ -29,11 +29,20 @@ struct solve_options {
   // The run clock's reading when the command started: ils's budgets count
   // its reading and set-up too.  none: they count from each run's start.
   std::optional<int32_t> started_ms;
+  bool setup_notes = false;    // the set-up of a large instance says its stages on standard error
   int64_t max_cycles = 0;      // cooling cycles of the annealing; 0: no such budget
   int64_t max_restarts = 0;    // restarts of the tabu search; 0: no such budget
   int64_t max_iterations = 0;  // ruin-and-recreate iterations of ils; 0: no such budget
   int32_t granular = 0;        // neighbours per customer of ils; 0: its default
   distance_rounding rounding = distance_rounding::nearest;  // computed distances only
+  // ils keeps the computed distances as a matrix up to this many bytes:
+  // lookups in a matrix of that size beat computing each distance (3,000
+  // iterations of X-n1001-k43: 3.9 s against 7.3 s; Leuven1, 3,000
+  // customers: 5.1 s against 7.5 s, at 42 MB of peak memory against 6 MB).
+  // Beyond it, the matrix leaves the cache and costs memory that grows with
+  // n^2 (Antwerp1, 6,000 customers: 7.8 s against 9.5 s, at 149 MB against 8).
+  // 0: never (--matrix never).
+  int64_t search_matrix_bytes = 40000000;
   std::optional<int32_t> capacity;  // the folder instance's capacity (required there)
   std::optional<int32_t> n;  // the folder instance's customers; none: the highest in demanda.dat
   std::string out_folder;    // the four output files; "": the working directory
