@@ -84,3 +84,18 @@ def test_settings_that_the_front_end_refuses_raise_its_message():
         cvrp.solve(cvrp.read(EXAMPLE), method="fast")
     with pytest.raises(ValueError, match="out of range"):
         cvrp.solve(cvrp.read(EXAMPLE), time=-1)
+
+
+def test_a_large_instance_from_coordinates_is_solved_by_ils_alone():
+    # 20,000 customers on a grid: no matrix is made for ils (its 1.6 GB
+    # would be the limit otherwise); the methods that read one refuse.
+    side = 142
+    points = numpy.array([(float(i % side), float(i // side)) for i in range(20001)])
+    demands = numpy.array([0] + [1] * 20000)
+    instance = cvrp.Instance(demands, 100, coordinates=points)
+    assert instance.distance(0, side + 1) == 1  # nint(sqrt 2)
+    result = cvrp.solve(instance, time=1)
+    assert result.feasible
+    assert sorted(c for route in result.routes for c in route) == list(range(1, 20001))
+    with pytest.raises(ValueError, match="ils, the default method, takes larger instances"):
+        cvrp.solve(instance, method="tabu", time=0)
