@@ -10,6 +10,7 @@
 #include "data/fatal.h"
 #include "python/docstrings.h"
 #include "python/py_instance.h"
+#include "solve/formats/vrplib_types.h"
 #include "solve/setup/instance_arrays.h"
 
 namespace py = pybind11;
@@ -89,6 +90,13 @@ py::object coordinates_of(const py_instance& self) {
 std::vector<std::vector<double>> distances_of(const py_instance& self) {
   const solve::solve_instance& i = *self.data;
   const auto d = static_cast<size_t>(i.n) + 1;
+  // As Python lists a matrix takes some 32 bytes an entry: 3.2 GB at the
+  // largest size the matrix methods take, and more than any machine beyond.
+  if (d > static_cast<size_t>(solve::largest_matrix_dimension))
+    raise_as(PyExc_ValueError, "distances of " + std::to_string(d) +
+                                   " nodes are not given as lists above " +
+                                   std::to_string(solve::largest_matrix_dimension) +
+                                   " nodes; distance(i, j) gives any one of them");
   std::vector<std::vector<double>> rows(d, std::vector<double>(d));
   for (size_t a = 0; a < d; ++a)
     for (size_t b = 0; b < d; ++b)
@@ -152,8 +160,10 @@ void bind_instance(py::module_& m) {
           "the demands of nodes 0 (the depot) to n")
       .def_property_readonly("coordinates", &coordinates_of,
                              "(x, y) of nodes 0 to n, for drawing; None when there are none")
-      .def_property_readonly("distances", &distances_of,
-                             "the matrix of nodes 0 to n, [from][to], as the search reads it")
+      .def_property_readonly(
+          "distances", &distances_of,
+          "the matrix of nodes 0 to n, [from][to], as the search reads it (up to 10001 "
+          "nodes; distance(i, j) beyond)")
       .def_property_readonly(
           "distance_rule", [](const py_instance& s) { return s.data->distance_rule; },
           "how the distances came about, in words")

@@ -94,6 +94,8 @@ def test_a_large_instance_from_coordinates_is_solved_by_ils_alone():
     demands = numpy.array([0] + [1] * 20000)
     instance = cvrp.Instance(demands, 100, coordinates=points)
     assert instance.distance(0, side + 1) == 1  # nint(sqrt 2)
+    with pytest.raises(ValueError, match="distance\\(i, j\\) gives any one"):
+        instance.distances
     result = cvrp.solve(instance, time=1)
     assert result.feasible
     assert sorted(c for route in result.routes for c in route) == list(range(1, 20001))
