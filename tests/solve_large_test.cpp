@@ -5,7 +5,11 @@
 // refused before it is read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <numeric>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -89,6 +93,41 @@ std::string comparable(const std::string& summary) {
   return kept;
 }
 
+// n customers and the depot on a square grid, the depot in a corner.
+std::string on_a_grid(const std::string& name, int n, int capacity) {
+  const int side = static_cast<int>(std::sqrt(n + 1.0)) + 1;
+  std::string text = "NAME : " + name + "\nTYPE : CVRP\nDIMENSION : " + std::to_string(n + 1) +
+                     "\nCAPACITY : " + std::to_string(capacity) +
+                     "\nEDGE_WEIGHT_TYPE : EUC_2D\nNODE_COORD_SECTION\n";
+  for (int i = 0; i <= n; ++i)
+    text += std::to_string(i + 1) + " " + std::to_string(10 * (i % side)) + " " +
+            std::to_string(10 * (i / side)) + "\n";
+  return text + demands_and_depot(n);
+}
+
+// The customers of a .sol file's routes, in order of number.
+std::vector<int> customers_of(const std::string& sol) {
+  std::vector<int> customers;
+  for (const std::string& line : split_lines(sol)) {
+    if (line.rfind("Route #", 0) != 0) continue;
+    std::istringstream words(line.substr(line.find(':') + 1));
+    for (int c; words >> c;) customers.push_back(c);
+  }
+  std::sort(customers.begin(), customers.end());
+  return customers;
+}
+
+std::vector<int> one_to(int n) {
+  std::vector<int> all(static_cast<size_t>(n));
+  std::iota(all.begin(), all.end(), 1);
+  return all;
+}
+
+double distance_in(const std::string& summary) {
+  const size_t at = summary.find("\ndistance:");
+  return at == std::string::npos ? -1 : std::stod(summary.substr(at + 10));
+}
+
 }  // namespace
 
 TEST(large_instances, a_run_computing_its_distances_is_the_run_of_their_matrix) {
@@ -130,11 +169,7 @@ TEST(large_instances, a_run_computing_its_distances_is_the_run_of_their_matrix) 
 TEST(large_instances, the_methods_that_need_the_matrix_refuse_above_10000_customers) {
   const std::string dir = scratch_dir("large-limit");
   const int n = 10001;
-  std::string text = head("big", n, "EDGE_WEIGHT_TYPE : EUC_2D\nNODE_COORD_SECTION\n");
-  for (int i = 0; i <= n; ++i)
-    text += std::to_string(i + 1) + " " + std::to_string(i % 101) + " " + std::to_string(i / 101) +
-            "\n";
-  write_file(dir + "/big.vrp", text + demands_and_depot(n));
+  write_file(dir + "/big.vrp", on_a_grid("big", n, 40));
   for (const char* method : {"hybrid", "tabu", "annealing"}) {
     SCOPED_TRACE(method);
     const command_result r =
@@ -156,4 +191,51 @@ TEST(large_instances, the_methods_that_need_the_matrix_refuse_above_10000_custom
   const command_result ils = run_in(dir, solver("-q --time 2 --sol big.sol big.vrp"));
   ASSERT_EQ(ils.status, 0) << read_file(dir + "/stderr.txt");
   EXPECT_NE(ils.output.find("feasible:        yes\n"), std::string::npos) << ils.output;
+}
+
+// Above 10,000 customers a run answers first from a sweep of the points,
+// feasible at once, then from the descent of its insertion start: each
+// answer is a plan of every customer once, and never worse than the sweep.
+TEST(large_instances, a_large_run_answers_from_its_sweep_then_from_its_descent) {
+  const std::string dir = scratch_dir("large-start");
+  const int n = 12000;
+  write_file(dir + "/big.vrp", on_a_grid("big", n, 60));
+  const command_result swept = run_in(dir, solver("-q --time 0 --sol swept.sol big.vrp"));
+  ASSERT_EQ(swept.status, 0) << read_file(dir + "/stderr.txt");
+  EXPECT_NE(swept.output.find("feasible:        yes\n"), std::string::npos) << swept.output;
+  EXPECT_EQ(customers_of(read_file(dir + "/swept.sol")), one_to(n));
+  EXPECT_NE(read_file(dir + "/fo_BT.out"), "");
+  // Counted, so the same on every machine: two runs of one seed agree.
+  const std::string counted = "-q --time 1000 --deadline none --max-iterations 30 --run 3 ";
+  const command_result first = run_in(dir, solver(counted + "--sol first.sol big.vrp"));
+  const command_result again = run_in(dir, solver(counted + "--sol again.sol --out b big.vrp"));
+  ASSERT_EQ(first.status, 0) << read_file(dir + "/stderr.txt");
+  ASSERT_EQ(again.status, 0) << read_file(dir + "/stderr.txt");
+  EXPECT_EQ(read_file(dir + "/first.sol"), read_file(dir + "/again.sol"));
+  EXPECT_EQ(customers_of(read_file(dir + "/first.sol")), one_to(n));
+  EXPECT_LT(distance_in(first.output), distance_in(swept.output));
+  // Timed: the descent's plans are noted as it goes, each a whole plan.
+  const command_result timed = run_in(dir, solver("-q --time 2 --sol timed.sol --out c big.vrp"));
+  ASSERT_EQ(timed.status, 0) << read_file(dir + "/stderr.txt");
+  EXPECT_EQ(customers_of(read_file(dir + "/timed.sol")), one_to(n));
+  EXPECT_LE(distance_in(timed.output), distance_in(swept.output));
+}
+
+// From 100,000 customers the set-up says its stages on standard error, in
+// order; a budget of 0 is the sweep alone.
+TEST(large_instances, the_set_up_of_a_very_large_instance_says_its_stages) {
+  const std::string dir = scratch_dir("large-notes");
+  write_file(dir + "/huge.vrp", on_a_grid("huge", 100000, 400));
+  const command_result r = run_in(dir, solver("-q --time 0 huge.vrp"));
+  ASSERT_EQ(r.status, 0) << read_file(dir + "/stderr.txt");
+  EXPECT_NE(r.output.find("feasible:        yes\n"), std::string::npos) << r.output;
+  const std::string notes = read_file(dir + "/stderr.txt");
+  size_t at = 0;
+  for (const char* stage : {"cvrp-solve: set-up: read 100000 customers",
+                            "set-up: neighbour lists made", "set-up: sweep: "}) {
+    const size_t found = notes.find(stage, at);
+    EXPECT_NE(found, std::string::npos) << stage << " in\n" << notes;
+    if (found != std::string::npos) at = found;
+  }
+  EXPECT_EQ(notes.find("insertion start"), std::string::npos) << notes;
 }

@@ -92,8 +92,8 @@ void run_route_search(const search_instance& instance, const route_method& metho
   };
 
   if (method.setup_notes && s.n >= smallest_noted_start)
-    callbacks.start_made = [t0, &settings](int32_t used, bool feasible) {
-      std::fprintf(stderr, "cvrp-solve: set-up: start: %d of %d routes, %s (%.1f s)\n", used,
+    callbacks.start_made = [t0, &settings](const char* start, int32_t used, bool feasible) {
+      std::fprintf(stderr, "cvrp-solve: set-up: %s: %d of %d routes, %s (%.1f s)\n", start, used,
                    settings.routes, feasible ? "feasible" : "overloaded", run_seconds(t0));
     };
 

@@ -169,41 +169,68 @@ search_outcome route_search(const search_instance& inst, const neighbour_lists& 
   ls.whole_routes = settings.wake_whole_routes;
   ls.listers = settings.wake_listers;
   ls.swap_star = settings.swap_star;
-  ls.near_gaps = inst.n > largest_whole_scan;
+  const bool large = inst.n > largest_whole_scan;
+  ls.near_gaps = large;
   best_record best;
-  bool swept = false;
-  if (initial.empty() && inst.n > largest_whole_scan) {
+  if (initial.empty() && large) {
+    // Feasible at once: the answer of a run stopped before the descent
+    // from the insertion start below gives a better one.  (Measured on
+    // 15,000-100,000 customers: after their descents the sweep ends 9-31%
+    // above the insertion, its routes long petals no move joins up.)
+    solution swept = make_empty_solution(inst.n, settings.routes);
     const std::vector<std::vector<int32_t>> swept_routes = sweep_routes(inst, routes);
     for (size_t r = 0; r < swept_routes.size(); ++r)
-      set_route(inst, current, static_cast<int32_t>(r), swept_routes[r], ++ls.clock);
-    swept = !swept_routes.empty();
+      set_route(inst, swept, static_cast<int32_t>(r), swept_routes[r], ++ls.clock);
+    if (!swept_routes.empty()) {
+      if (callbacks.start_made)
+        callbacks.start_made("sweep", static_cast<int32_t>(swept_routes.size()), true);
+      note(best, swept, total_length(swept), 0, settings, routes, elapsed(), callbacks);
+      if (must_stop()) {
+        current = std::move(swept);  // no time for another start
+      } else {
+        // The insertion start shares no route with it.
+        std::vector<int32_t> all(static_cast<size_t>(routes));
+        for (int32_t r = 0; r < routes; ++r) all[r] = r;
+        mark_stale(best, all);
+      }
+    }
   }
-  if (initial.empty() && !swept) {
+  if (initial.empty() && current.empty.size() == current.routes.size()) {
     // The start: every customer inserted greedily, biggest demands first.
     for (int32_t c = 1; c <= inst.n; ++c) removed.push_back(c);
     std::stable_sort(removed.begin(), removed.end(),
                      [&](int32_t a, int32_t b) { return inst.demand[a] > inst.demand[b]; });
     recreate_greedy(inst, nb, current, removed, penalty.highest, 0, rng, ls.clock, touched);
+    if (callbacks.start_made)
+      callbacks.start_made("insertion start", routes - static_cast<int32_t>(current.empty.size()),
+                           current.overloaded.empty());
   }
   clear_dirty(current);
-  if (callbacks.start_made)
-    callbacks.start_made(routes - static_cast<int32_t>(current.empty.size()),
-                         current.overloaded.empty());
-  if (swept) {
-    // Feasible already: the answer of a run stopped in the long descent
-    // that follows.
-    note(best, current, total_length(current), 0, settings, routes, elapsed(), callbacks);
-  }
   // The start and its descent keep within capacity where they can, so that
   // even a run stopped at its first checkpoint answers with a feasible plan.
+  // Above largest_whole_scan customers the descent takes minutes: under a
+  // time budget its solution is noted once a second while it is feasible.
+  double noted_at = elapsed();
+  const std::function<bool()> first_stop = [&] {
+    if (timed && large && current.overloaded.empty() && elapsed() >= noted_at + 1) {
+      noted_at = elapsed();
+      note(best, current, total_length(current), 0, settings, routes, noted_at, callbacks);
+    }
+    return must_stop();
+  };
   wake_all(ls, current);
-  bool running = descend(inst, nb, current, penalty.highest, ls, rng, must_stop);
+  bool running = descend(inst, nb, current, penalty.highest, ls, rng, first_stop);
   ++out.descents;
   // The totals of the current solution, kept as it changes (and summed
   // afresh now and then, so that rounding does not drift).
   double current_length = total_length(current);
   int64_t current_overload = total_overload(current, inst.capacity);
-  note(best, current, current_length, current_overload, settings, routes, elapsed(), callbacks);
+  // Where the descent's end is not the best, the best differs from it in
+  // the routes the descent changed.
+  if (!note(best, current, current_length, current_overload, settings, routes, elapsed(),
+            callbacks) &&
+      best.held)
+    mark_stale(best, current.dirty);
   clear_dirty(current);
 
   // The temperatures in units of the distances the moves join; where every

@@ -64,9 +64,9 @@ struct search_callbacks {
   std::function<bool()> must_stop;  // checked once an iteration and every 256 moves of a descent
   // Each new best feasible solution, in time order: run seconds and its route vector.
   std::function<void(double seconds, const std::vector<int32_t>& route_vector)> new_best;
-  // Once the start is made, before its descent: its routes with a customer
-  // and whether it is feasible.
-  std::function<void(int32_t routes_used, bool feasible)> start_made;
+  // Once a start is made, before its descent: which ("sweep", "insertion
+  // start"), its routes with a customer and whether it is feasible.
+  std::function<void(const char* start, int32_t routes_used, bool feasible)> start_made;
   // After each ruin-and-recreate iteration: the iterations done so far.
   std::function<void(int64_t iterations)> iteration_done;
 };

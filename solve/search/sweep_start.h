@@ -1,8 +1,8 @@
-// The start of a large instance (above largest_whole_scan customers): the
-// customers swept by their angle around the depot into routes filled up to
-// the capacity, O(n log n).  The greedy insertion of every customer falls
-// back to a scan of every route when the routes near a customer are full,
-// O(n) a customer (3 s at 20,000 customers).
+// The first answer of a large instance (above largest_whole_scan
+// customers): the customers swept by their angle around the depot into
+// routes filled up to the capacity, O(n log n) and feasible at once, where
+// the descent from the insertion start takes minutes to reach a feasible
+// plan.
 #pragma once
 
 #include <cstdint>
