@@ -76,13 +76,16 @@ void order_for_insertion(const search_instance& inst, std::vector<int32_t>& cust
   }
 }
 
-void recreate_greedy(const search_instance& inst, const neighbour_lists& nb, solution& s,
+bool recreate_greedy(const search_instance& inst, const neighbour_lists& nb, solution& s,
                      const std::vector<int32_t>& customers, double weight, double blink_rate,
-                     random_source& rng, int64_t& clock, std::vector<int32_t>& touched) {
+                     random_source& rng, int64_t& clock, std::vector<int32_t>& touched,
+                     const std::function<bool()>& must_stop) {
   std::vector<int32_t> nodes, nearby;
   std::vector<char> seen;
   const int32_t routes = static_cast<int32_t>(s.routes.size());
+  size_t inserted = 0;
   for (const int32_t c : customers) {
+    if ((++inserted & 1023) == 0 && must_stop && must_stop()) return false;
     place best;
     const int32_t* list = nb.of(c);
     for (int32_t q = 0; q < nb.k; ++q) {
@@ -120,6 +123,7 @@ void recreate_greedy(const search_instance& inst, const neighbour_lists& nb, sol
     nodes.insert(nodes.end(), rd.node.begin() + 1 + best.p, rd.node.end() - 1);
     set_route(inst, s, best.r, nodes, ++clock);
   }
+  return true;
 }
 
 }  // namespace cvrp::solve

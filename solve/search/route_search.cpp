@@ -96,6 +96,16 @@ bool note(best_record& best, const solution& s, double length, int64_t overload,
   return true;
 }
 
+// The run's answer: its best solution, reported if its report is due.
+void give_answer(const search_instance& inst, best_record& best, int32_t routes,
+                 const search_callbacks& callbacks, search_outcome& out) {
+  if (best.report_due) report(best, routes, callbacks);
+  out.best = to_route_vector(best.routes, routes);
+  out.distance = route_vector_length(inst, out.best);
+  out.feasible = best.feasible;
+  out.best_seconds = best.seconds;
+}
+
 // The change of the total length from `from` to `to`, which differ only in
 // the routes `changed`.
 double length_change(const solution& from, const solution& to,
@@ -175,7 +185,7 @@ search_outcome route_search(const search_instance& inst, const neighbour_lists& 
   if (initial.empty() && large) {
     // Feasible at once: the answer of a run stopped before the descent
     // from the insertion start below gives a better one.  (Measured on
-    // 15,000-100,000 customers: after their descents the sweep ends 9-31%
+    // 15,000-100,000 customers: after their descents the sweep ends 13-31%
     // above the insertion, its routes long petals no move joins up.)
     solution swept = make_empty_solution(inst.n, settings.routes);
     const std::vector<std::vector<int32_t>> swept_routes = sweep_routes(inst, routes);
@@ -195,13 +205,17 @@ search_outcome route_search(const search_instance& inst, const neighbour_lists& 
       }
     }
   }
+  // False when the budget ended the insertion start of a large instance
+  // (it takes half a minute at a million customers): the sweep answers.
+  bool start_whole = true;
   if (initial.empty() && current.empty.size() == current.routes.size()) {
     // The start: every customer inserted greedily, biggest demands first.
     for (int32_t c = 1; c <= inst.n; ++c) removed.push_back(c);
     std::stable_sort(removed.begin(), removed.end(),
                      [&](int32_t a, int32_t b) { return inst.demand[a] > inst.demand[b]; });
-    recreate_greedy(inst, nb, current, removed, penalty.highest, 0, rng, ls.clock, touched);
-    if (callbacks.start_made)
+    start_whole = recreate_greedy(inst, nb, current, removed, penalty.highest, 0, rng, ls.clock,
+                                  touched, best.feasible ? must_stop : std::function<bool()>{});
+    if (start_whole && callbacks.start_made)
       callbacks.start_made("insertion start", routes - static_cast<int32_t>(current.empty.size()),
                            current.overloaded.empty());
   }
@@ -218,6 +232,11 @@ search_outcome route_search(const search_instance& inst, const neighbour_lists& 
     }
     return must_stop();
   };
+  if (!start_whole) {
+    give_answer(inst, best, routes, callbacks, out);
+    out.stopped = true;
+    return out;
+  }
   wake_all(ls, current);
   bool running = descend(inst, nb, current, penalty.highest, ls, rng, first_stop);
   ++out.descents;
@@ -308,12 +327,7 @@ search_outcome route_search(const search_instance& inst, const neighbour_lists& 
     clear_dirty(candidate);
     if (out.iterations % 1024 == 0) current_length = total_length(current);
   }
-  if (best.report_due) report(best, routes, callbacks);
-
-  out.best = to_route_vector(best.routes, routes);
-  out.distance = route_vector_length(inst, out.best);
-  out.feasible = best.feasible;
-  out.best_seconds = best.seconds;
+  give_answer(inst, best, routes, callbacks, out);
   out.moves_evaluated = ls.moves_evaluated;
   out.stopped = !running;
   return out;
