@@ -85,7 +85,7 @@ bool recreate_greedy(const search_instance& inst, const neighbour_lists& nb, sol
   const int32_t routes = static_cast<int32_t>(s.routes.size());
   size_t inserted = 0;
   for (const int32_t c : customers) {
-    if ((++inserted & 1023) == 0 && must_stop && must_stop()) return false;
+    if ((++inserted & 15) == 0 && must_stop && must_stop()) return false;
     place best;
     const int32_t* list = nb.of(c);
     for (int32_t q = 0; q < nb.k; ++q) {

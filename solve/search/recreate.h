@@ -25,7 +25,7 @@ void order_for_insertion(const search_instance& inst, std::vector<int32_t>& cust
 // customers, of the routes of its neighbours' neighbours, and of every
 // route only when none of those exists).  Changed routes take ++clock.
 // Each customer inserted and its two new neighbours are appended to `touched`.
-// `must_stop`, when given, is asked every 1024 customers; true from it
+// `must_stop`, when given, is asked every 16 customers; true from it
 // ends the insertion there, with customers left out, and returns false.
 bool recreate_greedy(const search_instance& inst, const neighbour_lists& nb, solution& s,
                      const std::vector<int32_t>& customers, double weight, double blink_rate,

@@ -155,11 +155,16 @@ search_outcome route_search(const search_instance& inst, const neighbour_lists& 
   // customers it can take longer than the budget.  (--time 0 is the start
   // and its whole descent, except above largest_whole_scan customers,
   // where the descent alone takes minutes: there it is the start.)
-  const bool timed =
-      settings.max_iterations <= 0 && (settings.time_budget > 0 || inst.n > largest_whole_scan);
+  const bool large = inst.n > largest_whole_scan;
+  const bool timed = settings.max_iterations <= 0 && (settings.time_budget > 0 || large);
+  // A large instance's search ends before its budget by the time its answer
+  // takes to be written (its route vectors, the report, the .sol and JSON
+  // files), so that the command ends within the budget: about 1 us a
+  // customer, measured at 1,000,000.
+  const double search_end = settings.time_budget - (large ? 1e-6 * inst.n : 0.0);
   const std::function<bool()> must_stop = [&] {
     if (callbacks.must_stop && callbacks.must_stop()) return true;
-    return timed && elapsed() >= settings.time_budget;
+    return timed && elapsed() >= search_end;
   };
   random_source rng(settings.seed);
   local_search ls = make_local_search(inst.n);
@@ -179,7 +184,6 @@ search_outcome route_search(const search_instance& inst, const neighbour_lists& 
   ls.whole_routes = settings.wake_whole_routes;
   ls.listers = settings.wake_listers;
   ls.swap_star = settings.swap_star;
-  const bool large = inst.n > largest_whole_scan;
   ls.near_gaps = large;
   best_record best;
   if (initial.empty() && large) {
@@ -274,6 +278,7 @@ search_outcome route_search(const search_instance& inst, const neighbour_lists& 
     const double progress =
         by_iterations ? static_cast<double>(out.iterations) / settings.max_iterations : time_used;
     if (!(progress < 1) || !(time_used < 1)) break;
+    if (large && settings.time_budget > 0 && elapsed() >= search_end) break;
     const double t = temperature(schedule, progress);
 
     removed.clear();

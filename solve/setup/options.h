@@ -42,7 +42,7 @@ struct solve_options {
   // Beyond it, the matrix leaves the cache and costs memory that grows with
   // n^2 (Antwerp1, 6,000 customers: 7.8 s against 9.5 s, at 149 MB against 8).
   // 0: never (--matrix never).
-  int64_t search_matrix_bytes = 40000000;
+  int64_t search_matrix_bytes = 100000000;
   std::optional<int32_t> capacity;  // the folder instance's capacity (required there)
   std::optional<int32_t> n;  // the folder instance's customers; none: the highest in demanda.dat
   std::string out_folder;    // the four output files; "": the working directory
