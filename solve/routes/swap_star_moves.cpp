@@ -57,11 +57,27 @@ inline void keep_gap(double cost, int32_t g, best_gaps& out) {
 }  // namespace
 
 best_gaps cheapest_gaps(const search_instance& inst, const route_data& r, int32_t c) {
+  // SWAP*'s hottest loop, written once for each kind of distance.
   best_gaps out{{infinite, infinite, infinite}, {-1, -1, -1}};
+  if (inst.dist != nullptr) {
+    const float* const* d = inst.dist;
+    for (int32_t g = 0; g <= r.size(); ++g) {
+      const int32_t a = r.node[g], b = r.node[g + 1];
+      const double cost = static_cast<double>(d[a][c]) + static_cast<double>(d[c][b]) -
+                          static_cast<double>(d[a][b]);
+      if (cost < out.cost[2]) keep_gap(cost, g, out);
+    }
+    return out;
+  }
+  // Computed distances are symmetric to the bit: the leg out of c to b is
+  // the leg into c from b at the next gap.
+  double into = leg(inst, r.node[0], c);
   for (int32_t g = 0; g <= r.size(); ++g) {
     const int32_t a = r.node[g], b = r.node[g + 1];
-    const double cost = leg(inst, a, c) + leg(inst, c, b) - leg(inst, a, b);
+    const double out_of = leg(inst, c, b);
+    const double cost = into + out_of - leg(inst, a, b);
     if (cost < out.cost[2]) keep_gap(cost, g, out);
+    into = out_of;
   }
   return out;
 }

@@ -154,7 +154,7 @@ search_outcome route_search(const search_instance& inst, const neighbour_lists& 
   // A descent ends with the time budget too: from a start of many
   // customers it can take longer than the budget.  (--time 0 is the start
   // and its whole descent, except above largest_whole_scan customers,
-  // where the descent alone takes minutes: there it is the start.)
+  // where the descent alone takes minutes: there it is the sweep.)
   const bool large = inst.n > largest_whole_scan;
   const bool timed = settings.max_iterations <= 0 && (settings.time_budget > 0 || large);
   // A large instance's search ends before its budget by the time its answer
