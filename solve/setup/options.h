@@ -39,9 +39,10 @@ struct solve_options {
   // lookups in a matrix of that size beat computing each distance (3,000
   // iterations of X-n1001-k43: 3.9 s against 7.3 s; Leuven1, 3,000
   // customers: 5.1 s against 7.5 s, at 42 MB of peak memory against 6 MB).
-  // Beyond it, the matrix leaves the cache and costs memory that grows with
-  // n^2 (Antwerp1, 6,000 customers: 7.8 s against 9.5 s, at 149 MB against 8).
-  // 0: never (--matrix never).
+  // Leuven2, 4,000 customers and a matrix of 64 MB: 8.6 s against 9.8 s,
+  // 1.70% against 2.12% at 300 s.  Beyond it the matrix costs memory that
+  // grows with n^2 for less: Antwerp1, 6,000 customers, 144 MB against 9
+  // for some 20% of speed.  0: never (--matrix never).
   int64_t search_matrix_bytes = 100000000;
   std::optional<int32_t> capacity;  // the folder instance's capacity (required there)
   std::optional<int32_t> n;  // the folder instance's customers; none: the highest in demanda.dat
