@@ -214,7 +214,8 @@ TEST(large_instances, a_large_run_answers_from_its_sweep_then_from_its_descent) 
   EXPECT_EQ(read_file(dir + "/first.sol"), read_file(dir + "/again.sol"));
   EXPECT_EQ(customers_of(read_file(dir + "/first.sol")), one_to(n));
   EXPECT_LT(distance_in(first.output), distance_in(swept.output));
-  // Timed: the descent's plans are noted as it goes, each a whole plan.
+  // Timed: the descent's plans are noted as it goes, each a whole plan;
+  // however far a slow build gets in 2 s, never worse than the sweep.
   const command_result timed = run_in(dir, solver("-q --time 2 --sol timed.sol --out c big.vrp"));
   ASSERT_EQ(timed.status, 0) << read_file(dir + "/stderr.txt");
   EXPECT_EQ(customers_of(read_file(dir + "/timed.sol")), one_to(n));

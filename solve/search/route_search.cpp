@@ -199,14 +199,15 @@ search_outcome route_search(const search_instance& inst, const neighbour_lists& 
       if (callbacks.start_made)
         callbacks.start_made("sweep", static_cast<int32_t>(swept_routes.size()), true);
       note(best, swept, total_length(swept), 0, settings, routes, elapsed(), callbacks);
-      if (must_stop()) {
-        current = std::move(swept);  // no time for another start
-      } else {
-        // The insertion start shares no route with it.
-        std::vector<int32_t> all(static_cast<size_t>(routes));
-        for (int32_t r = 0; r < routes; ++r) all[r] = r;
-        mark_stale(best, all);
+      if (must_stop()) {  // no time for more: the sweep is the answer
+        give_answer(inst, best, routes, callbacks, out);
+        out.stopped = true;
+        return out;
       }
+      // The insertion start shares no route with it.
+      std::vector<int32_t> all(static_cast<size_t>(routes));
+      for (int32_t r = 0; r < routes; ++r) all[r] = r;
+      mark_stale(best, all);
     }
   }
   // False when the budget ended the insertion start of a large instance
