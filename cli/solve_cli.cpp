@@ -273,7 +273,7 @@ void add_instance_settings(command_line& c, solve_options& o) {
   c.app
       .add_option("--matrix", c.matrix,
                   "Distances computed from coordinates, for ils: auto (a matrix of them where it "
-                  "takes at most 100 MB, which ils reads faster than it computes them) or never "
+                  "takes at most 40 MB, which ils reads faster than it computes them) or never "
                   "(each computed when it is needed: the least memory)")
       ->check(CLI::IsMember({"auto", "never"}))
       ->option_text("auto|never [auto]");

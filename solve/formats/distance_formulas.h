@@ -62,6 +62,14 @@ inline double att_distance(bool rounded, double dx, double dy) {
 
 }  // namespace detail
 
+// EUC_2D to the nearest integer, VRPLIB's usual rule: its nint(d) is
+// (int)(d + 0.5), d never negative.  Apart so that the search can inline it.
+inline float euc_nearest_distance(point a, point b) {
+  const double dx = a.x - b.x;
+  const double dy = a.y - b.y;
+  return static_cast<float>(std::floor(std::sqrt(dx * dx + dy * dy) + 0.5));
+}
+
 // The distance from a to b by `formula` (not matrix), in double precision,
 // rounded as the rule says, then rounded once to single precision.  The
 // formulas are symmetric to the bit (a difference only changes sign, and
@@ -70,9 +78,7 @@ inline float formula_distance(distance_formula formula, point a, point b) {
   const double dx = a.x - b.x;
   const double dy = a.y - b.y;
   switch (formula) {
-    case distance_formula::euc_nearest:
-      // VRPLIB's nint(d) is (int)(d + 0.5); d is never negative.
-      return static_cast<float>(std::floor(std::sqrt(dx * dx + dy * dy) + 0.5));
+    case distance_formula::euc_nearest: return euc_nearest_distance(a, b);
     case distance_formula::euc_ceil:
       return static_cast<float>(std::ceil(std::sqrt(dx * dx + dy * dy)));
     case distance_formula::euc_floor:

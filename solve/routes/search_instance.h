@@ -23,6 +23,10 @@ struct search_instance {
 // The distance from node a to node b, in single precision.
 inline float leg_value(const search_instance& instance, int32_t a, int32_t b) {
   if (instance.dist != nullptr) return instance.dist[a][b];
+  // The usual rule in line: a call through the rules' switch costs about
+  // as much as the formula.
+  if (instance.formula == distance_formula::euc_nearest)
+    return a == b ? 0.0f : euc_nearest_distance(instance.points[a], instance.points[b]);
   return node_distance(instance.formula, instance.points, a, b);
 }
 

@@ -35,15 +35,14 @@ struct solve_options {
   int64_t max_iterations = 0;  // ruin-and-recreate iterations of ils; 0: no such budget
   int32_t granular = 0;        // neighbours per customer of ils; 0: its default
   distance_rounding rounding = distance_rounding::nearest;  // computed distances only
-  // ils keeps the computed distances as a matrix up to this many bytes:
-  // lookups in a matrix of that size beat computing each distance (3,000
-  // iterations of X-n1001-k43: 3.9 s against 7.3 s; Leuven1, 3,000
-  // customers: 5.1 s against 7.5 s, at 42 MB of peak memory against 6 MB).
-  // Leuven2, 4,000 customers and a matrix of 64 MB: 8.6 s against 9.8 s,
-  // 1.70% against 2.12% at 300 s.  Beyond it the matrix costs memory that
-  // grows with n^2 for less: Antwerp1, 6,000 customers, 144 MB against 9
-  // for some 20% of speed.  0: never (--matrix never).
-  int64_t search_matrix_bytes = 100000000;
+  // ils keeps the computed distances as a matrix up to this many bytes,
+  // about what the processor's cache holds: lookups in it beat computing
+  // each distance (3,000 iterations of X-n1001-k43: 4.1 s against 6.6 s;
+  // Leuven1, 3,000 customers and 36 MB: 5.7 s against 6.9 s).  Beyond, the
+  // lookups miss the cache and cost more than the formula (Leuven2, 4,000
+  // customers and 64 MB: 10.8-12.8 s against 8.4-10.0 s), and the memory
+  // grows with n^2.  0: never (--matrix never).
+  int64_t search_matrix_bytes = 40000000;
   std::optional<int32_t> capacity;  // the folder instance's capacity (required there)
   std::optional<int32_t> n;  // the folder instance's customers; none: the highest in demanda.dat
   std::string out_folder;    // the four output files; "": the working directory
