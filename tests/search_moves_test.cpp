@@ -7,6 +7,7 @@
 #include <string>
 
 #include "search_fixture.h"
+#include "solve/routes/gain_check.h"
 #include "solve/routes/local_search.h"
 #include "solve/routes/moves.h"
 #include "solve/routes/swap_star_moves.h"
@@ -105,6 +106,9 @@ TEST(SearchMoves, DeltasMatchRecomputedRoutes) {
               expected +=
                   overload(inst, after.routes[r], weight) - overload(inst, s.routes[r], weight);
             }
+            // The descent's own check passes every true claim, rounding and all.
+            check_claimed_gain(m, walk_move_routes(inst, s, m, weight),
+                               walk_move_routes(inst, after, m, weight));
             if (c.integral) {
               ASSERT_EQ(m.delta, expected) << "family " << fam << " u " << u << " v " << v;
             } else {
@@ -132,6 +136,7 @@ TEST(SearchMoves, DescentEndsAtALocalOptimum) {
     const neighbour_lists nb = make_neighbour_lists(inst, 24);
     solution s = routes_of_sizes(inst, {10, 0, 7, 8, 0}, 5);
     local_search ls = make_local_search(inst.n);
+    ls.check_gains = true;
     random_source rng(1);
     const double weight = 4;
     wake_all(ls, s);
@@ -149,6 +154,26 @@ TEST(SearchMoves, DescentEndsAtALocalOptimum) {
       }
     }
   }
+}
+
+// A move that claims a change it does not make stops the descent with a
+// message naming it, even when it is off by far less than a leg (real
+// distances, so the allowance for rounding is not zero).
+TEST(SearchMovesDeathTest, AClaimNotMadeAbortsNamingTheMove) {
+  search_fixture f(14, 15, false, true, 7);
+  const search_instance& inst = f.instance;
+  const solution s = routes_of_sizes(inst, {3, 0, 8, 3}, 3);
+  std::vector<move_plan> moves = moves_of(inst, s, 2.5, relocate, 1, 2);
+  ASSERT_FALSE(moves.empty());
+  move_plan m = moves.front();
+  solution after = s;
+  std::vector<int32_t> a, b;
+  apply_move(inst, after, m, 1, a, b);
+  const walked_routes before = walk_move_routes(inst, s, m, 2.5);
+  const walked_routes now = walk_move_routes(inst, after, m, 2.5);
+  check_claimed_gain(m, before, now);  // the true claim passes
+  m.delta += 1e-6;
+  EXPECT_DEATH(check_claimed_gain(m, before, now), "local search: a relocation move claimed");
 }
 
 // The k nearest by both directions, nearest first, and the reverse lists

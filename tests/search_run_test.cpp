@@ -35,7 +35,8 @@ search_settings settings_for(int32_t routes, int64_t iterations, uint32_t seed) 
   s.routes = routes;
   s.seed = seed;
   s.max_iterations = iterations;
-  s.time_budget = 1e9;  // never reached: the iterations bound the run
+  s.time_budget = 1e9;   // never reached: the iterations bound the run
+  s.check_gains = true;  // every move of every descent as it claimed
   return s;
 }
 

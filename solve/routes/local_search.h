@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "solve/routes/gain_check.h"
 #include "solve/routes/neighbour_lists.h"
 #include "solve/routes/random_source.h"
 #include "solve/routes/routes.h"
@@ -40,6 +41,9 @@ struct local_search {
   std::vector<int32_t> joins;  // the customers at the joins of the move being made
   int64_t moves_evaluated = 0;
   int64_t moves_applied = 0;
+  // Walk the routes of every move applied, before and after, and abort when
+  // it did not change the penalised cost by what it claimed (gain_check.h).
+  bool check_gains = check_gains_by_default;
 };
 
 // Sized for n customers, nobody awake.

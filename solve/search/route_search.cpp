@@ -184,6 +184,7 @@ search_outcome route_search(const search_instance& inst, const neighbour_lists& 
   ls.whole_routes = settings.wake_whole_routes;
   ls.listers = settings.wake_listers;
   ls.swap_star = settings.swap_star;
+  ls.check_gains = settings.check_gains;
   ls.near_gaps = large;
   best_record best;
   if (initial.empty() && large) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "solve/routes/gain_check.h"
 #include "solve/routes/neighbour_lists.h"
 #include "solve/routes/search_instance.h"
 
@@ -56,6 +57,9 @@ struct search_settings {
   // The descent also tries SWAP* (measured: 1001 customers at 30 s, 1.08%
   // against 1.39-1.53% without, at 30% fewer iterations a second).
   bool swap_star = true;
+  // Every move a descent applies checked against its routes walked afresh
+  // (gain_check.h): Debug builds and the engine's tests.
+  bool check_gains = check_gains_by_default;
 };
 
 // How the run reports and is stopped; every member may be empty.
