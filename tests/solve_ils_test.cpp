@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <set>
 #include <string>
 
 #include "support/test_support.h"
@@ -29,6 +30,25 @@ std::string without_clock_lines(const std::string& summary) {
         line.rfind("peak memory:", 0) != 0)
       kept += line + "\n";
   return kept;
+}
+
+std::string ils_fixture(const std::string& name) {
+  return shell_quote(test_data_dir() + "/ils/" + name);
+}
+
+// The value of the summary's `distance:` line (the routes' legs summed in double).
+std::string distance_of(const std::string& summary) {
+  for (const std::string& line : split_lines(summary))
+    if (line.rfind("distance:", 0) == 0) return line.substr(line.find_first_not_of(' ', 9));
+  return "no distance line in: " + summary;
+}
+
+// An ils run of `args` on an instance under an iteration budget: its summary.
+std::string counted_run(const std::string& dir, const std::string& args) {
+  const command_result r =
+      run_in(dir, solver("-q --time 1000 --deadline none --method ils " + args));
+  EXPECT_EQ(r.status, 0) << read_file(dir + "/stderr.txt");
+  return r.output;
 }
 
 // The cost of each route of a .sol file is not recomputed here; that the
@@ -120,4 +140,47 @@ TEST(ils, an_interrupt_ends_it_with_its_best_written) {
   EXPECT_NE(read_file(dir + "/out/solucao.dat").find("ROTEIRO"), std::string::npos);
   EXPECT_EQ(split_lines(read_file(dir + "/out/resultados.dat")).size(), 1u);
   expect_readable_solution(dir, "best.sol");
+}
+
+// Runs pinned to their distance, to the last printed digit: so few
+// iterations that the result still depends on the seed, on small instances
+// of their own (tests/data/ils: real and integer distances, asymmetric,
+// granular lists shorter than the routes).  These pins are meant to move:
+// change them, in the same commit, whenever a change makes the search do
+// something else for a seed (its moves, their order, its draws); a pin that
+// moves without such a change is a fault.
+TEST(ils, pinned_runs_end_at_their_pinned_distance) {
+  struct pinned_run {
+    const char* instance;
+    const char* args;
+    const char* distance;
+  };
+  // clang-format off
+  const pinned_run runs[] = {
+    {"ils_euc_18.vrp",  "--round none --max-iterations 1 --seed 1",               "520.008540"},
+    {"ils_asym_14.vrp", "--max-iterations 3 --seed 1",                            "537.000000"},
+    {"ils_euc_30.vrp",  "--round none --granular 6 --max-iterations 30 --seed 1", "751.585122"},
+  };
+  // clang-format on
+  const std::string dir = scratch_dir("ils-pinned");
+  for (const pinned_run& run : runs) {
+    SCOPED_TRACE(run.instance);
+    const std::string summary =
+        counted_run(dir, std::string(run.args) + " " + ils_fixture(run.instance));
+    EXPECT_EQ(distance_of(summary), run.distance);
+    EXPECT_NE(summary.find("feasible:        yes\n"), std::string::npos) << summary;
+  }
+}
+
+// The seed is the run's: of four seeds on an instance where ten iterations
+// are far from settling, not all end at the same distance.
+TEST(ils, different_seeds_give_different_runs) {
+  const std::string dir = scratch_dir("ils-seeds");
+  std::set<std::string> distances;
+  for (const char* seed : {"1", "2", "3", "4"}) {
+    distances.insert(distance_of(
+        counted_run(dir, std::string("--round none --granular 6 --max-iterations 10 --seed ") +
+                             seed + " " + ils_fixture("ils_euc_30.vrp"))));
+  }
+  EXPECT_GT(distances.size(), 1u);
 }
