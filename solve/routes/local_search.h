@@ -8,8 +8,8 @@
 #include <functional>
 #include <vector>
 
+#include "solve/random/random_source.h"
 #include "solve/routes/neighbour_lists.h"
-#include "solve/routes/random_source.h"
 #include "solve/routes/routes.h"
 #include "solve/routes/swap_star_moves.h"
 

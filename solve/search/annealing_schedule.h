@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "solve/routes/random_source.h"
+#include "solve/random/random_source.h"
 
 namespace cvrp::solve {
 

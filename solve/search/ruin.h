@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "solve/random/random_source.h"
 #include "solve/routes/neighbour_lists.h"
-#include "solve/routes/random_source.h"
 #include "solve/routes/routes.h"
 
 namespace cvrp::solve {
