@@ -9,6 +9,7 @@
 
 #include "solve/routes/local_search.h"
 #include "solve/search/annealing_schedule.h"
+#include "solve/search/penalty_control.h"
 #include "solve/search/recreate.h"
 #include "solve/search/repair.h"
 #include "solve/search/ruin.h"
@@ -115,17 +116,6 @@ double length_change(const solution& from, const solution& to,
   return change;
 }
 
-// A first weight of overload: a return trip's mean length per unit of mean
-// demand, the scale at which an overload costs about what a detour does.
-double first_weight(const search_instance& inst) {
-  double trips = 0, demand = 0;
-  for (int32_t c = 1; c <= inst.n; ++c) {
-    trips += leg(inst, 0, c) + leg(inst, c, 0);
-    demand += inst.demand[c];
-  }
-  return demand > 0 ? std::max(1e-3, trips / std::max(1.0, demand)) : 1.0;
-}
-
 // Where the ruin starts: while some route is overloaded, half the time a
 // customer of one of them, so the strings cut there can go where room is;
 // else 0 (a customer drawn by the ruin).
@@ -173,12 +163,8 @@ search_outcome route_search(const search_instance& inst, const neighbour_lists& 
   solution current = initial.empty() ? make_empty_solution(inst.n, settings.routes)
                                      : from_route_vector(inst, initial, settings.routes);
   const int32_t routes = static_cast<int32_t>(current.routes.size());
-  penalty_control penalty;
-  penalty.weight = first_weight(inst);
-  penalty.lowest = penalty.weight / 100;
-  penalty.highest = penalty.weight * 1000;
-  penalty.target = settings.feasible_target;
-  penalty.period = std::max(1, settings.penalty_period);
+  penalty_control penalty =
+      first_penalty_control(inst, settings.feasible_target, settings.penalty_period);
 
   std::vector<int32_t> removed, touched;
   ls.whole_routes = settings.wake_whole_routes;
@@ -257,13 +243,8 @@ search_outcome route_search(const search_instance& inst, const neighbour_lists& 
     mark_stale(best, current.dirty);
   clear_dirty(current);
 
-  // The temperatures in units of the distances the moves join; where every
-  // customer's neighbours stand on it (duplicated points), in those of the
-  // overload's first weight, the depot's trips per unit of demand, so that
-  // the schedule stays a positive number.
-  const double scale = nb.mean_distance > 0 ? nb.mean_distance : first_weight(inst);
-  const annealing_schedule schedule{settings.start_temperature * scale,
-                                    settings.end_temperature * scale};
+  const annealing_schedule schedule =
+      scaled_schedule(settings.start_temperature, settings.end_temperature, inst, nb);
   solution candidate = current;
   while (running) {
     if (callbacks.must_stop && callbacks.must_stop()) {
