@@ -8,9 +8,9 @@
 #include <functional>
 #include <vector>
 
+#include "solve/random/random_source.h"
 #include "solve/routes/gain_check.h"
 #include "solve/routes/neighbour_lists.h"
-#include "solve/routes/random_source.h"
 #include "solve/routes/routes.h"
 #include "solve/routes/swap_star_moves.h"
 

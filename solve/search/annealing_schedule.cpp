@@ -3,7 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "solve/search/penalty_control.h"
+
 namespace cvrp::solve {
+
+annealing_schedule scaled_schedule(double start, double end, const search_instance& inst,
+                                   const neighbour_lists& nb) {
+  const double scale = nb.mean_distance > 0 ? nb.mean_distance : first_overload_weight(inst);
+  return {start * scale, end * scale};
+}
 
 double temperature(const annealing_schedule& schedule, double progress) {
   if (!(schedule.start > 0) || !(schedule.end > 0)) return 0.0;  // no scale: descents only
@@ -14,21 +22,6 @@ double temperature(const annealing_schedule& schedule, double progress) {
 bool accept(double candidate, double current, double temperature, random_source& rng) {
   const double u = 1.0 - rng.unit();  // in (0, 1], so the logarithm is finite
   return candidate < current - temperature * std::log(u);
-}
-
-bool record_candidate(penalty_control& control, bool feasible) {
-  ++control.seen;
-  control.feasible += feasible ? 1 : 0;
-  if (control.seen < control.period) return false;
-  const double share = static_cast<double>(control.feasible) / control.seen;
-  control.seen = 0;
-  control.feasible = 0;
-  const double before = control.weight;
-  // A band around the target, so the weight does not flicker at it.
-  if (share < control.target - 0.05) control.weight *= 1.2;
-  if (share > control.target + 0.05) control.weight *= 0.85;
-  control.weight = std::clamp(control.weight, control.lowest, control.highest);
-  return control.weight != before;
 }
 
 }  // namespace cvrp::solve

@@ -1,11 +1,10 @@
-// Acceptance of ruin-and-recreate candidates by simulated annealing, and the
-// weight of overload that adapts so the search can cross infeasible ground
-// and still end feasible.
+// Acceptance of ruin-and-recreate candidates by simulated annealing: the
+// temperature over the run and the rule it decides by.
 #pragma once
 
-#include <cstdint>
-
-#include "solve/routes/random_source.h"
+#include "solve/random/random_source.h"
+#include "solve/routes/neighbour_lists.h"
+#include "solve/routes/search_instance.h"
 
 namespace cvrp::solve {
 
@@ -16,6 +15,14 @@ struct annealing_schedule {
   double end = 0.01;
 };
 
+// The schedule from `start` to `end` in units of the distances the moves
+// join: the mean distance of a customer to its neighbours.  Where every
+// customer's neighbours stand on it (duplicated points), in units of the
+// overload's first weight, the depot's trips per unit of demand, so that
+// the schedule stays a positive number.
+annealing_schedule scaled_schedule(double start, double end, const search_instance& inst,
+                                   const neighbour_lists& nb);
+
 // The temperature at progress in [0, 1].
 double temperature(const annealing_schedule& schedule, double progress);
 
@@ -23,20 +30,5 @@ double temperature(const annealing_schedule& schedule, double progress);
 // candidate < current - T ln U, U uniform in (0, 1]: always when better,
 // worse ones ever more rarely as T falls.  One draw.
 bool accept(double candidate, double current, double temperature, random_source& rng);
-
-// The overload weight and its record of recent candidates.
-struct penalty_control {
-  double weight = 1;     // current cost of one unit of overload
-  double lowest = 0.01;  // bounds of the weight
-  double highest = 1e9;
-  double target = 0.5;   // wanted share of feasible candidates
-  int32_t period = 100;  // candidates between adjustments
-  int32_t seen = 0, feasible = 0;
-};
-
-// Records one candidate after its descent; every `period` candidates the
-// weight grows by a fifth when too few were feasible, shrinks by 15% when
-// too many.  Returns true when the weight changed.
-bool record_candidate(penalty_control& control, bool feasible);
 
 }  // namespace cvrp::solve

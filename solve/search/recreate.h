@@ -7,8 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include "solve/random/random_source.h"
 #include "solve/routes/neighbour_lists.h"
-#include "solve/routes/random_source.h"
 #include "solve/routes/routes.h"
 
 namespace cvrp::solve {

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <optional>
 
 #include "solve/routes/local_search.h"
 #include "solve/search/annealing_schedule.h"
+#include "solve/search/penalty_control.h"
 #include "solve/search/recreate.h"
 #include "solve/search/repair.h"
 #include "solve/search/ruin.h"
@@ -115,30 +117,251 @@ double length_change(const solution& from, const solution& to,
   return change;
 }
 
-// A first weight of overload: a return trip's mean length per unit of mean
-// demand, the scale at which an overload costs about what a detour does.
-double first_weight(const search_instance& inst) {
-  double trips = 0, demand = 0;
-  for (int32_t c = 1; c <= inst.n; ++c) {
-    trips += leg(inst, 0, c) + leg(inst, c, 0);
-    demand += inst.demand[c];
+// One run's state, handed to each of its phases.
+struct ils_run {
+  const search_instance& inst;
+  const neighbour_lists& nb;
+  const search_settings& settings;
+  const search_callbacks& callbacks;
+  const std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+  // Above largest_whole_scan customers the start is a sweep, a descent may
+  // take minutes and the search ends early enough to write its answer.
+  const bool large;
+  // A descent ends with the time budget too: from a start of many
+  // customers it can take longer than the budget.  (--time 0 is the start
+  // and its whole descent, except for a large instance, where the descent
+  // alone takes minutes: there it is the sweep.)
+  const bool timed;
+  // A large instance's search ends before its budget by the time its answer
+  // takes to be written (its route vectors, the report, the .sol and JSON
+  // files), so that the command ends within the budget: about 1 us a
+  // customer, measured at 1,000,000.
+  const double search_end;
+  const std::function<bool()> must_stop;
+  random_source rng;
+  local_search ls;
+  search_outcome out;
+  solution current;  // the solution accepted last
+  const int32_t routes;
+  penalty_control penalty;
+  const annealing_schedule schedule;
+  solution candidate;  // the current solution ruined, recreated and descended
+  // The totals of the current solution, kept as it changes (and summed
+  // afresh now and then, so that rounding does not drift).
+  double current_length = 0;
+  int64_t current_overload = 0;
+  std::vector<int32_t> removed, touched;
+  best_record best;
+
+  ils_run(const search_instance& inst_, const neighbour_lists& nb_,
+          const search_settings& settings_, const std::vector<int32_t>& initial,
+          const search_callbacks& callbacks_)
+      : inst(inst_),
+        nb(nb_),
+        settings(settings_),
+        callbacks(callbacks_),
+        large(inst.n > largest_whole_scan),
+        timed(settings.max_iterations <= 0 && (settings.time_budget > 0 || large)),
+        search_end(settings.time_budget - (large ? 1e-6 * inst.n : 0.0)),
+        must_stop([this] { return interrupted() || (timed && elapsed() >= search_end); }),
+        rng(settings.seed),
+        ls(make_local_search(inst.n)),
+        current(initial.empty() ? make_empty_solution(inst.n, settings.routes)
+                                : from_route_vector(inst, initial, settings.routes)),
+        routes(static_cast<int32_t>(current.routes.size())),
+        penalty(first_penalty_control(inst, settings.feasible_target, settings.penalty_period)),
+        schedule(scaled_schedule(settings.start_temperature, settings.end_temperature, inst, nb)) {
+    ls.whole_routes = settings.wake_whole_routes;
+    ls.listers = settings.wake_listers;
+    ls.swap_star = settings.swap_star;
+    ls.check_gains = settings.check_gains;
+    ls.near_gaps = large;
   }
-  return demand > 0 ? std::max(1e-3, trips / std::max(1.0, demand)) : 1.0;
+  ils_run(const ils_run&) = delete;  // must_stop refers to this run
+  ils_run& operator=(const ils_run&) = delete;
+
+  // Seconds of run time so far.
+  double elapsed() const {
+    if (callbacks.elapsed) return callbacks.elapsed();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  }
+  bool interrupted() const { return callbacks.must_stop && callbacks.must_stop(); }
+  // Offers s, of that length and overload, to the record of the best; true when kept.
+  bool offer_best(const solution& s, double length, int64_t overload, double seconds) {
+    return note(best, s, length, overload, settings, routes, seconds, callbacks);
+  }
+};
+
+// The answer of a run that the budget or an interruption ended before its
+// first descent.
+search_outcome stopped_answer(ils_run& run) {
+  give_answer(run.inst, run.best, run.routes, run.callbacks, run.out);
+  run.out.stopped = true;
+  return run.out;
 }
 
-// Where the ruin starts: while some route is overloaded, half the time a
-// customer of one of them, so the strings cut there can go where room is;
-// else 0 (a customer drawn by the ruin).
-int32_t ruin_seed(const solution& s, random_source& rng) {
-  if (rng.unit() < 0.5) return 0;
-  int32_t overloaded = 0, chosen = -1;
-  for (const int32_t r : s.overloaded) {
-    // One pass, each overloaded route kept with chance 1 / (its rank): a uniform choice.
-    if (rng.below(++overloaded) == 0) chosen = r;
+// A large instance's first answer when no start is given, feasible at once:
+// its customers swept into routes.  The answer of a run stopped before the
+// descent from the insertion start gives a better one.  (Measured on
+// 15,000-100,000 customers: after their descents the sweep ends 13-31%
+// above the insertion, its routes long petals no move joins up.)  False
+// when the budget ends the run there, with the sweep its answer.
+bool sweep_first(ils_run& run) {
+  solution swept = make_empty_solution(run.inst.n, run.settings.routes);
+  const std::vector<std::vector<int32_t>> swept_routes = sweep_routes(run.inst, run.routes);
+  if (swept_routes.empty()) return true;
+  for (size_t r = 0; r < swept_routes.size(); ++r)
+    set_route(run.inst, swept, static_cast<int32_t>(r), swept_routes[r], ++run.ls.clock);
+  if (run.callbacks.start_made)
+    run.callbacks.start_made("sweep", static_cast<int32_t>(swept_routes.size()), true);
+  run.offer_best(swept, total_length(swept), 0, run.elapsed());
+  if (run.must_stop()) return false;  // no time for more: the sweep is the answer
+  // The insertion start shares no route with it.
+  std::vector<int32_t> all(static_cast<size_t>(run.routes));
+  for (int32_t r = 0; r < run.routes; ++r) all[r] = r;
+  mark_stale(run.best, all);
+  return true;
+}
+
+// The start when none is given: every customer inserted greedily, biggest
+// demands first, within capacity where they fit.  False when the budget
+// ended it (at a million customers it takes half a minute): the sweep
+// answers then.
+bool insert_every_customer(ils_run& run) {
+  for (int32_t c = 1; c <= run.inst.n; ++c) run.removed.push_back(c);
+  std::stable_sort(run.removed.begin(), run.removed.end(),
+                   [&](int32_t a, int32_t b) { return run.inst.demand[a] > run.inst.demand[b]; });
+  const bool whole = recreate_greedy(run.inst, run.nb, run.current, run.removed,
+                                     run.penalty.highest, 0, run.rng, run.ls.clock, run.touched,
+                                     run.best.feasible ? run.must_stop : std::function<bool()>{});
+  if (whole && run.callbacks.start_made)
+    run.callbacks.start_made("insertion start",
+                             run.routes - static_cast<int32_t>(run.current.empty.size()),
+                             run.current.overloaded.empty());
+  return whole;
+}
+
+// The start's descent, which keeps within capacity where it can, so that
+// even a run stopped at its first checkpoint answers with a feasible plan.
+// Above largest_whole_scan customers it takes minutes: under a time budget
+// its solution is noted once a second while it is feasible.  False when the
+// budget or an interruption ended it.
+bool descend_from_start(ils_run& run) {
+  double noted_at = run.elapsed();
+  const std::function<bool()> stop_or_note = [&] {
+    if (run.timed && run.large && run.current.overloaded.empty() && run.elapsed() >= noted_at + 1) {
+      noted_at = run.elapsed();
+      run.offer_best(run.current, total_length(run.current), 0, noted_at);
+    }
+    return run.must_stop();
+  };
+  wake_all(run.ls, run.current);
+  const bool running =
+      descend(run.inst, run.nb, run.current, run.penalty.highest, run.ls, run.rng, stop_or_note);
+  ++run.out.descents;
+  run.current_length = total_length(run.current);
+  run.current_overload = total_overload(run.current, run.inst.capacity);
+  // Where the descent's end is not the best, the best differs from it in
+  // the routes the descent changed.
+  if (!run.offer_best(run.current, run.current_length, run.current_overload, run.elapsed()) &&
+      run.best.held)
+    mark_stale(run.best, run.current.dirty);
+  clear_dirty(run.current);
+  return running;
+}
+
+// How far the run is through its budget, in [0, 1); none once it is spent.
+// The schedule follows the iterations when they are the budget; a time
+// budget beside them still ends the run, as it ends every method.
+std::optional<double> budget_progress(const ils_run& run) {
+  const search_settings& settings = run.settings;
+  const bool by_iterations = settings.max_iterations > 0;
+  if (!by_iterations && settings.time_budget <= 0) return {};  // a budget of 0: the start alone
+  const double time_used =
+      by_iterations && settings.time_budget <= 0 ? 0.0 : run.elapsed() / settings.time_budget;
+  const double progress =
+      by_iterations ? static_cast<double>(run.out.iterations) / settings.max_iterations : time_used;
+  if (!(progress < 1) || !(time_used < 1)) return {};
+  if (run.large && settings.time_budget > 0 && run.elapsed() >= run.search_end) return {};
+  return progress;
+}
+
+// While nothing feasible is known, the overload a descent left: moves to
+// far routes with room, then a descent from what they changed.  (Not later:
+// it costs O(n) a customer, and the search may cross overload.)  False when
+// the descent was ended.
+bool repair_candidate(ils_run& run) {
+  run.touched.clear();
+  if (repair_overload(run.inst, run.candidate, run.ls.clock, run.touched) == 0) return true;
+  for (const int32_t c : run.touched) wake_near(run.ls, run.nb, c);
+  return descend(run.inst, run.nb, run.candidate, run.penalty.weight, run.ls, run.rng,
+                 run.must_stop);
+}
+
+// The candidate: strings ruined, put back, and a descent from the changes
+// (and the repair while nothing feasible is known).  False when the descent
+// was ended.
+bool make_candidate(ils_run& run) {
+  solution& candidate = run.candidate;
+  run.removed.clear();
+  run.touched.clear();
+  ruin_strings(run.inst, run.nb, candidate, ruin_seed(candidate, run.rng),
+               run.settings.average_removed, run.settings.max_string_length, run.rng, run.ls.clock,
+               run.removed, run.touched);
+  order_for_insertion(run.inst, run.removed, run.rng);
+  recreate_greedy(run.inst, run.nb, candidate, run.removed, run.penalty.weight,
+                  run.settings.blink_rate, run.rng, run.ls.clock, run.touched);
+  if (run.ls.whole_routes) {
+    for (const int32_t r : candidate.dirty) wake_route(run.ls, run.nb, candidate, r);
+  } else {
+    for (const int32_t c : run.touched) wake_near(run.ls, run.nb, c);
   }
-  if (chosen < 0) return 0;
-  const route_data& rd = s.routes[chosen];
-  return rd.node[1 + rng.below(rd.size())];
+  bool running =
+      descend(run.inst, run.nb, candidate, run.penalty.weight, run.ls, run.rng, run.must_stop);
+  if (running && !run.best.feasible && total_overload(candidate, run.inst.capacity) > 0)
+    running = repair_candidate(run);
+  return running;
+}
+
+// The candidate after its descent: kept if it is a new best, counted by the
+// overload's weight, and accepted over the current solution by the
+// annealing at temperature t (else undone).
+void judge_candidate(ils_run& run, double t) {
+  solution& candidate = run.candidate;
+  // The candidate differs from the current solution only in its dirty routes.
+  const double length = run.current_length + length_change(run.current, candidate, candidate.dirty);
+  const int64_t overload = total_overload(candidate, run.inst.capacity);
+  const bool kept = run.offer_best(candidate, length, overload, run.elapsed());
+  // Until something feasible is found, feasibility is all the target.
+  run.penalty.target = run.best.feasible ? run.settings.feasible_target : 1.0;
+  record_candidate(run.penalty, overload == 0);
+  const double weight = run.penalty.weight;
+  const double cost = length + weight * static_cast<double>(overload);
+  const double now = run.current_length + weight * static_cast<double>(run.current_overload);
+  const bool accepted = accept(cost, now, t, run.rng);
+  // The current solution now differs from the best where the candidate
+  // did from it, when either became the candidate.
+  if (accepted || kept) mark_stale(run.best, candidate.dirty);
+  if (accepted) {
+    copy_routes(candidate, run.current, candidate.dirty);
+    run.current_length = length;
+    run.current_overload = overload;
+  } else {
+    copy_routes(run.current, candidate, candidate.dirty);
+  }
+  clear_dirty(candidate);
+  if (run.out.iterations % 1024 == 0) run.current_length = total_length(run.current);
+}
+
+// One iteration of ruin and recreate at temperature t.  False when its
+// descent was ended.
+bool ruin_and_recreate(ils_run& run, double t) {
+  const bool running = make_candidate(run);
+  ++run.out.iterations;
+  ++run.out.descents;
+  if (run.callbacks.iteration_done) run.callbacks.iteration_done(run.out.iterations);
+  judge_candidate(run, t);
+  return running;
 }
 
 }  // namespace
@@ -146,198 +369,27 @@ int32_t ruin_seed(const solution& s, random_source& rng) {
 search_outcome route_search(const search_instance& inst, const neighbour_lists& nb,
                             const search_settings& settings, const std::vector<int32_t>& initial,
                             const search_callbacks& callbacks) {
-  const auto started = std::chrono::steady_clock::now();
-  auto elapsed = [&] {
-    if (callbacks.elapsed) return callbacks.elapsed();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  };
-  // A descent ends with the time budget too: from a start of many
-  // customers it can take longer than the budget.  (--time 0 is the start
-  // and its whole descent, except above largest_whole_scan customers,
-  // where the descent alone takes minutes: there it is the sweep.)
-  const bool large = inst.n > largest_whole_scan;
-  const bool timed = settings.max_iterations <= 0 && (settings.time_budget > 0 || large);
-  // A large instance's search ends before its budget by the time its answer
-  // takes to be written (its route vectors, the report, the .sol and JSON
-  // files), so that the command ends within the budget: about 1 us a
-  // customer, measured at 1,000,000.
-  const double search_end = settings.time_budget - (large ? 1e-6 * inst.n : 0.0);
-  const std::function<bool()> must_stop = [&] {
-    if (callbacks.must_stop && callbacks.must_stop()) return true;
-    return timed && elapsed() >= search_end;
-  };
-  random_source rng(settings.seed);
-  local_search ls = make_local_search(inst.n);
-  search_outcome out;
-
-  solution current = initial.empty() ? make_empty_solution(inst.n, settings.routes)
-                                     : from_route_vector(inst, initial, settings.routes);
-  const int32_t routes = static_cast<int32_t>(current.routes.size());
-  penalty_control penalty;
-  penalty.weight = first_weight(inst);
-  penalty.lowest = penalty.weight / 100;
-  penalty.highest = penalty.weight * 1000;
-  penalty.target = settings.feasible_target;
-  penalty.period = std::max(1, settings.penalty_period);
-
-  std::vector<int32_t> removed, touched;
-  ls.whole_routes = settings.wake_whole_routes;
-  ls.listers = settings.wake_listers;
-  ls.swap_star = settings.swap_star;
-  ls.check_gains = settings.check_gains;
-  ls.near_gaps = large;
-  best_record best;
-  if (initial.empty() && large) {
-    // Feasible at once: the answer of a run stopped before the descent
-    // from the insertion start below gives a better one.  (Measured on
-    // 15,000-100,000 customers: after their descents the sweep ends 13-31%
-    // above the insertion, its routes long petals no move joins up.)
-    solution swept = make_empty_solution(inst.n, settings.routes);
-    const std::vector<std::vector<int32_t>> swept_routes = sweep_routes(inst, routes);
-    for (size_t r = 0; r < swept_routes.size(); ++r)
-      set_route(inst, swept, static_cast<int32_t>(r), swept_routes[r], ++ls.clock);
-    if (!swept_routes.empty()) {
-      if (callbacks.start_made)
-        callbacks.start_made("sweep", static_cast<int32_t>(swept_routes.size()), true);
-      note(best, swept, total_length(swept), 0, settings, routes, elapsed(), callbacks);
-      if (must_stop()) {  // no time for more: the sweep is the answer
-        give_answer(inst, best, routes, callbacks, out);
-        out.stopped = true;
-        return out;
-      }
-      // The insertion start shares no route with it.
-      std::vector<int32_t> all(static_cast<size_t>(routes));
-      for (int32_t r = 0; r < routes; ++r) all[r] = r;
-      mark_stale(best, all);
-    }
-  }
-  // False when the budget ended the insertion start of a large instance
-  // (it takes half a minute at a million customers): the sweep answers.
-  bool start_whole = true;
-  if (initial.empty() && current.empty.size() == current.routes.size()) {
-    // The start: every customer inserted greedily, biggest demands first.
-    for (int32_t c = 1; c <= inst.n; ++c) removed.push_back(c);
-    std::stable_sort(removed.begin(), removed.end(),
-                     [&](int32_t a, int32_t b) { return inst.demand[a] > inst.demand[b]; });
-    start_whole = recreate_greedy(inst, nb, current, removed, penalty.highest, 0, rng, ls.clock,
-                                  touched, best.feasible ? must_stop : std::function<bool()>{});
-    if (start_whole && callbacks.start_made)
-      callbacks.start_made("insertion start", routes - static_cast<int32_t>(current.empty.size()),
-                           current.overloaded.empty());
-  }
-  clear_dirty(current);
-  // The start and its descent keep within capacity where they can, so that
-  // even a run stopped at its first checkpoint answers with a feasible plan.
-  // Above largest_whole_scan customers the descent takes minutes: under a
-  // time budget its solution is noted once a second while it is feasible.
-  double noted_at = elapsed();
-  const std::function<bool()> first_stop = [&] {
-    if (timed && large && current.overloaded.empty() && elapsed() >= noted_at + 1) {
-      noted_at = elapsed();
-      note(best, current, total_length(current), 0, settings, routes, noted_at, callbacks);
-    }
-    return must_stop();
-  };
-  if (!start_whole) {
-    give_answer(inst, best, routes, callbacks, out);
-    out.stopped = true;
-    return out;
-  }
-  wake_all(ls, current);
-  bool running = descend(inst, nb, current, penalty.highest, ls, rng, first_stop);
-  ++out.descents;
-  // The totals of the current solution, kept as it changes (and summed
-  // afresh now and then, so that rounding does not drift).
-  double current_length = total_length(current);
-  int64_t current_overload = total_overload(current, inst.capacity);
-  // Where the descent's end is not the best, the best differs from it in
-  // the routes the descent changed.
-  if (!note(best, current, current_length, current_overload, settings, routes, elapsed(),
-            callbacks) &&
-      best.held)
-    mark_stale(best, current.dirty);
-  clear_dirty(current);
-
-  // The temperatures in units of the distances the moves join; where every
-  // customer's neighbours stand on it (duplicated points), in those of the
-  // overload's first weight, the depot's trips per unit of demand, so that
-  // the schedule stays a positive number.
-  const double scale = nb.mean_distance > 0 ? nb.mean_distance : first_weight(inst);
-  const annealing_schedule schedule{settings.start_temperature * scale,
-                                    settings.end_temperature * scale};
-  solution candidate = current;
+  ils_run run(inst, nb, settings, initial, callbacks);
+  if (initial.empty() && run.large && !sweep_first(run)) return stopped_answer(run);
+  if (initial.empty() && run.current.empty.size() == run.current.routes.size() &&
+      !insert_every_customer(run))
+    return stopped_answer(run);
+  clear_dirty(run.current);
+  bool running = descend_from_start(run);
+  run.candidate = run.current;
   while (running) {
-    if (callbacks.must_stop && callbacks.must_stop()) {
+    if (run.interrupted()) {
       running = false;
       break;
     }
-    // The schedule follows the iterations when they are the budget; a time
-    // budget beside them still ends the run, as it ends every method.
-    const bool by_iterations = settings.max_iterations > 0;
-    if (!by_iterations && settings.time_budget <= 0) break;  // a budget of 0: the start alone
-    const double time_used =
-        by_iterations && settings.time_budget <= 0 ? 0.0 : elapsed() / settings.time_budget;
-    const double progress =
-        by_iterations ? static_cast<double>(out.iterations) / settings.max_iterations : time_used;
-    if (!(progress < 1) || !(time_used < 1)) break;
-    if (large && settings.time_budget > 0 && elapsed() >= search_end) break;
-    const double t = temperature(schedule, progress);
-
-    removed.clear();
-    touched.clear();
-    ruin_strings(inst, nb, candidate, ruin_seed(candidate, rng), settings.average_removed,
-                 settings.max_string_length, rng, ls.clock, removed, touched);
-    order_for_insertion(inst, removed, rng);
-    recreate_greedy(inst, nb, candidate, removed, penalty.weight, settings.blink_rate, rng,
-                    ls.clock, touched);
-    if (ls.whole_routes) {
-      for (const int32_t r : candidate.dirty) wake_route(ls, nb, candidate, r);
-    } else {
-      for (const int32_t c : touched) wake_near(ls, nb, c);
-    }
-    running = descend(inst, nb, candidate, penalty.weight, ls, rng, must_stop);
-    if (running && !best.feasible && total_overload(candidate, inst.capacity) > 0) {
-      // While nothing feasible is known, the overload the descent left: moves
-      // to far routes with room, then a descent from what they changed.  (Not
-      // later: it costs O(n) a customer, and the search may cross overload.)
-      touched.clear();
-      if (repair_overload(inst, candidate, ls.clock, touched) > 0) {
-        for (const int32_t c : touched) wake_near(ls, nb, c);
-        running = descend(inst, nb, candidate, penalty.weight, ls, rng, must_stop);
-      }
-    }
-    ++out.iterations;
-    ++out.descents;
-    if (callbacks.iteration_done) callbacks.iteration_done(out.iterations);
-
-    // The candidate differs from the current solution only in its dirty routes.
-    const double length = current_length + length_change(current, candidate, candidate.dirty);
-    const int64_t overload = total_overload(candidate, inst.capacity);
-    const bool kept =
-        note(best, candidate, length, overload, settings, routes, elapsed(), callbacks);
-    // Until something feasible is found, feasibility is all the target.
-    penalty.target = best.feasible ? settings.feasible_target : 1.0;
-    record_candidate(penalty, overload == 0);
-    const double cost = length + penalty.weight * static_cast<double>(overload);
-    const double now = current_length + penalty.weight * static_cast<double>(current_overload);
-    const bool accepted = accept(cost, now, t, rng);
-    // The current solution now differs from the best where the candidate
-    // did from it, when either became the candidate.
-    if (accepted || kept) mark_stale(best, candidate.dirty);
-    if (accepted) {
-      copy_routes(candidate, current, candidate.dirty);
-      current_length = length;
-      current_overload = overload;
-    } else {
-      copy_routes(current, candidate, candidate.dirty);
-    }
-    clear_dirty(candidate);
-    if (out.iterations % 1024 == 0) current_length = total_length(current);
+    const std::optional<double> progress = budget_progress(run);
+    if (!progress) break;
+    running = ruin_and_recreate(run, temperature(run.schedule, *progress));
   }
-  give_answer(inst, best, routes, callbacks, out);
-  out.moves_evaluated = ls.moves_evaluated;
-  out.stopped = !running;
-  return out;
+  give_answer(inst, run.best, run.routes, callbacks, run.out);
+  run.out.moves_evaluated = run.ls.moves_evaluated;
+  run.out.stopped = !running;
+  return run.out;
 }
 
 }  // namespace cvrp::solve

@@ -4,6 +4,18 @@
 
 namespace cvrp::solve {
 
+int32_t ruin_seed(const solution& s, random_source& rng) {
+  if (rng.unit() < 0.5) return 0;
+  int32_t overloaded = 0, chosen = -1;
+  for (const int32_t r : s.overloaded) {
+    // One pass, each overloaded route kept with chance 1 / (its rank): a uniform choice.
+    if (rng.below(++overloaded) == 0) chosen = r;
+  }
+  if (chosen < 0) return 0;
+  const route_data& rd = s.routes[chosen];
+  return rd.node[1 + rng.below(rd.size())];
+}
+
 void ruin_strings(const search_instance& inst, const neighbour_lists& nb, solution& s, int32_t seed,
                   double average_removed, int32_t max_string_length, random_source& rng,
                   int64_t& clock, std::vector<int32_t>& removed, std::vector<int32_t>& touched) {

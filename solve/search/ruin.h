@@ -6,11 +6,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "solve/random/random_source.h"
 #include "solve/routes/neighbour_lists.h"
-#include "solve/routes/random_source.h"
 #include "solve/routes/routes.h"
 
 namespace cvrp::solve {
+
+// Where the ruin starts: while some route is overloaded, half the time a
+// customer of one of them (each overloaded route as likely), so the strings
+// cut there can go where room is; else 0 (a customer drawn by the ruin).
+int32_t ruin_seed(const solution& s, random_source& rng);
 
 // Removes strings from s near customer `seed` (0: one drawn at random; their
 // customers get route_of -1) and appends the
