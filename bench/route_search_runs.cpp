@@ -2,8 +2,8 @@
 // the route search on a VRPLIB file, one line of results on standard output
 // (distance, gap to BKS, iterations and moves per second, time to best).
 // Keys: round=none, k=K (granular), iterations=N, start=savings, and the
-// tuned parameters removed=, string=, blink=, t0=, t1=, target=, period=, whole=1 (wake whole
-// routes).
+// tuned parameters removed=, string=, blink=, t0=, t1=, target=, period=, grow=1 (accept a
+// candidate of more overload), whole=1 (wake whole routes).
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -57,6 +57,8 @@ int main(int argc, char** argv) {
       settings.feasible_target = x;
     else if (key == "period")
       settings.penalty_period = static_cast<int32_t>(x);
+    else if (key == "grow")
+      settings.overload_may_grow = x != 0;
     else if (key == "whole")
       settings.wake_whole_routes = x != 0;
     else if (key == "listers")

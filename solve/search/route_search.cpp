@@ -338,7 +338,8 @@ void judge_candidate(ils_run& run, double t) {
   const double weight = run.penalty.weight;
   const double cost = length + weight * static_cast<double>(overload);
   const double now = run.current_length + weight * static_cast<double>(run.current_overload);
-  const bool accepted = accept(cost, now, t, run.rng);
+  const bool accepted = (run.settings.overload_may_grow || overload <= run.current_overload) &&
+                        accept(cost, now, t, run.rng);
   // The current solution now differs from the best where the candidate
   // did from it, when either became the candidate.
   if (accepted || kept) mark_stale(run.best, candidate.dirty);
