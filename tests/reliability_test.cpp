@@ -69,7 +69,26 @@ struct background {
     }
     return false;
   }
+  // Waits up to 60 seconds for a file to hold something.
+  bool wait_for_text(const std::string& path) {
+    for (int i = 0; i < 6000; ++i) {
+      if (file_exists(path) && !read_file(path).empty()) return true;
+      run.check();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
 };
+
+// What a FIFO's writers wrote, once they have closed it (a reader opened
+// without blocking).
+std::string drained(int fifo) {
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(fifo, buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<size_t>(n));
+  return text;
+}
 
 // ---- Writes that fail: the run ends with a message naming the file and
 // the system's reason, exit status 1, and what was written before stays.
@@ -244,6 +263,46 @@ TEST(interrupts, a_second_signal_ends_the_program_at_once) {
   EXPECT_TRUE(status == 128 + SIGTERM || status == 128 + SIGINT) << status;
   EXPECT_EQ(read_file(dir + "/resultados.dat"), "");
   EXPECT_FALSE(contains(stderr_of(dir), "interrupted"));
+}
+
+// The same signal again within the window of the first is the same
+// request, however late in it: the run still writes everything.  The
+// program's clock runs a hundred times slower (libfaketime, preloaded
+// without its wrapper, whose process would take the signals), so the
+// repeat, sent 300 ms after the first was taken, comes 3 ms after it by
+// that clock: past a window shrunk to a millisecond, and within a second
+// however slow the machine.  The run waits at its --sol, a FIFO, from
+// after its results line until the test reads it.
+TEST(interrupts, the_same_signal_again_within_its_window_is_the_same_request) {
+#ifndef FAKETIME_LIBRARY
+  GTEST_SKIP() << "libfaketime was not found when the tests were configured";
+#else
+  const std::string dir = scratch_dir("interrupt-repeat");
+  ASSERT_EQ(::mkfifo((dir + "/best.sol").c_str(), 0644), 0);
+  background run(
+      dir,
+      "env LD_PRELOAD=" FAKETIME_LIBRARY " FAKETIME='+0 x0.01' " +
+          solve("-q --method tabu --time 1000 --deadline none --sol best.sol --out out " + e_n51() +
+                " 2> stderr.txt"),
+      "summary.txt");
+  ASSERT_TRUE(run.wait_for_file(dir + "/out/fo_BT.out"));
+  ::kill(run.pid, SIGINT);
+  ASSERT_TRUE(run.wait_for_text(dir + "/out/resultados.dat"));  // the search ended on it
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ::kill(run.pid, SIGINT);
+  const int fifo = ::open((dir + "/best.sol").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(fifo, 0);
+  const int status = run.wait();
+  const std::string sol = drained(fifo);
+  ::close(fifo);
+  EXPECT_EQ(status, 128 + SIGINT);
+  EXPECT_EQ(sol.rfind("Route #1: ", 0), 0u) << sol;
+  EXPECT_TRUE(contains(stderr_of(dir),
+                       "cvrp-solve: interrupted by SIGINT: the best solution so far is written\n"))
+      << stderr_of(dir);
+  EXPECT_TRUE(contains(read_file(dir + "/summary.txt"), "\nended:           interrupted"))
+      << read_file(dir + "/summary.txt");
+#endif
 }
 
 TEST(interrupts, end_a_cvrp_solve_run_with_its_solution_summary_and_pictures) {
