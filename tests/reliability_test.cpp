@@ -413,6 +413,28 @@ TEST(output_paths, devices_fifos_and_links_are_written_where_they_point) {
   EXPECT_EQ(stderr_of(dir), "cannot write /dev/full: No space left on device\n");
 }
 
+// The lock of the output folder is exclusive: a second command in a folder
+// that a run is writing in is refused, and the run's files are its own.
+TEST(output_paths, a_folder_that_a_run_writes_in_refuses_a_second_command) {
+  const std::string dir = scratch_dir("output-paths-in-use");
+  background first(
+      dir,
+      solve("-q --method tabu --time 1000 --deadline none --out o " + e_n51() + " 2> first.txt"),
+      "summary.txt");
+  ASSERT_TRUE(first.wait_for_file(dir + "/o/fo_BT.out"));
+  const command_result second = run_in(dir, solve("-q --time 0 --out o " + e_n51()));
+  ::kill(first.pid, SIGINT);
+  EXPECT_EQ(first.wait(), 128 + SIGINT);
+  EXPECT_EQ(second.status, 1);
+  EXPECT_EQ(stderr_of(dir),
+            "o/.cvrp-solve.lock: another cvrp-solve is writing in this folder; wait for it to "
+            "end, or choose another --out\n");
+  const std::vector<std::string> lines = split_lines(read_file(dir + "/o/resultados.dat"));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("6\t  ", 0), 0u) << lines[0];
+  EXPECT_TRUE(whole_report(dir + "/o/solucao.dat"));
+}
+
 // Refused before any output file is touched: the earlier results stay.
 TEST(output_paths, a_folder_for_the_solution_is_refused_before_the_run) {
   const std::string dir = scratch_dir("output-paths-folder");
