@@ -27,6 +27,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A run whose standard error is compared whole, or whose solution is
+// compared with another's, takes --deadline none: on a loaded machine the
+// deadline would end it early and say so.
 std::string solve(const std::string& args) {
   return std::string(CVRP_SOLVE_EXE) + " " + hybrid_unless_named(args);
 }
@@ -165,8 +168,8 @@ TEST(standard_output, that_fails_ends_the_run_with_its_files_written) {
 
 TEST(standard_output, a_quiet_summary_that_cannot_be_written_is_a_failure) {
   const std::string dir = scratch_dir("console-summary-full");
-  const command_result r =
-      run_in(dir, solve("-q --time 0 --sol best.sol " + small_euc() + " > /dev/full"));
+  const command_result r = run_in(
+      dir, solve("-q --time 0 --deadline none --sol best.sol " + small_euc() + " > /dev/full"));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(stderr_of(dir), "cvrp-solve: standard output: No space left on device\n");
   EXPECT_TRUE(file_exists(dir + "/best.sol"));
@@ -393,7 +396,7 @@ TEST(output_paths, devices_fifos_and_links_are_written_where_they_point) {
   fs::create_symlink("target.sol", dir + "/link.sol");
   fs::create_symlink("new.sol", dir + "/dangling.sol");
   ASSERT_EQ(::mkfifo((dir + "/fifo.sol").c_str(), 0644), 0);
-  const std::string args = "-q --time 0 --out o " + small_euc();
+  const std::string args = "-q --time 0 --deadline none --out o " + small_euc();
   for (const char* sol : {"/dev/null", "link.sol", "dangling.sol"}) {
     SCOPED_TRACE(sol);
     EXPECT_EQ(run_in(dir, solve(std::string("--sol ") + sol + " " + args)).status, 0)
@@ -527,7 +530,8 @@ TEST(instances, an_infeasible_best_solution_is_no_solution) {
   const std::string dir = scratch_dir("infeasible");
   write_file(dir + "/five.vrp", five_customers(10, "10", 8));
   write_file(dir + "/five.sol", "an earlier run's\n");
-  const command_result r = run_in(dir, solve("--classic -q --time 0 --sol five.sol five.vrp"));
+  const command_result r =
+      run_in(dir, solve("--classic -q --time 0 --deadline none --sol five.sol five.vrp"));
   EXPECT_EQ(r.status, 3);
   EXPECT_TRUE(contains(r.output, "\nfeasible:        no: 6 units above capacity\n")) << r.output;
   EXPECT_EQ(stderr_of(dir),
@@ -629,15 +633,23 @@ TEST_P(hostile, keeps_what_the_run_found) {
   EXPECT_FALSE(contains(stderr_of(dir), "runtime error:")) << stderr_of(dir);
 }
 
-// `tries` copies of `command` at once, each in its folder t<i> (made with
-// the reference pair), under timeout: the two signals of timeout (to the
-// process, then to its group) come within microseconds.  Many at a time,
-// so the machine is loaded too.  A second, so that even a sanitizer build
-// under load has started its run when the signals come.
-std::string timeout_tries(int tries, const std::string& command) {
-  return "for i in $(seq " + std::to_string(tries) +
-         "); do (mkdir t$i && cp distancia.dat demanda.dat t$i && cd t$i && " + command +
-         " > out.txt 2> err.txt; echo $? > status.txt) & done; wait";
+// `tries` copies of `command` at once under `timeout -s SIGNAL`, each in
+// its folder t<i> (made with the reference pair).  Once every copy's run
+// is under way (its file `started` is there), each timeout is made to
+// expire at once with SIGALRM, its own timer's signal: its two signals (to
+// the process, then to its group) come within microseconds, and never
+// before a run has started, however slow the machine.  Many at a time, so
+// the machine is loaded too.
+std::string timeout_tries(int tries, const std::string& signal, const std::string& command,
+                          const std::string& started) {
+  const std::string each = "for i in $(seq " + std::to_string(tries) + "); do ";
+  return each + "mkdir t$i && cp distancia.dat demanda.dat t$i && (cd t$i && { timeout -s " +
+         signal + " 1000 " + command +
+         " > out.txt 2> err.txt & echo $! > timeout.pid; wait $!; echo $? > status.txt; }) & "
+         "done; " +
+         each + "while [ ! -s t$i/timeout.pid ] || [ ! -e t$i/" + started +
+         " ]; do sleep 0.01; done; done; " + each +
+         "kill -ALRM \"$(cat t$i/timeout.pid)\"; done; wait";
 }
 
 constexpr int timeout_count = 30;
@@ -673,13 +685,13 @@ void check_solve_tries(const std::string& dir, const char* signal) {
 }
 
 std::string solve_under_timeout(const char* signal) {
-  return timeout_tries(timeout_count, std::string("timeout -s ") + signal + " 1 " +
-                                          solve("-q --time 6 --sol x.sol --out o " + e_n51()));
+  return timeout_tries(timeout_count, signal,
+                       solve("-q --time 1000 --deadline none --sol x.sol --out o " + e_n51()),
+                       "o/fo_SA.out");
 }
 
 std::string cvrp_under_timeout(const char* signal) {
-  return timeout_tries(timeout_count,
-                       std::string("timeout -s ") + signal + " 1 " + std::string(CVRP_EXE));
+  return timeout_tries(timeout_count, signal, CVRP_EXE, "fo_SA.out");
 }
 
 // `command` under a file-size limit of 512 bytes, its standard output
@@ -721,7 +733,7 @@ const hostile_case hostile_cases[] = {
        EXPECT_EQ(stderr_of(dir), "cvrp: fo_SA.out: cannot be written: File too large\n");
      }},
     {"file_size_limit_solve", nullptr,
-     limited_to_512_bytes(solve("-q --time 0 --sol x.sol --out o " + e_n51())),
+     limited_to_512_bytes(solve("-q --time 0 --deadline none --sol x.sol --out o " + e_n51())),
      [](const std::string& dir, const command_result& r) {
        EXPECT_EQ(read_file(dir + "/status.txt"), "1\n");
        EXPECT_EQ(stderr_of(dir), "o/fo_SA.out: cannot be written: File too large\n");
@@ -792,8 +804,8 @@ const hostile_case hostile_cases[] = {
        write_file(dir + "/zero.vrp", matrix_instance("0"));
        write_file(dir + "/high.vrp", matrix_instance("9999"));
      },
-     solve("-q --time 0 --sol zero.sol zero.vrp > /dev/null 2> zero.txt && ") +
-         solve("-q --time 0 --sol high.sol high.vrp > /dev/null"),
+     solve("-q --time 0 --deadline none --sol zero.sol zero.vrp > /dev/null 2> zero.txt && ") +
+         solve("-q --time 0 --deadline none --sol high.sol high.vrp > /dev/null"),
      [](const std::string& dir, const command_result& r) {
        EXPECT_EQ(r.status, 0);
        EXPECT_EQ(read_file(dir + "/zero.txt"), "");
@@ -815,7 +827,8 @@ const hostile_case hostile_cases[] = {
        write_file(dir + "/cr.sol", "Route #1: 1\rCost 440\r");
        fs::create_symlink("/dev/zero", dir + "/zero.sol");
      },
-     "for f in digits blanks cr zero; do " + solve("-q --time 0 --bks auto $f.vrp") +
+     "for f in digits blanks cr zero; do " +
+         solve("-q --time 0 --deadline none --bks auto $f.vrp") +
          " > /dev/null || echo failed $f >&2; done",
      [](const std::string& dir, const command_result&) {
        EXPECT_EQ(stderr_of(dir),
@@ -882,7 +895,7 @@ const hostile_case hostile_cases[] = {
      }},
     // A --sol that cannot be written loses no summary.
     {"failing_sol_keeps_the_summary", nullptr,
-     solve("-q --time 0 --sol /dev/full --out o " + small_euc()),
+     solve("-q --time 0 --deadline none --sol /dev/full --out o " + small_euc()),
      [](const std::string& dir, const command_result& r) {
        EXPECT_EQ(r.status, 1);
        EXPECT_EQ(stderr_of(dir), "cannot write /dev/full: No space left on device\n");
