@@ -27,6 +27,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A run whose standard error is compared whole, or whose solution is
+// compared with another's, takes --deadline none: on a loaded machine the
+// deadline would end it early and say so.
 std::string solve(const std::string& args) {
   return std::string(CVRP_SOLVE_EXE) + " " + hybrid_unless_named(args);
 }
@@ -69,7 +72,26 @@ struct background {
     }
     return false;
   }
+  // Waits up to 60 seconds for a file to hold something.
+  bool wait_for_text(const std::string& path) {
+    for (int i = 0; i < 6000; ++i) {
+      if (file_exists(path) && !read_file(path).empty()) return true;
+      run.check();
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
 };
+
+// What a FIFO's writers wrote, once they have closed it (a reader opened
+// without blocking).
+std::string drained(int fifo) {
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(fifo, buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<size_t>(n));
+  return text;
+}
 
 // ---- Writes that fail: the run ends with a message naming the file and
 // the system's reason, exit status 1, and what was written before stays.
@@ -146,8 +168,8 @@ TEST(standard_output, that_fails_ends_the_run_with_its_files_written) {
 
 TEST(standard_output, a_quiet_summary_that_cannot_be_written_is_a_failure) {
   const std::string dir = scratch_dir("console-summary-full");
-  const command_result r =
-      run_in(dir, solve("-q --time 0 --sol best.sol " + small_euc() + " > /dev/full"));
+  const command_result r = run_in(
+      dir, solve("-q --time 0 --deadline none --sol best.sol " + small_euc() + " > /dev/full"));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(stderr_of(dir), "cvrp-solve: standard output: No space left on device\n");
   EXPECT_TRUE(file_exists(dir + "/best.sol"));
@@ -246,6 +268,46 @@ TEST(interrupts, a_second_signal_ends_the_program_at_once) {
   EXPECT_FALSE(contains(stderr_of(dir), "interrupted"));
 }
 
+// The same signal again within the window of the first is the same
+// request, however late in it: the run still writes everything.  The
+// program's clock runs a hundred times slower (libfaketime, preloaded
+// without its wrapper, whose process would take the signals), so the
+// repeat, sent 300 ms after the first was taken, comes 3 ms after it by
+// that clock: past a window shrunk to a millisecond, and within a second
+// however slow the machine.  The run waits at its --sol, a FIFO, from
+// after its results line until the test reads it.
+TEST(interrupts, the_same_signal_again_within_its_window_is_the_same_request) {
+#ifndef FAKETIME_LIBRARY
+  GTEST_SKIP() << "libfaketime was not found when the tests were configured";
+#else
+  const std::string dir = scratch_dir("interrupt-repeat");
+  ASSERT_EQ(::mkfifo((dir + "/best.sol").c_str(), 0644), 0);
+  background run(
+      dir,
+      "env LD_PRELOAD=" FAKETIME_LIBRARY " FAKETIME='+0 x0.01' " +
+          solve("-q --method tabu --time 1000 --deadline none --sol best.sol --out out " + e_n51() +
+                " 2> stderr.txt"),
+      "summary.txt");
+  ASSERT_TRUE(run.wait_for_file(dir + "/out/fo_BT.out"));
+  ::kill(run.pid, SIGINT);
+  ASSERT_TRUE(run.wait_for_text(dir + "/out/resultados.dat"));  // the search ended on it
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ::kill(run.pid, SIGINT);
+  const int fifo = ::open((dir + "/best.sol").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(fifo, 0);
+  const int status = run.wait();
+  const std::string sol = drained(fifo);
+  ::close(fifo);
+  EXPECT_EQ(status, 128 + SIGINT);
+  EXPECT_EQ(sol.rfind("Route #1: ", 0), 0u) << sol;
+  EXPECT_TRUE(contains(stderr_of(dir),
+                       "cvrp-solve: interrupted by SIGINT: the best solution so far is written\n"))
+      << stderr_of(dir);
+  EXPECT_TRUE(contains(read_file(dir + "/summary.txt"), "\nended:           interrupted"))
+      << read_file(dir + "/summary.txt");
+#endif
+}
+
 TEST(interrupts, end_a_cvrp_solve_run_with_its_solution_summary_and_pictures) {
   const std::string dir = scratch_dir("interrupt-solve");
   background run(dir,
@@ -334,7 +396,7 @@ TEST(output_paths, devices_fifos_and_links_are_written_where_they_point) {
   fs::create_symlink("target.sol", dir + "/link.sol");
   fs::create_symlink("new.sol", dir + "/dangling.sol");
   ASSERT_EQ(::mkfifo((dir + "/fifo.sol").c_str(), 0644), 0);
-  const std::string args = "-q --time 0 --out o " + small_euc();
+  const std::string args = "-q --time 0 --deadline none --out o " + small_euc();
   for (const char* sol : {"/dev/null", "link.sol", "dangling.sol"}) {
     SCOPED_TRACE(sol);
     EXPECT_EQ(run_in(dir, solve(std::string("--sol ") + sol + " " + args)).status, 0)
@@ -352,6 +414,28 @@ TEST(output_paths, devices_fifos_and_links_are_written_where_they_point) {
   EXPECT_EQ(read_file(dir + "/from-fifo.txt").rfind("Route #1: ", 0), 0u);
   EXPECT_EQ(run_in(dir, solve("--sol /dev/full " + args)).status, 1);
   EXPECT_EQ(stderr_of(dir), "cannot write /dev/full: No space left on device\n");
+}
+
+// The lock of the output folder is exclusive: a second command in a folder
+// that a run is writing in is refused, and the run's files are its own.
+TEST(output_paths, a_folder_that_a_run_writes_in_refuses_a_second_command) {
+  const std::string dir = scratch_dir("output-paths-in-use");
+  background first(
+      dir,
+      solve("-q --method tabu --time 1000 --deadline none --out o " + e_n51() + " 2> first.txt"),
+      "summary.txt");
+  ASSERT_TRUE(first.wait_for_file(dir + "/o/fo_BT.out"));
+  const command_result second = run_in(dir, solve("-q --time 0 --out o " + e_n51()));
+  ::kill(first.pid, SIGINT);
+  EXPECT_EQ(first.wait(), 128 + SIGINT);
+  EXPECT_EQ(second.status, 1);
+  EXPECT_EQ(stderr_of(dir),
+            "o/.cvrp-solve.lock: another cvrp-solve is writing in this folder; wait for it to "
+            "end, or choose another --out\n");
+  const std::vector<std::string> lines = split_lines(read_file(dir + "/o/resultados.dat"));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("6\t  ", 0), 0u) << lines[0];
+  EXPECT_TRUE(whole_report(dir + "/o/solucao.dat"));
 }
 
 // Refused before any output file is touched: the earlier results stay.
@@ -446,7 +530,8 @@ TEST(instances, an_infeasible_best_solution_is_no_solution) {
   const std::string dir = scratch_dir("infeasible");
   write_file(dir + "/five.vrp", five_customers(10, "10", 8));
   write_file(dir + "/five.sol", "an earlier run's\n");
-  const command_result r = run_in(dir, solve("--classic -q --time 0 --sol five.sol five.vrp"));
+  const command_result r =
+      run_in(dir, solve("--classic -q --time 0 --deadline none --sol five.sol five.vrp"));
   EXPECT_EQ(r.status, 3);
   EXPECT_TRUE(contains(r.output, "\nfeasible:        no: 6 units above capacity\n")) << r.output;
   EXPECT_EQ(stderr_of(dir),
@@ -548,15 +633,23 @@ TEST_P(hostile, keeps_what_the_run_found) {
   EXPECT_FALSE(contains(stderr_of(dir), "runtime error:")) << stderr_of(dir);
 }
 
-// `tries` copies of `command` at once, each in its folder t<i> (made with
-// the reference pair), under timeout: the two signals of timeout (to the
-// process, then to its group) come within microseconds.  Many at a time,
-// so the machine is loaded too.  A second, so that even a sanitizer build
-// under load has started its run when the signals come.
-std::string timeout_tries(int tries, const std::string& command) {
-  return "for i in $(seq " + std::to_string(tries) +
-         "); do (mkdir t$i && cp distancia.dat demanda.dat t$i && cd t$i && " + command +
-         " > out.txt 2> err.txt; echo $? > status.txt) & done; wait";
+// `tries` copies of `command` at once under `timeout -s SIGNAL`, each in
+// its folder t<i> (made with the reference pair).  Once every copy's run
+// is under way (its file `started` is there), each timeout is made to
+// expire at once with SIGALRM, its own timer's signal: its two signals (to
+// the process, then to its group) come within microseconds, and never
+// before a run has started, however slow the machine.  Many at a time, so
+// the machine is loaded too.
+std::string timeout_tries(int tries, const std::string& signal, const std::string& command,
+                          const std::string& started) {
+  const std::string each = "for i in $(seq " + std::to_string(tries) + "); do ";
+  return each + "mkdir t$i && cp distancia.dat demanda.dat t$i && (cd t$i && { timeout -s " +
+         signal + " 1000 " + command +
+         " > out.txt 2> err.txt & echo $! > timeout.pid; wait $!; echo $? > status.txt; }) & "
+         "done; " +
+         each + "while [ ! -s t$i/timeout.pid ] || [ ! -e t$i/" + started +
+         " ]; do sleep 0.01; done; done; " + each +
+         "kill -ALRM \"$(cat t$i/timeout.pid)\"; done; wait";
 }
 
 constexpr int timeout_count = 30;
@@ -592,13 +685,13 @@ void check_solve_tries(const std::string& dir, const char* signal) {
 }
 
 std::string solve_under_timeout(const char* signal) {
-  return timeout_tries(timeout_count, std::string("timeout -s ") + signal + " 1 " +
-                                          solve("-q --time 6 --sol x.sol --out o " + e_n51()));
+  return timeout_tries(timeout_count, signal,
+                       solve("-q --time 1000 --deadline none --sol x.sol --out o " + e_n51()),
+                       "o/fo_SA.out");
 }
 
 std::string cvrp_under_timeout(const char* signal) {
-  return timeout_tries(timeout_count,
-                       std::string("timeout -s ") + signal + " 1 " + std::string(CVRP_EXE));
+  return timeout_tries(timeout_count, signal, CVRP_EXE, "fo_SA.out");
 }
 
 // `command` under a file-size limit of 512 bytes, its standard output
@@ -640,7 +733,7 @@ const hostile_case hostile_cases[] = {
        EXPECT_EQ(stderr_of(dir), "cvrp: fo_SA.out: cannot be written: File too large\n");
      }},
     {"file_size_limit_solve", nullptr,
-     limited_to_512_bytes(solve("-q --time 0 --sol x.sol --out o " + e_n51())),
+     limited_to_512_bytes(solve("-q --time 0 --deadline none --sol x.sol --out o " + e_n51())),
      [](const std::string& dir, const command_result& r) {
        EXPECT_EQ(read_file(dir + "/status.txt"), "1\n");
        EXPECT_EQ(stderr_of(dir), "o/fo_SA.out: cannot be written: File too large\n");
@@ -711,8 +804,8 @@ const hostile_case hostile_cases[] = {
        write_file(dir + "/zero.vrp", matrix_instance("0"));
        write_file(dir + "/high.vrp", matrix_instance("9999"));
      },
-     solve("-q --time 0 --sol zero.sol zero.vrp > /dev/null 2> zero.txt && ") +
-         solve("-q --time 0 --sol high.sol high.vrp > /dev/null"),
+     solve("-q --time 0 --deadline none --sol zero.sol zero.vrp > /dev/null 2> zero.txt && ") +
+         solve("-q --time 0 --deadline none --sol high.sol high.vrp > /dev/null"),
      [](const std::string& dir, const command_result& r) {
        EXPECT_EQ(r.status, 0);
        EXPECT_EQ(read_file(dir + "/zero.txt"), "");
@@ -734,7 +827,8 @@ const hostile_case hostile_cases[] = {
        write_file(dir + "/cr.sol", "Route #1: 1\rCost 440\r");
        fs::create_symlink("/dev/zero", dir + "/zero.sol");
      },
-     "for f in digits blanks cr zero; do " + solve("-q --time 0 --bks auto $f.vrp") +
+     "for f in digits blanks cr zero; do " +
+         solve("-q --time 0 --deadline none --bks auto $f.vrp") +
          " > /dev/null || echo failed $f >&2; done",
      [](const std::string& dir, const command_result&) {
        EXPECT_EQ(stderr_of(dir),
@@ -801,7 +895,7 @@ const hostile_case hostile_cases[] = {
      }},
     // A --sol that cannot be written loses no summary.
     {"failing_sol_keeps_the_summary", nullptr,
-     solve("-q --time 0 --sol /dev/full --out o " + small_euc()),
+     solve("-q --time 0 --deadline none --sol /dev/full --out o " + small_euc()),
      [](const std::string& dir, const command_result& r) {
        EXPECT_EQ(r.status, 1);
        EXPECT_EQ(stderr_of(dir), "cannot write /dev/full: No space left on device\n");

@@ -17,12 +17,14 @@ using namespace cvrp::solve::test;
 
 namespace {
 
-// As in README.md, with --time 0 and two runs for --time 60 and thirty.
+// As in README.md, with --time 0 and two runs for --time 60 and thirty;
+// without a deadline, which on a loaded machine could end some runs early
+// and not others.
 const std::string grid =
-    "'mkdir -p results/{1/.}/run-{2} && cvrp-solve -q --time 0 --run {2} --out "
+    "'mkdir -p results/{1/.}/run-{2} && cvrp-solve -q --time 0 --deadline none --run {2} --out "
     "results/{1/.}/run-{2} {1} "
     "> results/{1/.}/run-{2}/summary.txt' ::: instances/*.vrp ::: $(seq -f %03g 1 2)";
-const std::string parallel_recipe = "parallel -j 8 " + grid;
+const std::string parallel_recipe = "parallel -j \"$(nproc)\" " + grid;
 const std::string ssh_recipe = "parallel -S 2/: --wd \"$PWD\" " + grid;  // ':' is the local machine
 const std::string gather =
     "for d in results/*/; do cat \"$d\"run-*/resultados.dat | sort -n > \"$d\"resultados.dat; done";
@@ -72,8 +74,8 @@ TEST(solve_cluster, gnu_parallel_over_a_grid_gives_the_lines_and_statistics_of_r
   ASSERT_EQ(stats.status, 0);
 
   const command_result runs = run_in(
-      dir,
-      with_solver("cvrp-solve -q --time 0 --runs 1-2 --bks 521 --out ref instances/E-n51-k5.vrp"));
+      dir, with_solver("cvrp-solve -q --time 0 --deadline none --runs 1-2 --bks 521 --out ref "
+                       "instances/E-n51-k5.vrp"));
   ASSERT_EQ(runs.status, 0);
   EXPECT_EQ(runs_and_fomins(dir + "/results/E-n51-k5/resultados.dat"),
             runs_and_fomins(dir + "/ref/resultados.dat"));
@@ -99,8 +101,8 @@ TEST(solve_cluster, the_ssh_form_and_the_slurm_array_give_the_same_results) {
 
   write_file(dir + "/instances.txt", "instances/E-n51-k5.vrp\ninstances/small_euc.vrp\n");
   const std::string array =
-      "RUNS=2 OPTIONS='-q --time 0' RESULTS=slurm CVRP_SOLVE=" + shell_quote(CVRP_SOLVE_EXE) +
-      " bash " + shell_quote(SLURM_RUNS_SCRIPT);
+      "RUNS=2 OPTIONS='-q --time 0 --deadline none' RESULTS=slurm CVRP_SOLVE=" +
+      shell_quote(CVRP_SOLVE_EXE) + " bash " + shell_quote(SLURM_RUNS_SCRIPT);
   for (int task = 0; task < 4; ++task)
     ASSERT_EQ(run_in(dir, "SLURM_ARRAY_TASK_ID=" + std::to_string(task) + " " + array).status, 0)
         << task << ": " << read_file(dir + "/stderr.txt");

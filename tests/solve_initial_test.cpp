@@ -70,6 +70,10 @@ TEST(solve_initial, refuses_a_file_that_does_not_give_each_customer_once) {
     {"Route #1: 1 2.5 3\n",                "a.sol:1: '2.5' is not a customer number"},
     {"Route #1: 1 2 3\nRoute 2: 4 5\n",    "a.sol:2: neither a route (\"Route #k: customers\") nor the cost: 'Route 2: 4 5'"},
     {"Name: x\nRoute #1: 1 2 3 4 5\n",     "a.sol:1: neither a route (\"Route #k: customers\") nor the cost: 'Name: x'"},
+    // Blank lines and the Cost line count as lines.
+    {"\nRoute #1: 1 2\n\n \t\nRoute #2: 3 4 2 5\n", "a.sol:5: customer 2 stands twice (first on line 2)"},
+    {"Route #1: 1 2 3\nCost 7\n\nRoute #2: 4 5 6\n", "a.sol:4: customer 6 is not in the instance (customers 1 to 5)"},
+    {"Route #1: 1 2\r\n\r\nRoute #2: 3 9\r\n",   "a.sol:3: customer 9 is not in the instance (customers 1 to 5)"},
   };
   // clang-format on
   for (const refused_case& c : cases) {
@@ -184,6 +188,7 @@ TEST(solve_initial, reads_any_line_end_and_quotes_hostile_bytes_escaped) {
   // clang-format off
   const refused_case cases[] = {
     {"Route #1: 1 2 \x1b]0;x\a\n",  "a.sol:1: '\\x1b]0;x\\x07' is not a customer number"},
+    {"\r\rRoute #1: 1 2 x\r",      "a.sol:3: 'x' is not a customer number"},
     {"\x1b[2J\x1b[2J\x1b[2J\x1b[2J\x1b[2J\x1b[2J\x1b[2J\x1b[2J\x1b[2J\x1b[2J\n",
      "a.sol:1: neither a route (\"Route #k: customers\") nor the cost: "
      "'\\x1b[2J\\x1b[2J\\x1b[2J\\x1b[2J\\x1b[2J\\x1b[2J\\x1b[2J\\x1b[2J\\x1b[2J\\x1b[2J'"},

@@ -8,8 +8,11 @@
 #include <sstream>
 #include <string>
 
+#include "solve/outputs/json_output.h"
 #include "support/test_support.h"
 
+using namespace cvrp;
+using namespace cvrp::solve;
 using namespace cvrp::solve::test;
 
 namespace {
@@ -139,6 +142,39 @@ TEST(solve_json, a_table_agrees_with_the_table_and_each_best_sol) {
   EXPECT_EQ(std::to_string(doc["average"]["feasible_runs"].get<int>()) + "/6", feasible);
   EXPECT_EQ(printed("%.2f%%", doc["average"]["best_gap"].get<double>()), best_gap);
   EXPECT_EQ(printed("%.2f%%", doc["average"]["mean_gap"].get<double>()), mean_gap);
+}
+
+// Two runs as the writer gets them, the first above capacity: the document
+// says which run is feasible, and the mean of the times to the best.
+TEST(solve_json, says_an_overloaded_run_infeasible_and_means_the_times_to_best) {
+  solve_instance instance;
+  instance.name = "tiny";
+  instance.path = "tiny.vrp";
+  instance.n = 3;
+  instance.capacity = 10;
+  solve_run_request request;
+  request.settings = settings_for(3, 10);
+  std::vector<solve_run_result> results(2);
+  results[0].outcome.best = {0, 1, 2, 3, 0, 0};
+  results[0].excess = 4;
+  results[0].outcome.best_seconds = 0.25;
+  results[1].outcome.best = {0, 1, 0, 2, 3, 0};
+  results[1].outcome.best_seconds = 1.0;  // exact in binary, as is their mean 0.625
+  const json_instance runs{&instance, &request, std::nullopt, 1, 1, &results};
+  const json doc = json::parse(instance_json(runs, std::nullopt));
+  EXPECT_EQ(doc["runs"][0]["feasible"], false);
+  EXPECT_EQ(doc["runs"][0]["excess"], 4);
+  EXPECT_EQ(doc["runs"][1]["feasible"], true);
+  EXPECT_EQ(doc["runs"][1]["excess"], 0);
+  EXPECT_EQ(doc["statistics"]["feasible_runs"], 1);
+  EXPECT_EQ(doc["statistics"]["mean_time_to_best"], 0.625);
+
+  // One run alone, overloaded.
+  results.resize(1);
+  const json alone = json::parse(instance_json(runs, std::nullopt));
+  EXPECT_EQ(alone["runs"][0]["feasible"], false);
+  EXPECT_EQ(alone["statistics"]["feasible_runs"], 0);
+  EXPECT_EQ(alone["statistics"]["mean_time_to_best"], 0.25);
 }
 
 TEST(solve_json, standard_output_needs_quiet_for_one_run) {

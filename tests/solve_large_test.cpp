@@ -187,8 +187,10 @@ TEST(large_instances, the_methods_that_need_the_matrix_refuse_above_10000_custom
   const command_result classic = run_in(dir, solver("-q --classic --time 1 big.vrp"));
   EXPECT_EQ(classic.status, 1);
   EXPECT_NE(read_file(dir + "/stderr.txt").find("ils, the default method"), std::string::npos);
-  // ils takes it, and answers with a feasible plan within its budget.
-  const command_result ils = run_in(dir, solver("-q --time 2 --sol big.sol big.vrp"));
+  // ils takes it, and answers with a feasible plan: after one iteration,
+  // counted so that a slow machine gets as far (its start is not feasible).
+  const command_result ils = run_in(
+      dir, solver("-q --time 1000 --deadline none --max-iterations 1 --sol big.sol big.vrp"));
   ASSERT_EQ(ils.status, 0) << read_file(dir + "/stderr.txt");
   EXPECT_NE(ils.output.find("feasible:        yes\n"), std::string::npos) << ils.output;
 }

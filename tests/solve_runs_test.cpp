@@ -87,6 +87,20 @@ TEST(solve_runs, jobs_give_exactly_the_runs_one_after_the_other) {
   }
 }
 
+// A range of one run on the default single thread: the run is done, not
+// skipped with a status of 0.
+TEST(solve_runs, a_range_of_one_run_performs_it) {
+  const std::string dir = scratch_dir("solve-runs-one");
+  const command_result r = run_in(dir, solve("-q --time 0 --runs 3-3 --out out " + cmt1()));
+  ASSERT_EQ(r.status, 0) << read_file(dir + "/stderr.txt");
+  const std::vector<std::string> lines = split_lines(read_file(dir + "/out/resultados.dat"));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("3\t  ", 0), 0u) << lines[0];
+  EXPECT_EQ(read_file(dir + "/out/run-003/resultados.dat"), lines[0] + "\n");
+  EXPECT_TRUE(file_exists(dir + "/out/run-003/solucao.dat"));
+  EXPECT_TRUE(std::regex_search(r.output, std::regex("\n +3 +3000 +[0-9]"))) << r.output;
+}
+
 TEST(solve_runs, a_failing_run_keeps_the_lines_of_the_runs_before_it) {
   const std::string dir = scratch_dir("solve-runs-failure");
   run_in(dir, "mkdir -p out && touch out/run-003");  // the third run cannot make its folder

@@ -164,6 +164,15 @@ schedule_outcome run_schedule(const schedule_request& request) {
                       e.what());
   }
   workers.clear();
+  // Without a failure or an interrupt every task has run: one that has not
+  // is the scheduler's fault, never a success with fewer runs.
+  if (!b.outcome.failure && !interrupted(request))
+    for (int64_t i = 0; i < request.count; ++i)
+      if (!b.outcome.finished[static_cast<size_t>(i)]) {
+        const run_task task = request.task(i);
+        record_failure(b, task, "cvrp-solve: no thread took " + task.label);
+        break;
+      }
   return std::move(b.outcome);
 }
 

@@ -55,7 +55,9 @@ struct schedule_outcome {
   std::optional<std::string> failure;
 };
 
-// Runs the tasks.  Never throws for a task's failure: the outcome says it.
+// Runs the tasks.  Never throws for a task's failure: the outcome says it
+// (and says a task that no thread took, though none failed and no
+// interrupt came).
 // Throws a run_failure when no thread can be started.
 schedule_outcome run_schedule(const schedule_request& request);
 
