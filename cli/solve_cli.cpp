@@ -9,6 +9,8 @@
 #include <map>
 #include <system_error>
 
+#include "solve/formats/best_known.h"
+
 namespace cvrp::solve {
 
 namespace {
@@ -338,10 +340,11 @@ void add_outputs(command_line& c, solve_options& o) {
   c.bks_option =
       c.app
           .add_option("--bks", c.bks,
-                      "Best known distance, for the gap in the summary; auto: the Cost line of "
+                      "Best known distance (at least 1e-6), for the gap in the summary; auto: the "
+                      "Cost line of "
                       "the .sol file of the same name beside the instance, else a best or optimal "
                       "value in its COMMENT, else none")
-          ->check(word_or("auto", number_between<double>(to_double, 1e-300, 1e300)))
+          ->check(word_or("auto", number_between<double>(to_double, smallest_best_known, 1e300)))
           ->option_text("VALUE|auto");
 }
 

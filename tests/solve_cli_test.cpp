@@ -265,6 +265,9 @@ TEST(solve_cli, refuses_a_number_beyond_its_range_and_says_the_range) {
       {"--capacity 160 --n " + beyond_64_bits + " " + cmt1,
        "--n: '18446744073709551617' is out of range: 1..10000000"},
       {"--time 1e400 " + vrp, "--time: '1e400' is out of range: 0..2e+06"},
+      // A gap to it would overflow to inf%, and null in the JSON.
+      {"--bks 1e-300 " + vrp, "--bks: '1e-300' is out of range: 1e-06..1e+300"},
+      {"--bks 0.0000009 " + vrp, "--bks: '0.0000009' is out of range: 1e-06..1e+300"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
