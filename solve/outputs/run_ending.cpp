@@ -24,10 +24,19 @@ void add_failure(run_ending& ending, const std::string& message) {
 }
 
 void write_best_solution(const solve_options& options, const solve_run_result& best,
-                         bool integral_distances, run_ending& ending) {
+                         bool integral_distances, run_ending& ending,
+                         const std::optional<start_in_sol_file>& start) {
   if (options.sol_file.empty()) return;
   try {
-    if (best.excess == 0 || options.sol_infeasible) {
+    const bool writable = best.excess == 0 || options.sol_infeasible;
+    if (start && (!writable || best.excess > start->excess ||
+                  (best.excess == start->excess && best.length > start->length))) {
+      std::fprintf(
+          stderr, "cvrp-solve: %s: kept as it was: %s\n", options.sol_file.c_str(),
+          writable ? "the run's answer is worse than this start" : "it is the run's start");
+      return;
+    }
+    if (writable) {
       write_text_file(options.sol_file,
                       solution_text(best.outcome.best, best.length, integral_distances));
       return;

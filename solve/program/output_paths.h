@@ -13,11 +13,15 @@ namespace cvrp::solve {
 // of --sol and --svg can be written.  Throws a run_failure naming the path
 // and the reason.
 // Also refuses an output (--sol, --table, --json) that is one of the inputs (the
-// instance or instances, their .dat files, --initial).
+// instance or instances, their .dat files, --initial), but for --sol naming
+// the file of --initial: a warm start that updates its own file.
 void check_output_paths(const solve_options& options);
 
 // The refusal of check_output_paths for an output that is an input.
 void check_no_input_is_written(const solve_options& options);
+
+// Whether --sol names the file of --initial (the same file, by any path).
+bool sol_file_is_start(const solve_options& options);
 
 // While it lives, holds an exclusive lock on the file .cvrp-solve.lock in
 // the output folder ("": the working directory), so that two commands never

@@ -12,6 +12,7 @@
 #include "data/fatal.h"
 #include "data/interrupt.h"
 #include "data/output_files.h"
+#include "model/objective.h"
 #include "solve/formats/best_known.h"
 #include "solve/formats/sol_file.h"
 #include "solve/formats/text_file.h"
@@ -79,8 +80,8 @@ void json_to_file(const solve_options& options, const solve_instance& instance,
   }
 }
 
-int one_run(const solve_options& options, const solve_instance& instance,
-            solve_run_request request) {
+int one_run(const solve_options& options, const solve_instance& instance, solve_run_request request,
+            const std::optional<start_in_sol_file>& start) {
   run_context out;
   out.given.folder = options.out_folder;
   out.given.failures = failure_mode::raise;
@@ -112,7 +113,7 @@ int one_run(const solve_options& options, const solve_instance& instance,
   ending.excess = result.excess;
   ending.routes = result.outcome.routes;
   ending.failure = result.file_failure;
-  write_best_solution(options, result, instance.integral_distances, ending);
+  write_best_solution(options, result, instance.integral_distances, ending, start);
   json_to_file(options, instance, request, results, std::nullopt, ending);
   if (!options.svg_prefix.empty()) {
     std::fflush(stdout);
@@ -125,7 +126,7 @@ int one_run(const solve_options& options, const solve_instance& instance,
 }
 
 int several_runs(const solve_options& options, const solve_instance& instance,
-                 const solve_run_request& base) {
+                 const solve_run_request& base, const std::optional<start_in_sol_file>& start) {
   runs_request request;
   request.base = base;
   request.runs = *options.runs;
@@ -156,7 +157,7 @@ int several_runs(const solve_options& options, const solve_instance& instance,
       options.json_file == "-"
           ? json_error
           : print_summary(runs_summary(instance, request, results, options.best_known));
-  write_best_solution(options, results[best], instance.integral_distances, ending);
+  write_best_solution(options, results[best], instance.integral_distances, ending, start);
   json_to_file(options, instance, base, results, request.runs.first, ending);
   for (const solve_run_result& r : results)
     ending.deadline_reached = ending.deadline_reached || r.deadline_reached;
@@ -192,6 +193,18 @@ solve_options with_best_known(const solve_options& given, const solve_instance& 
   return options;
 }
 
+// --sol naming the file of --initial: what it holds, the run's start, so
+// that it is replaced only by an answer no worse.
+std::optional<start_in_sol_file> start_in_sol(const solve_options& options,
+                                              const solve_instance& instance,
+                                              const solve_run_request& request) {
+  if (request.initial.empty() || !sol_file_is_start(options)) return std::nullopt;
+  const std::vector<int32_t>& v = request.initial;
+  return start_in_sol_file{capacity_excess(static_cast<int32_t>(v.size()), instance.capacity,
+                                           v.data(), instance.demand.data()),
+                           route_length(instance, v)};
+}
+
 }  // namespace
 
 int solve_program(const solve_options& given, const std::atomic<bool>* interrupt) {
@@ -212,8 +225,9 @@ int solve_program(const solve_options& given, const std::atomic<bool>* interrupt
   if (!options.quiet)
     std::fprintf(stderr, "cvrp-solve: distances: %s\n", instance.distance_rule.c_str());
   if (options.started_ms) request.setup_ms = elapsed_ms(*options.started_ms, read_clock());
-  return options.runs ? several_runs(options, instance, request)
-                      : one_run(options, instance, request);
+  const std::optional<start_in_sol_file> start = start_in_sol(options, instance, request);
+  return options.runs ? several_runs(options, instance, request, start)
+                      : one_run(options, instance, request, start);
 }
 
 }  // namespace cvrp::solve
