@@ -409,10 +409,12 @@ void add_choices(command_line& c, solve_options& o) {
                   "a random placement")
       ->option_text("FILE.sol");
   c.app
-      .add_option("--vehicles", c.vehicles,
-                  "Routes in the solution, at least the fewest trucks that the demands need (min: "
-                  "that minimum); routes may stay empty [default: VEHICLES of the file, else the "
-                  "minimum plus a slack of 5%, at least 2; --classic: the minimum]")
+      .add_option(
+          "--vehicles", c.vehicles,
+          "Routes in the solution, at least the fewest trucks that the demands need (min: "
+          "that minimum); routes may stay empty [default: VEHICLES of the file, else the "
+          "minimum plus a slack of 5%, at least 2; --classic: the total demand over the capacity, "
+          "rounded up, as the built-in program takes it]")
       ->transform(word_or("min", integer_between(1, largest_dimension)))
       ->option_text("K|min");
   c.app

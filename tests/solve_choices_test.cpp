@@ -11,6 +11,7 @@
 #include "solve/choices/tuned_choices.h"
 #include "solve/formats/best_known.h"
 #include "solve/runs/run_request.h"
+#include "solve/setup/truck_counts.h"
 #include "support/test_support.h"
 
 using namespace cvrp;
@@ -86,7 +87,7 @@ TEST(solve_choices, the_routes_come_from_vehicles_or_the_minimum_plus_a_slack) {
   EXPECT_EQ(request_from(o, with_five).routes, 4);
   o.vehicles.reset();
   o.vehicles_min = true;
-  EXPECT_EQ(request_from(o, with_five).routes, std::nullopt);
+  EXPECT_EQ(request_from(o, with_five).routes, 3);
   o.vehicles_min = false;
   o.classic = true;
   const solve_run_request classic = request_from(o, with_five);
@@ -101,7 +102,76 @@ TEST(solve_choices, the_routes_come_from_vehicles_or_the_minimum_plus_a_slack) {
             "cvrp-solve: VEHICLES 2 is below 3, the fewest trucks that the demands of own need "
             "(use --vehicles min or a number)");
   o.vehicles_min = true;
-  EXPECT_EQ(request_from(o, with_two).routes, std::nullopt);
+  EXPECT_EQ(request_from(o, with_two).routes, 3);
+}
+
+TEST(solve_choices, the_fewest_trucks_count_the_customers_that_cannot_share_one) {
+  struct truck_case {
+    std::vector<int32_t> demand;  // the depot's 0 first
+    int32_t capacity;
+    int32_t fewest, first_fit;
+  };
+  std::vector<int32_t> heavy{0};  // 24 customers of 6 to 9: 180 units, 18 trucks by the total
+  for (int32_t c = 0; c < 24; ++c) heavy.push_back(6 + c % 4);
+  // clang-format off
+  const truck_case cases[] = {
+    {{0, 4, 4, 4},          5,  3,  3},
+    {{0, 3, 3, 3, 3},       10, 2,  2},   // the total
+    {heavy,                 10, 24, 24},  // above half the capacity: a truck each
+    {{0, 6, 6, 5, 5, 5},    10, 4,  4},   // 27 units, two above half; a 5 shares with no 6
+    {{0, 5, 4, 4, 3, 2, 2}, 10, 2,  3},   // 5+3+2 and 4+4+2 fit in 2; first fit takes 3
+    {{0, 0, 7},             7,  1,  1},
+  };
+  // clang-format on
+  for (const truck_case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.demand));
+    EXPECT_EQ(fewest_trucks(c.demand, c.capacity), c.fewest);
+    EXPECT_EQ(first_fit_decreasing_trucks(c.demand, c.capacity), c.first_fit);
+  }
+}
+
+// 24 customers of 6 to 9 units in trucks of 10 need 24 trucks, though
+// their total asks for 18: the default routes, the refusal, the minimum
+// reported and the advice after an infeasible run all count 24.
+TEST(solve_choices, an_instance_of_heavy_customers_gets_a_truck_for_each) {
+  const std::string dir = scratch_dir("solve-choices-heavy");
+  std::string vrp =
+      "NAME : heavy\nTYPE : CVRP\nDIMENSION : 25\nEDGE_WEIGHT_TYPE : EUC_2D\nCAPACITY : 10\n"
+      "NODE_COORD_SECTION\n1 0 0\n";
+  for (int c = 0; c < 24; ++c)
+    vrp += std::to_string(c + 2) + " " + std::to_string(10 * (c % 6)) + " " +
+           std::to_string(10 + 10 * (c / 6)) + "\n";
+  vrp += "DEMAND_SECTION\n1 0\n";
+  for (int c = 0; c < 24; ++c)
+    vrp += std::to_string(c + 2) + " " + std::to_string(6 + c % 4) + "\n";
+  write_file(dir + "/heavy.vrp", vrp + "DEPOT_SECTION\n1\n-1\nEOF\n");
+  const std::string solve = std::string(CVRP_SOLVE_EXE) + " -q --out out ";
+  const std::string ils = solve + "--max-iterations 50 ";
+
+  const command_result tuned = run_in(dir, ils + "--json run.json heavy.vrp");
+  ASSERT_EQ(tuned.status, 0) << read_file(dir + "/stderr.txt");
+  const std::string json = read_file(dir + "/run.json");
+  EXPECT_NE(json.find("\"min_trucks\":24,"), std::string::npos) << json;
+  EXPECT_NE(json.find("\"routes\":26,"), std::string::npos) << json;  // 24 + a slack of 2
+  EXPECT_NE(tuned.output.find("\ntrucks:          24 used, minimum 24\n"), std::string::npos)
+      << tuned.output;
+
+  EXPECT_EQ(run_in(dir, ils + "--vehicles 23 heavy.vrp").status, 1);
+  EXPECT_EQ(read_file(dir + "/stderr.txt"),
+            "cvrp-solve: --vehicles 23 is below 24, the fewest trucks that the demands of heavy "
+            "need\n");
+
+  // --classic keeps the built-in program's 18 routes: the advice names a
+  // count that works, not 19.
+  const command_result classic =
+      run_in(dir, solve + "--classic --max-cycles 2 --max-restarts 2 heavy.vrp");
+  EXPECT_EQ(classic.status, 3);
+  const std::string error = read_file(dir + "/stderr.txt");
+  const size_t at = error.rfind("--vehicles ");
+  ASSERT_NE(at, std::string::npos) << error;
+  const std::string advised = error.substr(at + 11, error.find('\n', at) - at - 11);
+  EXPECT_EQ(advised, "24") << error;
+  EXPECT_EQ(run_in(dir, ils + "--vehicles " + advised + " heavy.vrp").status, 0);
 }
 
 TEST(solve_choices, a_tuned_run_diversifies_and_the_penalty_can_be_given) {

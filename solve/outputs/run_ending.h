@@ -22,6 +22,9 @@ struct run_ending {
   int console_error = 0;  // errno of a failed write to standard output; 0: none
   int32_t excess = 0;     // the best solution's load above capacity
   int32_t routes = 0;     // routes in its vector
+  // Routes in which the instance's demands are known to fit (first-fit
+  // decreasing), for the advice after an infeasible solution; 0: unknown.
+  int32_t routes_that_fit = 0;
   bool pictures_failed = false;
   // The failure of a file of the run(s), said first: one line or more,
   // "cvrp-solve: run N failed" last with --runs; "": none.

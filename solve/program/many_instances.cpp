@@ -25,6 +25,7 @@
 #include "solve/runs/many_runs.h"
 #include "solve/runs/output_folders.h"
 #include "solve/runs/scheduler.h"
+#include "solve/setup/truck_counts.h"
 
 namespace cvrp::solve {
 
@@ -177,6 +178,8 @@ int solve_many_instances(const solve_options& options, const std::atomic<bool>* 
     if (best.excess > ending.excess) {
       ending.excess = best.excess;
       ending.routes = best.outcome.routes;
+      ending.routes_that_fit =
+          first_fit_decreasing_trucks(job.instance.demand, job.instance.capacity);
     }
     rows.push_back(row_of(job.instance.name, job.instance.n, job.best_known, done));
   }

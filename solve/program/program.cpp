@@ -27,6 +27,7 @@
 #include "solve/runs/progress_display.h"
 #include "solve/runs/run_request.h"
 #include "solve/setup/instance.h"
+#include "solve/setup/truck_counts.h"
 
 namespace cvrp::solve {
 
@@ -35,6 +36,11 @@ namespace {
 std::string run_label(const solve_run_request& request, const run_outcome& o) {
   if (request.seed) return "seed " + std::to_string(o.seed);
   return "run " + std::to_string(request.run) + " (seed " + std::to_string(o.seed) + ")";
+}
+
+// For the advice after an infeasible answer: routes the demands fit in.
+int32_t routes_that_fit(const solve_instance& instance, const solve_run_result& answer) {
+  return answer.excess > 0 ? first_fit_decreasing_trucks(instance.demand, instance.capacity) : 0;
 }
 
 // The progress line is drawn only for a quiet run on a terminal.
@@ -112,6 +118,7 @@ int one_run(const solve_options& options, const solve_instance& instance, solve_
   ending.console_error = result.console_error != 0 ? result.console_error : summary_error;
   ending.excess = result.excess;
   ending.routes = result.outcome.routes;
+  ending.routes_that_fit = routes_that_fit(instance, result);
   ending.failure = result.file_failure;
   write_best_solution(options, result, instance.integral_distances, ending, start);
   json_to_file(options, instance, request, results, std::nullopt, ending);
@@ -163,6 +170,7 @@ int several_runs(const solve_options& options, const solve_instance& instance,
     ending.deadline_reached = ending.deadline_reached || r.deadline_reached;
   ending.excess = results[best].excess;
   ending.routes = results[best].outcome.routes;
+  ending.routes_that_fit = routes_that_fit(instance, results[best]);
   if (!options.svg_prefix.empty()) {
     std::fflush(stdout);
     std::vector<pictured_run> runs;
