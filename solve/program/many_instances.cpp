@@ -142,8 +142,9 @@ int solve_many_instances(const solve_options& options, const std::atomic<bool>* 
     job.folder = folders[i];
     if (interrupted(interrupt)) return report_ending(options, interrupted_ending());
   }
-  make_output_folder(options.out_folder);
+  new_output_folder out_folder(options.out_folder);  // removed again if the command is refused
   const output_lock lock(options.out_folder);
+  out_folder.keep();
   interrupts_end_setup(nullptr);  // from here an interrupt keeps what the runs find
   for (const instance_job& job : jobs) prepare_run_folders(job.folder, *options.runs);
   if (!options.quiet)

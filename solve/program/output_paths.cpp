@@ -130,7 +130,6 @@ output_lock::output_lock(const std::string& out_folder) {
 output_lock::~output_lock() { ::close(fd_); }
 
 void check_output_paths(const solve_options& options) {
-  make_output_folder(options.out_folder);  // first: --sol or --svg may name a file in it
   const std::string out = options.out_folder.empty() ? "." : options.out_folder;
   if (::access(out.c_str(), W_OK) != 0)
     throw run_failure(out, 0,

@@ -226,8 +226,10 @@ int solve_program(const solve_options& given, const std::atomic<bool>* interrupt
   solve_run_request request = request_from(options, instance);
   request.interrupt = interrupt;
   if (interrupted()) return report_ending(given, interrupted_ending());
+  new_output_folder out_folder(options.out_folder);  // removed again if the command is refused
   check_output_paths(options);  // every check before the first output is touched
   const output_lock lock(options.out_folder);
+  out_folder.keep();
   interrupts_end_setup(nullptr);  // from here an interrupt keeps what the runs find
   // Without --quiet standard output is exactly cvrp's, so the rule is told here.
   if (!options.quiet)
