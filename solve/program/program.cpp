@@ -61,7 +61,7 @@ int write_run_json(const solve_options& options, const solve_instance& instance,
   if (options.json_file.empty()) return 0;
   json_instance document{&instance, &request,     options.best_known,
                          first_run, options.jobs, &results};
-  if (!first_run && !request.seed) document.first_run = request.run;
+  if (!first_run) document.first_run = request.run;  // resultados.dat's number, --seed too
   return write_json(options.json_file, instance_json(document));
 }
 
