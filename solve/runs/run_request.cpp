@@ -104,17 +104,16 @@ solve_run_request request_from(const solve_options& options, const solve_instanc
                       std::to_string(*r.routes) + " is below " + std::to_string(r.fewest_trucks) +
                       ", the fewest trucks that the demands of " + instance.name + " need" +
                       (options.vehicles ? "" : " (use --vehicles min or a number)"));
-  const int32_t k = r.routes.value_or(classic_k);
-  check_objective_range(instance, r.settings, k);
+  const int32_t routes = r.routes.value_or(classic_k);
+  check_objective_range(instance, r.settings, routes);
   if (!options.initial_file.empty()) {
-    r.initial = read_initial_solution(options.initial_file, instance.n, k);
+    r.initial = read_initial_solution(options.initial_file, instance.n, routes);
     r.initial_name = options.initial_file;
   } else if (r.tuned && !ils && starts_from_savings(instance.n)) {
     // Where the savings need more routes than the run has, the random
     // placement: on X-n670-k130 they need more than K + 7 = 137, and runs
     // that took theirs ended with 147 trucks, 8% above the best known; from
     // random placements 5-6%.
-    const int32_t routes = k;
     std::vector<int32_t> start = savings_start(instance, routes);
     if (static_cast<int32_t>(start.size()) == instance.n + routes + 1) {
       r.initial = std::move(start);
