@@ -2,11 +2,14 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <system_error>
+
+#include "solve/formats/best_known.h"
 
 namespace cvrp::solve {
 
@@ -62,18 +65,28 @@ double to_double(const char* text, char** end) { return std::strtod(text, end); 
 float as_float(const std::string& text) { return std::strtof(text.c_str(), nullptr); }
 double as_double(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
 
-// CLI11 reads integers in C's base 0, "010" as 8 and "0x10" as 16; a run
-// number from `seq -w` must mean what it says, so only decimal digits (and
-// a sign) pass, their leading zeros dropped.
-CLI::Validator decimal_integer() {
+// A decimal integer in [low, high], its leading zeros dropped.  CLI11
+// reads integers in C's base 0, "010" as 8 and "0x10" as 16: a run number
+// from `seq -w` must mean what it says, so only decimal digits (and a sign)
+// pass.  The range is checked here, on the digits: CLI11 would clamp a
+// number beyond 64 bits to the largest one and let it through.
+CLI::Validator integer_between(int64_t low, int64_t high) {
   return CLI::Validator(
-      [](std::string& text) -> std::string {
+      [=](std::string& text) -> std::string {
         const size_t sign = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
         size_t first = sign;
         if (text.size() == sign || text.find_first_not_of("0123456789", sign) != std::string::npos)
           return "'" + text + "' is not a decimal integer";
         while (first + 1 < text.size() && text[first] == '0') ++first;
-        text = text.substr(0, sign) + text.substr(first);
+        const std::string digits = (text[0] == '-' ? "-" : "") + text.substr(first);
+        int64_t value = 0;
+        const auto [end, error] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (error != std::errc() || end != digits.data() + digits.size() || value < low ||
+            value > high)
+          return "'" + text + "' is out of range: " + std::to_string(low) + ".." +
+                 std::to_string(high);
+        text = digits;
         return "";
       },
       "");
@@ -193,16 +206,14 @@ void add_run_number(command_line& c, solve_options& o) {
   c.run_option = c.app
                      .add_option("--run", o.run,
                                  "Run number: seed 1000 x N and the first field of resultados.dat")
-                     ->transform(decimal_integer())
-                     ->check(CLI::Range(0, 2147483))
+                     ->transform(integer_between(0, 2147483))
                      ->option_text("N [6]");
   c.seed_option =
       c.app
           .add_option(
               "--seed", c.seed,
               "Seed of the random generator instead of 1000 x the run number (not with --run)")
-          ->transform(decimal_integer())
-          ->check(CLI::Range(int64_t{0}, int64_t{4294967295}))
+          ->transform(integer_between(0, 4294967295))
           ->excludes(c.run_option)
           ->option_text("S");
 }
@@ -220,29 +231,25 @@ void add_count_budgets(command_line& c, solve_options& o) {
           "Stop the annealing after N cooling cycles (or at its time limit, if sooner). "
           "Counts do not depend on the machine's speed: with these two budgets and a time that "
           "is never reached, a run gives the same result on any machine")
-      ->transform(decimal_integer())
-      ->check(CLI::Range(int64_t{1}, INT64_MAX))
+      ->transform(integer_between(1, INT64_MAX))
       ->option_text("N");
   c.app
       .add_option("--max-restarts", o.max_restarts,
                   "Stop the tabu search at its Nth restart (or at its time limit, if sooner)")
-      ->transform(decimal_integer())
-      ->check(CLI::Range(int64_t{1}, INT64_MAX))
+      ->transform(integer_between(1, INT64_MAX))
       ->option_text("N");
   c.app
       .add_option("--max-iterations", o.max_iterations,
                   "Stop ils after N iterations of ruin and recreate (or at its time limit, if "
                   "sooner); its annealing then cools over the iterations, not the time, so with a "
                   "time that is never reached the run is the same on any machine")
-      ->transform(decimal_integer())
-      ->check(CLI::Range(int64_t{1}, INT64_MAX))
+      ->transform(integer_between(1, INT64_MAX))
       ->option_text("N");
   c.app
       .add_option("--granular", o.granular,
                   "ils: the moves join each customer only to its K nearest neighbours [default: "
                   "30]")
-      ->transform(decimal_integer())
-      ->check(CLI::Range(1, 1000))
+      ->transform(integer_between(1, 1000))
       ->option_text("K");
 }
 
@@ -280,15 +287,13 @@ void add_instance_settings(command_line& c, solve_options& o) {
   c.capacity_option = c.app
                           .add_option("--capacity", o.capacity,
                                       "Truck capacity of a folder instance (required there)")
-                          ->transform(decimal_integer())
-                          ->check(CLI::Range(1, INT32_MAX))
+                          ->transform(integer_between(1, INT32_MAX))
                           ->option_text("Q");
   c.n_option = c.app
                    .add_option("--n", o.n,
                                "Customers of a folder instance [default: the highest customer "
                                "number in demanda.dat]")
-                   ->transform(decimal_integer())
-                   ->check(CLI::Range(1, largest_dimension - 1))
+                   ->transform(integer_between(1, largest_dimension - 1))
                    ->option_text("N");
 }
 
@@ -335,10 +340,11 @@ void add_outputs(command_line& c, solve_options& o) {
   c.bks_option =
       c.app
           .add_option("--bks", c.bks,
-                      "Best known distance, for the gap in the summary; auto: the Cost line of "
+                      "Best known distance (at least 1e-6), for the gap in the summary; auto: the "
+                      "Cost line of "
                       "the .sol file of the same name beside the instance, else a best or optimal "
                       "value in its COMMENT, else none")
-          ->check(word_or("auto", number_between<double>(to_double, 1e-300, 1e300)))
+          ->check(word_or("auto", number_between<double>(to_double, smallest_best_known, 1e300)))
           ->option_text("VALUE|auto");
 }
 
@@ -370,8 +376,7 @@ void add_runs(command_line& c, solve_options& o) {
   c.app
       .add_option("--jobs", o.jobs,
                   "Perform J of the --runs at a time, each on a thread of its own [1]")
-      ->transform(decimal_integer())
-      ->check(CLI::Range(1, 4096))
+      ->transform(integer_between(1, 4096))
       ->needs(c.runs_option)
       ->option_text("J");
 }
@@ -404,20 +409,20 @@ void add_choices(command_line& c, solve_options& o) {
                   "a random placement")
       ->option_text("FILE.sol");
   c.app
-      .add_option("--vehicles", c.vehicles,
-                  "Routes in the solution, at least the fewest trucks that the demands need (min: "
-                  "that minimum); routes may stay empty [default: VEHICLES of the file, else the "
-                  "minimum plus a slack of 5%, at least 2; --classic: the minimum]")
-      ->transform(word_or("min", decimal_integer()))
-      ->check(word_or("min", CLI::Range(1, largest_dimension)))
+      .add_option(
+          "--vehicles", c.vehicles,
+          "Routes in the solution, at least the fewest trucks that the demands need (min: "
+          "that minimum); routes may stay empty [default: VEHICLES of the file, else the "
+          "minimum plus a slack of 5%, at least 2; --classic: the total demand over the capacity, "
+          "rounded up, as the built-in program takes it]")
+      ->transform(word_or("min", integer_between(1, largest_dimension)))
       ->option_text("K|min");
   c.app
       .add_option("--penalty", c.penalty,
                   "Objective cost of one unit of load above capacity; auto: more than the longest "
                   "legs in and out of any customer sum to, so that no overload pays for itself, "
                   "and never below 1000 [default: auto; --classic: 1000]")
-      ->transform(word_or("auto", decimal_integer()))
-      ->check(word_or("auto", CLI::Range(1, INT32_MAX)))
+      ->transform(word_or("auto", integer_between(1, INT32_MAX)))
       ->option_text("W|auto");
   c.app.add_flag("--classic", o.classic,
                  "The built-in program's own choices where no option says otherwise: routes = the "

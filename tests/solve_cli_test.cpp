@@ -232,4 +232,51 @@ TEST(solve_cli, ends_a_usage_error_with_status_2) {
   EXPECT_EQ(parse({"--help"}, options), 0);
 }
 
+// A number beyond its option's range is refused with the range, whatever
+// its width: one beyond 64 bits must not pass as the largest 64-bit number.
+TEST(solve_cli, refuses_a_number_beyond_its_range_and_says_the_range) {
+  const std::string dir = scratch_dir("solve-cli-ranges");
+  const std::string vrp = shell_quote(vrp_file()), cmt1 = shell_quote(folder());
+  const std::string beyond_64_bits = "18446744073709551617";  // 2^64 + 1
+  const struct {
+    std::string args;
+    std::string says;
+  } cases[] = {
+      {"--max-iterations " + beyond_64_bits + " " + vrp,
+       "--max-iterations: '18446744073709551617' is out of range: 1..9223372036854775807"},
+      {"--max-iterations 9223372036854775808 " + vrp,
+       "--max-iterations: '9223372036854775808' is out of range: 1..9223372036854775807"},
+      {"--method tabu --max-cycles 00" + beyond_64_bits + " " + vrp,
+       "--max-cycles: '0018446744073709551617' is out of range: 1..9223372036854775807"},
+      {"--method tabu --max-restarts -" + beyond_64_bits + " " + vrp,
+       "--max-restarts: '-18446744073709551617' is out of range: 1..9223372036854775807"},
+      {"--seed " + beyond_64_bits + " " + vrp,
+       "--seed: '18446744073709551617' is out of range: 0..4294967295"},
+      {"--seed 4294967296 " + vrp, "--seed: '4294967296' is out of range: 0..4294967295"},
+      {"--run 4294967302 " + vrp, "--run: '4294967302' is out of range: 0..2147483"},
+      {"--granular " + beyond_64_bits + " " + vrp,
+       "--granular: '18446744073709551617' is out of range: 1..1000"},
+      {"--vehicles " + beyond_64_bits + " " + vrp,
+       "--vehicles: '18446744073709551617' is out of range: 1..10000001"},
+      {"--penalty 4294968296 " + vrp, "--penalty: '4294968296' is out of range: 1..2147483647"},
+      {"--runs 1-1 --jobs " + beyond_64_bits + " " + vrp,
+       "--jobs: '18446744073709551617' is out of range: 1..4096"},
+      {"--capacity 4294967456 " + cmt1, "--capacity: '4294967456' is out of range: 1..2147483647"},
+      {"--capacity 160 --n " + beyond_64_bits + " " + cmt1,
+       "--n: '18446744073709551617' is out of range: 1..10000000"},
+      {"--time 1e400 " + vrp, "--time: '1e400' is out of range: 0..2e+06"},
+      // A gap to it would overflow to inf%, and null in the JSON.
+      {"--bks 1e-300 " + vrp, "--bks: '1e-300' is out of range: 1e-06..1e+300"},
+      {"--bks 0.0000009 " + vrp, "--bks: '0.0000009' is out of range: 1e-06..1e+300"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const command_result r = run_in(dir, std::string(CVRP_SOLVE_EXE) + " -q --out out " + c.args);
+    EXPECT_EQ(r.status, usage_error_status);
+    const std::string error = read_file(dir + "/stderr.txt");
+    EXPECT_EQ(error.substr(0, error.find('\n')), "cvrp-solve: " + c.says);
+    EXPECT_FALSE(file_exists(dir + "/out"));
+  }
+}
+
 }  // namespace

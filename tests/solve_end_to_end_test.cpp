@@ -203,6 +203,38 @@ TEST(solve_end_to_end, fails_with_one_line_and_leaves_nothing_written) {
   }
 }
 
+// A command refused after --out is made, before its run, removes the
+// folders it made (still empty); a folder that was there stays.
+TEST(solve_end_to_end, a_command_refused_before_its_run_leaves_no_out_folder) {
+  const std::string dir = scratch_dir("solve-refused-out");
+  run_in(dir, "mkdir there");
+  const struct {
+    std::string args;
+    std::string says;
+  } cases[] = {
+      {"--out new/deeper --sol same.out --json same.out",
+       "same.out: cannot be written: it is also --sol\n"},
+      {"--out new/deeper --sol new/deeper/resultados.dat",
+       "new/deeper/resultados.dat: cannot be written: it is also the run's resultados.dat\n"},
+      {"--out new/ --svg no/such/p",
+       "no/such/p-progress.svg: cannot be written: no/such: No such "
+       "file or directory\n"},
+      {"--out there --sol same.out --json same.out",
+       "same.out: cannot be written: it is also --sol\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const command_result r = run_in(dir, solve("-q --time 0 " + c.args + " " + small_euc()));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(read_file(dir + "/stderr.txt"), c.says);
+    EXPECT_FALSE(file_exists(dir + "/new"));
+    EXPECT_TRUE(file_exists(dir + "/there"));
+  }
+  // A run that starts keeps its folder.
+  EXPECT_EQ(run_in(dir, solve("-q --time 0 --out new/deeper " + small_euc())).status, 0);
+  EXPECT_TRUE(file_exists(dir + "/new/deeper/resultados.dat"));
+}
+
 TEST(solve_end_to_end, help_says_that_counts_make_a_run_reproducible) {
   const command_result r = run_in(scratch_dir("solve-help"), solve("--help"));
   EXPECT_EQ(r.status, 0);

@@ -3,6 +3,7 @@
 // run that starts from the solution another run wrote with --sol.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "driver/run.h"
 #include "model/route_vector.h"
 #include "solve/formats/sol_file.h"
+#include "solve/outputs/run_ending.h"
 #include "support/test_support.h"
 
 using namespace cvrp;
@@ -173,6 +175,79 @@ TEST(solve_initial, refusals_exit_with_1_and_leave_nothing_written) {
   EXPECT_EQ(
       run_in(dir, solve("-q --time 0 --out out --vehicles 6 --initial six.sol " + cmt1())).status,
       0);
+}
+
+// The "Cost" of a .sol file, or -1 when it has none.
+double cost_of(const std::string& sol) {
+  const size_t at = sol.rfind("Cost ");
+  return at == std::string::npos ? -1 : std::stod(sol.substr(at + 5));
+}
+
+// A warm start that updates its own file: the start is read before the run,
+// the answer replaces the file at the end, exactly as --sol writes it to
+// another file, and a later run from it ends no worse.
+TEST(solve_initial, a_warm_start_updates_its_own_file_with_the_answer) {
+  const std::string dir = scratch_dir("solve-initial-own-file");
+  const std::string start =
+      "Route #1: 1 2 3 4 5 6 7 8 9 10\nRoute #2: 11 12 13 14 15 16 17 18 19 20\n"
+      "Route #3: 21 22 23 24 25 26 27 28 29 30\nRoute #4: 31 32 33 34 35 36 37 38 39 40\n"
+      "Route #5: 41 42 43 44 45\nRoute #6: 46 47 48 49 50\n";
+  write_file(dir + "/best.sol", start);
+  write_file(dir + "/copy.sol", start);
+  const std::string args = "-q --method ils --max-iterations 30 --vehicles 6 --out out ";
+  ASSERT_EQ(run_in(dir, solve(args + "--initial copy.sol --sol answer.sol " + cmt1())).status, 0);
+  const command_result own =
+      run_in(dir, solve(args + "--initial best.sol --sol best.sol " + cmt1()));
+  ASSERT_EQ(own.status, 0) << read_file(dir + "/stderr.txt");
+  EXPECT_EQ(read_file(dir + "/stderr.txt"), "");
+  EXPECT_EQ(read_file(dir + "/best.sol"), read_file(dir + "/answer.sol"));
+  const double first = cost_of(read_file(dir + "/best.sol"));
+  ASSERT_GT(first, 0);
+  // Again, from the answer, with another seed.
+  ASSERT_EQ(run_in(dir, solve(args + "--run 7 --initial best.sol --sol best.sol " + cmt1())).status,
+            0);
+  EXPECT_LE(cost_of(read_file(dir + "/best.sol")), first);
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    EXPECT_NE(entry.path().filename().string().rfind(".best.sol", 0), 0u) << entry.path();
+  // The start stays an input that no other output may name.
+  const std::string answer = read_file(dir + "/best.sol");
+  EXPECT_EQ(run_in(dir, solve(args + "--initial best.sol --json best.sol " + cmt1())).status, 1);
+  EXPECT_EQ(read_file(dir + "/stderr.txt"),
+            "best.sol: cannot be written: it is an input of the run (best.sol)\n");
+  EXPECT_EQ(read_file(dir + "/best.sol"), answer);
+}
+
+// The file of the start is replaced only by an answer no worse than it,
+// and never removed.
+TEST(solve_initial, the_file_of_the_start_keeps_it_against_a_worse_answer) {
+  const std::string path = scratch_dir("solve-initial-kept") + "/start.sol";
+  const struct {
+    int32_t excess;
+    double length;
+    bool sol_infeasible;
+    bool replaced;
+  } cases[] = {
+      {0, 10.0, false, true},   // as long: the answer
+      {0, 9.0, false, true},    // shorter
+      {0, 11.0, false, false},  // longer
+      {2, 5.0, true, false},    // overloaded where the start was not
+      {2, 5.0, false, false},   // overloaded, not to be written: not removed either
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    write_file(path, "the start\n");
+    solve_options options;
+    options.sol_file = path;
+    options.sol_infeasible = c.sol_infeasible;
+    solve_run_result answer;
+    answer.outcome.best = {0, 1, 0};
+    answer.excess = c.excess;
+    answer.length = c.length;
+    run_ending ending;
+    write_best_solution(options, answer, true, ending, start_in_sol_file{0, 10.0});
+    EXPECT_EQ(ending.failure, "");
+    EXPECT_EQ(read_file(path) != "the start\n", c.replaced) << read_file(path);
+  }
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST(solve_json, a_run_agrees_with_its_summary_and_its_sol) {
       run_in(dir, solve(args + "--sol best.sol --json run.json " + vrplib("E-n51-k5.vrp")));
   ASSERT_EQ(r.status, 0) << read_file(dir + "/stderr.txt");
   const json doc = json::parse(read_file(dir + "/run.json"));
-  EXPECT_EQ(doc["format"], 1);
+  EXPECT_EQ(doc["format"], 2);
   EXPECT_EQ(doc["instance"]["name"], "E-n51-k5");
   EXPECT_EQ(doc["instance"]["customers"], 50);
   EXPECT_EQ(doc["settings"]["method"], "ils");
@@ -110,7 +110,7 @@ TEST(solve_json, a_table_agrees_with_the_table_and_each_best_sol) {
                  vrplib("small_euc.vrp") + " " + vrplib("E-n51-k5.vrp")));
   ASSERT_EQ(r.status, 0) << read_file(dir + "/stderr.txt");
   const json doc = json::parse(read_file(dir + "/table.json"));
-  EXPECT_EQ(doc["format"], 1);
+  EXPECT_EQ(doc["format"], 2);
   ASSERT_EQ(doc["instances"].size(), 2u);
   const std::vector<std::string> lines = split_lines(r.output);
   ASSERT_EQ(lines.size(), 4u) << r.output;
@@ -175,6 +175,34 @@ TEST(solve_json, says_an_overloaded_run_infeasible_and_means_the_times_to_best) 
   EXPECT_EQ(alone["runs"][0]["feasible"], false);
   EXPECT_EQ(alone["statistics"]["feasible_runs"], 0);
   EXPECT_EQ(alone["statistics"]["mean_time_to_best"], 0.25);
+}
+
+// "ended" names what ended each run: the count of work that its method
+// spent, or the time; "run" is resultados.dat's first field, with --seed too.
+TEST(solve_json, a_run_says_what_ended_it_and_its_number) {
+  const std::string dir = scratch_dir("solve-json-ended");
+  const struct {
+    std::string args;
+    std::string ended;
+  } cases[] = {
+      {"--time 100000 --max-iterations 20", "iterations"},
+      {"--time 0", "time"},
+      {"--method annealing --time 100000 --max-cycles 2", "cycles"},
+      {"--method tabu --time 100000 --max-restarts 2", "restarts"},
+      {"--method hybrid --time 100000 --max-cycles 1 --max-restarts 1", "restarts"},
+      {"--method tabu --time 0", "time"},
+      {"--time 100000 --max-iterations 20 --seed 12345", "iterations"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const command_result r =
+        run_in(dir, solve("-q --json - --out out " + c.args + " " + vrplib("small_euc.vrp")));
+    ASSERT_EQ(r.status, 0) << read_file(dir + "/stderr.txt");
+    const json run = json::parse(r.output)["runs"][0];
+    EXPECT_EQ(run["ended"], c.ended);
+    const std::string results = read_file(dir + "/out/resultados.dat");
+    EXPECT_EQ(std::to_string(run["run"].get<int>()), results.substr(0, results.find('\t')));
+  }
 }
 
 TEST(solve_json, standard_output_needs_quiet_for_one_run) {

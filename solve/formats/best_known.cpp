@@ -47,10 +47,12 @@ size_t number_length(std::string_view text, size_t at) {
   return end - at;
 }
 
+// The value a gap can be taken to (smallest_best_known or more), if the
+// text gives one.
 std::optional<double> positive_number(std::string_view text) {
   try {
     const double value = std::stod(std::string(text));
-    if (value > 0) return value;
+    if (value >= smallest_best_known) return value;
   } catch (const std::exception&) {
   }
   return std::nullopt;

@@ -33,10 +33,20 @@ json routes_of(const std::vector<int32_t>& best) {
   return routes;
 }
 
-const char* ending_of(const solve_run_result& r) {
+// What ended a run: an interrupt, the deadline, or the budget that was
+// spent, a count of work (ils's iterations; the annealing's cycles, or the
+// tabu search's restarts, that method ending the hybrid's run) or else the
+// time.
+const char* ending_of(const solve_run_result& r, const solve_run_request& q) {
   if (r.interrupted) return "interrupted";
   if (r.deadline_reached) return "deadline";
-  return "budget";
+  const auto spent = [](int64_t done, int64_t budget) { return budget > 0 && done >= budget; };
+  switch (q.settings.method) {
+    case ils_method:
+      return spent(r.work.iterations, q.search.max_iterations) ? "iterations" : "time";
+    case 1: return spent(r.work.cycles, q.max_cycles) ? "cycles" : "time";
+    default: return spent(r.work.restarts, q.max_restarts) ? "restarts" : "time";
+  }
 }
 
 json run_entry(const json_instance& in, size_t index) {
@@ -54,7 +64,7 @@ json run_entry(const json_instance& in, size_t index) {
   run["time_to_best"] = o.best_seconds;
   run["time_to_first_feasible"] =
       r.first_feasible_seconds >= 0 ? json(r.first_feasible_seconds) : json(nullptr);
-  run["ended"] = ending_of(r);
+  run["ended"] = ending_of(r, *in.request);
   run["moves"] = r.work.moves;
   run["cycles"] = r.work.cycles;
   run["iterations"] = r.work.iterations;

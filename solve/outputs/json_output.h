@@ -16,11 +16,13 @@
 
 namespace cvrp::solve {
 
-// The version of the shape, the document's "format".
-constexpr int json_format = 1;
+// The version of the shape, the document's "format".  2: a run's "ended"
+// names the budget that ended it ("time", "iterations", "cycles",
+// "restarts") where 1 said "budget", and a run of --seed has its number.
+constexpr int json_format = 2;
 
-// One instance and its runs: `first_run` numbers results[0] (none: the one
-// run of a seed of its own), the others follow in order.
+// One instance and its runs: `first_run` numbers results[0] as
+// resultados.dat does (none: null), the others follow in order.
 struct json_instance {
   const solve_instance* instance = nullptr;
   const solve_run_request* request = nullptr;

@@ -1,5 +1,6 @@
 #include "solve/outputs/run_ending.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -24,10 +25,19 @@ void add_failure(run_ending& ending, const std::string& message) {
 }
 
 void write_best_solution(const solve_options& options, const solve_run_result& best,
-                         bool integral_distances, run_ending& ending) {
+                         bool integral_distances, run_ending& ending,
+                         const std::optional<start_in_sol_file>& start) {
   if (options.sol_file.empty()) return;
   try {
-    if (best.excess == 0 || options.sol_infeasible) {
+    const bool writable = best.excess == 0 || options.sol_infeasible;
+    if (start && (!writable || best.excess > start->excess ||
+                  (best.excess == start->excess && best.length > start->length))) {
+      std::fprintf(
+          stderr, "cvrp-solve: %s: kept as it was: %s\n", options.sol_file.c_str(),
+          writable ? "the run's answer is worse than this start" : "it is the run's start");
+      return;
+    }
+    if (writable) {
       write_text_file(options.sol_file,
                       solution_text(best.outcome.best, best.length, integral_distances));
       return;
@@ -58,6 +68,10 @@ int report_ending(const solve_options& options, const run_ending& e) {
         options.sol_file.empty() || options.sol_infeasible
             ? ""
             : ", no " + options.sol_file + " written (--sol-infeasible writes it)";
+    // A count of routes that can hold the demands: one more than the run
+    // had may still be too few (24 customers of 6 to 9 units each in trucks
+    // of 10 need 24 trucks, however few the total of 180 asks for).
+    const int32_t advised = std::max(e.routes + 1, e.routes_that_fit);
     // A search that its deadline cut short may not have had the time to
     // empty the overload: more routes are no remedy then.
     if (e.deadline_reached)
@@ -65,12 +79,12 @@ int report_ending(const solve_options& options, const run_ending& e) {
                    "cvrp-solve: the best solution is infeasible: %d units above capacity in %d "
                    "routes%s; the deadline ended the search before its budget: a later "
                    "--deadline may help, or more routes: --vehicles %d\n",
-                   e.excess, e.routes, unwritten.c_str(), e.routes + 1);
+                   e.excess, e.routes, unwritten.c_str(), advised);
     else
       std::fprintf(stderr,
                    "cvrp-solve: the best solution is infeasible: %d units above capacity in %d "
                    "routes%s; more routes may help: --vehicles %d\n",
-                   e.excess, e.routes, unwritten.c_str(), e.routes + 1);
+                   e.excess, e.routes, unwritten.c_str(), advised);
     if (status == 0) status = infeasible_status;
   }
   if (e.deadline_reached && e.excess == 0)

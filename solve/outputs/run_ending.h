@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "solve/runs/run_request.h"
@@ -21,6 +22,9 @@ struct run_ending {
   int console_error = 0;  // errno of a failed write to standard output; 0: none
   int32_t excess = 0;     // the best solution's load above capacity
   int32_t routes = 0;     // routes in its vector
+  // Routes in which the instance's demands are known to fit (first-fit
+  // decreasing), for the advice after an infeasible solution; 0: unknown.
+  int32_t routes_that_fit = 0;
   bool pictures_failed = false;
   // The failure of a file of the run(s), said first: one line or more,
   // "cvrp-solve: run N failed" last with --runs; "": none.
@@ -28,12 +32,22 @@ struct run_ending {
   bool no_run = false;  // no run ended with a solution: nothing of one is written
 };
 
+// What the --sol file held before the run when it is the file of --initial:
+// the start's load above capacity and length.
+struct start_in_sol_file {
+  int32_t excess = 0;
+  double length = 0;
+};
+
 // Writes the best solution to --sol when it is feasible or --sol-infeasible
 // asks for it; otherwise removes an earlier run's file there (so that none
-// is taken for this run's) and writes nothing.  A failure is added to
-// ending.failure, after every other output is written.
+// is taken for this run's) and writes nothing.  A --sol file that holds the
+// run's start is never removed, and keeps the start when the answer is
+// worse (more overload, or as much and longer); said on standard error.  A
+// failure is added to ending.failure, after every other output is written.
 void write_best_solution(const solve_options& options, const solve_run_result& best,
-                         bool integral_distances, run_ending& ending);
+                         bool integral_distances, run_ending& ending,
+                         const std::optional<start_in_sol_file>& start = std::nullopt);
 
 // The ending of a command that an interrupt ended before any run.
 run_ending interrupted_ending();

@@ -25,6 +25,7 @@
 #include "solve/runs/many_runs.h"
 #include "solve/runs/output_folders.h"
 #include "solve/runs/scheduler.h"
+#include "solve/setup/truck_counts.h"
 
 namespace cvrp::solve {
 
@@ -141,8 +142,9 @@ int solve_many_instances(const solve_options& options, const std::atomic<bool>* 
     job.folder = folders[i];
     if (interrupted(interrupt)) return report_ending(options, interrupted_ending());
   }
-  make_output_folder(options.out_folder);
+  new_output_folder out_folder(options.out_folder);  // removed again if the command is refused
   const output_lock lock(options.out_folder);
+  out_folder.keep();
   interrupts_end_setup(nullptr);  // from here an interrupt keeps what the runs find
   for (const instance_job& job : jobs) prepare_run_folders(job.folder, *options.runs);
   if (!options.quiet)
@@ -177,6 +179,8 @@ int solve_many_instances(const solve_options& options, const std::atomic<bool>* 
     if (best.excess > ending.excess) {
       ending.excess = best.excess;
       ending.routes = best.outcome.routes;
+      ending.routes_that_fit =
+          first_fit_decreasing_trucks(job.instance.demand, job.instance.capacity);
     }
     rows.push_back(row_of(job.instance.name, job.instance.n, job.best_known, done));
   }

@@ -33,15 +33,23 @@ void check_writable_folder(const std::string& path, const std::string& what) {
 }
 
 // The files a run reads: the instance (a .vrp file, or a folder's pair)
-// and the starting solution.
-std::vector<std::string> inputs_of(const solve_options& options) {
+// and, unless `with_start` is false, the starting solution.
+std::vector<std::string> inputs_of(const solve_options& options, bool with_start) {
   std::vector<std::string> inputs = options.instances;
   if (inputs.empty()) inputs.push_back(options.instance);
   for (size_t i = 0, count = inputs.size(); i < count; ++i)
     for (const char* name : {"distancia.dat", "demanda.dat"})
       inputs.push_back(inputs[i] + "/" + name);
-  if (!options.initial_file.empty()) inputs.push_back(options.initial_file);
+  if (with_start && !options.initial_file.empty()) inputs.push_back(options.initial_file);
   return inputs;
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+  struct stat first {
+  }, second{};
+  return !a.empty() && !b.empty() && ::stat(a.c_str(), &first) == 0 &&
+         ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
 }
 
 void refuse_input(const std::string& output, const std::vector<std::string>& inputs) {
@@ -92,10 +100,16 @@ void refuse_shared_outputs(const solve_options& options) {
 
 void check_no_input_is_written(const solve_options& options) {
   refuse_shared_outputs(options);
-  const std::vector<std::string> inputs = inputs_of(options);
-  refuse_input(options.sol_file, inputs);
+  const std::vector<std::string> inputs = inputs_of(options, true);
+  // --sol may be the file of --initial: the start is read before the run,
+  // and the answer replaces it whole at the end (sol_file_is_start).
+  refuse_input(options.sol_file, inputs_of(options, false));
   refuse_input(options.table_file, inputs);
   refuse_input(options.json_file, inputs);
+}
+
+bool sol_file_is_start(const solve_options& options) {
+  return same_file(options.sol_file, options.initial_file);
 }
 
 output_lock::output_lock(const std::string& out_folder) {
@@ -116,7 +130,6 @@ output_lock::output_lock(const std::string& out_folder) {
 output_lock::~output_lock() { ::close(fd_); }
 
 void check_output_paths(const solve_options& options) {
-  make_output_folder(options.out_folder);  // first: --sol or --svg may name a file in it
   const std::string out = options.out_folder.empty() ? "." : options.out_folder;
   if (::access(out.c_str(), W_OK) != 0)
     throw run_failure(out, 0,

@@ -8,16 +8,19 @@
 
 namespace cvrp::solve {
 
-// Makes the output folder and checks, before any output file is touched,
-// that it can be written, that --sol names no folder and that the folders
-// of --sol and --svg can be written.  Throws a run_failure naming the path
-// and the reason.
-// Also refuses an output (--sol, --table, --json) that is one of the inputs (the
-// instance or instances, their .dat files, --initial).
+// Checks, before any output file is touched, that the output folder (made
+// by the caller first: --sol or --svg may name a file in it) can be written, that --sol names no
+// folder and that the folders of --sol and --svg can be written.  Throws a run_failure naming the
+// path and the reason. Also refuses an output (--sol, --table, --json) that is one of the inputs
+// (the instance or instances, their .dat files, --initial), but for --sol naming the file of
+// --initial: a warm start that updates its own file.
 void check_output_paths(const solve_options& options);
 
 // The refusal of check_output_paths for an output that is an input.
 void check_no_input_is_written(const solve_options& options);
+
+// Whether --sol names the file of --initial (the same file, by any path).
+bool sol_file_is_start(const solve_options& options);
 
 // While it lives, holds an exclusive lock on the file .cvrp-solve.lock in
 // the output folder ("": the working directory), so that two commands never

@@ -12,6 +12,7 @@
 #include "data/fatal.h"
 #include "data/interrupt.h"
 #include "data/output_files.h"
+#include "model/objective.h"
 #include "solve/formats/best_known.h"
 #include "solve/formats/sol_file.h"
 #include "solve/formats/text_file.h"
@@ -26,6 +27,7 @@
 #include "solve/runs/progress_display.h"
 #include "solve/runs/run_request.h"
 #include "solve/setup/instance.h"
+#include "solve/setup/truck_counts.h"
 
 namespace cvrp::solve {
 
@@ -34,6 +36,11 @@ namespace {
 std::string run_label(const solve_run_request& request, const run_outcome& o) {
   if (request.seed) return "seed " + std::to_string(o.seed);
   return "run " + std::to_string(request.run) + " (seed " + std::to_string(o.seed) + ")";
+}
+
+// For the advice after an infeasible answer: routes the demands fit in.
+int32_t routes_that_fit(const solve_instance& instance, const solve_run_result& answer) {
+  return answer.excess > 0 ? first_fit_decreasing_trucks(instance.demand, instance.capacity) : 0;
 }
 
 // The progress line is drawn only for a quiet run on a terminal.
@@ -54,7 +61,7 @@ int write_run_json(const solve_options& options, const solve_instance& instance,
   if (options.json_file.empty()) return 0;
   json_instance document{&instance, &request,     options.best_known,
                          first_run, options.jobs, &results};
-  if (!first_run && !request.seed) document.first_run = request.run;
+  if (!first_run) document.first_run = request.run;  // resultados.dat's number, --seed too
   return write_json(options.json_file, instance_json(document));
 }
 
@@ -79,8 +86,8 @@ void json_to_file(const solve_options& options, const solve_instance& instance,
   }
 }
 
-int one_run(const solve_options& options, const solve_instance& instance,
-            solve_run_request request) {
+int one_run(const solve_options& options, const solve_instance& instance, solve_run_request request,
+            const std::optional<start_in_sol_file>& start) {
   run_context out;
   out.given.folder = options.out_folder;
   out.given.failures = failure_mode::raise;
@@ -111,8 +118,9 @@ int one_run(const solve_options& options, const solve_instance& instance,
   ending.console_error = result.console_error != 0 ? result.console_error : summary_error;
   ending.excess = result.excess;
   ending.routes = result.outcome.routes;
+  ending.routes_that_fit = routes_that_fit(instance, result);
   ending.failure = result.file_failure;
-  write_best_solution(options, result, instance.integral_distances, ending);
+  write_best_solution(options, result, instance.integral_distances, ending, start);
   json_to_file(options, instance, request, results, std::nullopt, ending);
   if (!options.svg_prefix.empty()) {
     std::fflush(stdout);
@@ -125,7 +133,7 @@ int one_run(const solve_options& options, const solve_instance& instance,
 }
 
 int several_runs(const solve_options& options, const solve_instance& instance,
-                 const solve_run_request& base) {
+                 const solve_run_request& base, const std::optional<start_in_sol_file>& start) {
   runs_request request;
   request.base = base;
   request.runs = *options.runs;
@@ -156,12 +164,13 @@ int several_runs(const solve_options& options, const solve_instance& instance,
       options.json_file == "-"
           ? json_error
           : print_summary(runs_summary(instance, request, results, options.best_known));
-  write_best_solution(options, results[best], instance.integral_distances, ending);
+  write_best_solution(options, results[best], instance.integral_distances, ending, start);
   json_to_file(options, instance, base, results, request.runs.first, ending);
   for (const solve_run_result& r : results)
     ending.deadline_reached = ending.deadline_reached || r.deadline_reached;
   ending.excess = results[best].excess;
   ending.routes = results[best].outcome.routes;
+  ending.routes_that_fit = routes_that_fit(instance, results[best]);
   if (!options.svg_prefix.empty()) {
     std::fflush(stdout);
     std::vector<pictured_run> runs;
@@ -192,6 +201,18 @@ solve_options with_best_known(const solve_options& given, const solve_instance& 
   return options;
 }
 
+// --sol naming the file of --initial: what it holds, the run's start, so
+// that it is replaced only by an answer no worse.
+std::optional<start_in_sol_file> start_in_sol(const solve_options& options,
+                                              const solve_instance& instance,
+                                              const solve_run_request& request) {
+  if (request.initial.empty() || !sol_file_is_start(options)) return std::nullopt;
+  const std::vector<int32_t>& v = request.initial;
+  return start_in_sol_file{capacity_excess(static_cast<int32_t>(v.size()), instance.capacity,
+                                           v.data(), instance.demand.data()),
+                           route_length(instance, v)};
+}
+
 }  // namespace
 
 int solve_program(const solve_options& given, const std::atomic<bool>* interrupt) {
@@ -205,15 +226,18 @@ int solve_program(const solve_options& given, const std::atomic<bool>* interrupt
   solve_run_request request = request_from(options, instance);
   request.interrupt = interrupt;
   if (interrupted()) return report_ending(given, interrupted_ending());
+  new_output_folder out_folder(options.out_folder);  // removed again if the command is refused
   check_output_paths(options);  // every check before the first output is touched
   const output_lock lock(options.out_folder);
+  out_folder.keep();
   interrupts_end_setup(nullptr);  // from here an interrupt keeps what the runs find
   // Without --quiet standard output is exactly cvrp's, so the rule is told here.
   if (!options.quiet)
     std::fprintf(stderr, "cvrp-solve: distances: %s\n", instance.distance_rule.c_str());
   if (options.started_ms) request.setup_ms = elapsed_ms(*options.started_ms, read_clock());
-  return options.runs ? several_runs(options, instance, request)
-                      : one_run(options, instance, request);
+  const std::optional<start_in_sol_file> start = start_in_sol(options, instance, request);
+  return options.runs ? several_runs(options, instance, request, start)
+                      : one_run(options, instance, request, start);
 }
 
 }  // namespace cvrp::solve

@@ -24,6 +24,36 @@ void make_output_folder(const std::string& folder) {
                           (error ? error.message() : std::string("not a folder")));
 }
 
+namespace {
+
+// rmdir removes only an empty folder: one that holds anything stays, and so
+// do its parents.
+void remove_while_empty(const std::vector<std::string>& deepest_first) {
+  for (const std::string& path : deepest_first)
+    if (::rmdir(path.c_str()) != 0) break;
+}
+
+}  // namespace
+
+new_output_folder::new_output_folder(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  for (fs::path p = fs::path(folder).lexically_normal(); !p.empty() && p != p.root_path();
+       p = p.parent_path()) {
+    if (p.filename().empty()) continue;  // "a/b/": its last part is "b"
+    if (fs::exists(fs::symlink_status(p, error))) break;
+    made_.push_back(p.string());
+  }
+  try {
+    make_output_folder(folder);
+  } catch (...) {
+    remove_while_empty(made_);
+    throw;
+  }
+}
+
+new_output_folder::~new_output_folder() { remove_while_empty(made_); }
+
 bool remove_earlier_file(const std::string& path) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))

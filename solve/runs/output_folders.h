@@ -4,12 +4,29 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace cvrp::solve {
 
 // Makes `folder` and its parents when missing; "" is the working directory.
 // Throws a run_failure when it cannot.
 void make_output_folder(const std::string& folder);
+
+// The output folder of a command, made when missing (make_output_folder),
+// and removed again on destruction, with the parents made for it, while
+// they are empty, unless keep() says the run has started: a command refused
+// before its run leaves no folder behind.  A folder that was there stays.
+class new_output_folder {
+ public:
+  explicit new_output_folder(const std::string& folder);
+  ~new_output_folder();
+  new_output_folder(const new_output_folder&) = delete;
+  new_output_folder& operator=(const new_output_folder&) = delete;
+  void keep() { made_.clear(); }
+
+ private:
+  std::vector<std::string> made_;  // the folders made, the deepest first
+};
 
 // Removes fo_SA.out, fo_BT.out and solucao.dat from `folder` ("" the
 // working directory) when they are regular files or links, so that none of

@@ -10,6 +10,7 @@
 #include "solve/formats/sol_file.h"
 #include "solve/setup/instance_checks.h"
 #include "solve/setup/setup_notes.h"
+#include "solve/setup/truck_counts.h"
 
 #include <algorithm>
 
@@ -17,16 +18,17 @@ namespace cvrp::solve {
 
 namespace {
 
-// The routes of a tuned run (nothing when it is K) and where they came from.
-std::optional<int32_t> tuned_routes(const solve_options& options, const solve_instance& instance,
-                                    int32_t k, std::string* words) {
+// The routes of a tuned run and where they came from; k is the fewest
+// trucks that the demands need (fewest_trucks).
+int32_t tuned_routes(const solve_options& options, const solve_instance& instance, int32_t k,
+                     std::string* words) {
   if (options.vehicles) {
     *words = "given";
-    return options.vehicles;
+    return *options.vehicles;
   }
   if (options.vehicles_min) {
     *words = "the minimum K";
-    return std::nullopt;
+    return k;
   }
   if (instance.vehicles > 0) {
     *words = "VEHICLES of the file";
@@ -36,11 +38,11 @@ std::optional<int32_t> tuned_routes(const solve_options& options, const solve_in
   // minimum unless --vehicles or VEHICLES say more, as the file's refusal says.
   if (!options.initial_file.empty()) {
     *words = "the minimum K, for a start from " + options.initial_file;
-    return std::nullopt;
+    return k;
   }
   if (instance.n < 2) {
     *words = "the minimum K, for one customer";
-    return std::nullopt;
+    return k;
   }
   const int32_t slack = route_slack(k);
   *words = "K + " + std::to_string(slack) + ", empty routes allowed";
@@ -88,23 +90,30 @@ solve_run_request request_from(const solve_options& options, const solve_instanc
   r.deadline_ms = deadline < 0 ? -1 : static_cast<int64_t>(deadline * 1000.0);
 
   check_demands_of(instance, r.settings);
-  const int32_t k = min_trucks(instance.demand.data(), instance.n + 1, instance.capacity);
-  r.routes = r.tuned ? tuned_routes(options, instance, k, &r.vehicles_words) : options.vehicles;
-  if (r.routes && *r.routes < k)
+  // The built-in program's K, the total demand over the capacity, is the
+  // routes of a --classic run: its console and files stay cvrp's.  Every
+  // other choice, and the minimum that the outputs report, take the fewest
+  // trucks the demands need, at least that K: customers above half the
+  // capacity need a truck each, however small the total.
+  const int32_t classic_k = min_trucks(instance.demand.data(), instance.n + 1, instance.capacity);
+  r.fewest_trucks = fewest_trucks(instance.demand, instance.capacity);
+  r.routes = r.tuned ? tuned_routes(options, instance, r.fewest_trucks, &r.vehicles_words)
+                     : options.vehicles;
+  if (r.routes && *r.routes < r.fewest_trucks)
     throw run_failure("cvrp-solve: " + std::string(options.vehicles ? "--vehicles " : "VEHICLES ") +
-                      std::to_string(*r.routes) + " is below " + std::to_string(k) +
+                      std::to_string(*r.routes) + " is below " + std::to_string(r.fewest_trucks) +
                       ", the fewest trucks that the demands of " + instance.name + " need" +
                       (options.vehicles ? "" : " (use --vehicles min or a number)"));
-  check_objective_range(instance, r.settings, r.routes.value_or(k));
+  const int32_t routes = r.routes.value_or(classic_k);
+  check_objective_range(instance, r.settings, routes);
   if (!options.initial_file.empty()) {
-    r.initial = read_initial_solution(options.initial_file, instance.n, r.routes.value_or(k));
+    r.initial = read_initial_solution(options.initial_file, instance.n, routes);
     r.initial_name = options.initial_file;
   } else if (r.tuned && !ils && starts_from_savings(instance.n)) {
     // Where the savings need more routes than the run has, the random
     // placement: on X-n670-k130 they need more than K + 7 = 137, and runs
     // that took theirs ended with 147 trucks, 8% above the best known; from
     // random placements 5-6%.
-    const int32_t routes = r.routes.value_or(k);
     std::vector<int32_t> start = savings_start(instance, routes);
     if (static_cast<int32_t>(start.size()) == instance.n + routes + 1) {
       r.initial = std::move(start);
@@ -183,6 +192,7 @@ solve_run_result perform_solve_run(const solve_instance& instance,
       capacity_excess(static_cast<int32_t>(result.outcome.best.size()), instance.capacity,
                       result.outcome.best.data(), instance.demand.data());
   result.length = route_length(instance, result.outcome.best);
+  if (request.fewest_trucks > 0) result.outcome.min_trucks = request.fewest_trucks;
   return result;
 }
 

@@ -33,9 +33,12 @@ struct solve_run_request {
   // ils: the milliseconds of set-up before the run (the instance read, the
   // neighbour lists made), which its budget and deadline count too.
   int32_t setup_ms = 0;
-  std::optional<int32_t> routes;  // routes in the vector; none: K
-  std::vector<int32_t> initial;   // the starting route vector; empty: the random placement
-  std::string initial_name;       // the .sol file `initial` came from
+  std::optional<int32_t> routes;  // routes in the vector; none: the built-in program's K
+  // The fewest trucks that the demands need (solve/setup/truck_counts.h),
+  // reported as the run's minimum; 0: the built-in program's K.
+  int32_t fewest_trucks = 0;
+  std::vector<int32_t> initial;  // the starting route vector; empty: the random placement
+  std::string initial_name;      // the .sol file `initial` came from
   // The choices made for real instances (not --classic): the summary says
   // them and gives the time to best.  Their values are in `settings` and
   // `routes`; the words say where they came from.

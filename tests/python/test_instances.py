@@ -55,22 +55,23 @@ def test_a_missing_or_broken_file_raises_with_cvrp_solves_message(cvrp_solve, tm
     assert "CAPACITY" in str(raised.value) and ":3:" in str(raised.value)
 
 
-# (demands, capacity, vehicles, the fewest trucks by hand): 40 / 10 = 4,
-# though no 4 routes carry five loads of 8; 18 / 10 rounded up is 2.
+# (demands, capacity, vehicles, the fewest trucks by hand): loads above half
+# the capacity share no truck, so five of 8 need five and three of 6 three,
+# though their totals over 10 round up to 4 and 2; four of 4 go two a truck.
 FEWEST_TRUCKS = [
-    ([0, 8, 8, 8, 8, 8], 10, 5, 4),
-    ([0, 6, 6, 6], 10, 3, 2),
+    ([0, 8, 8, 8, 8, 8], 10, 5, 5),
+    ([0, 6, 6, 6], 10, 3, 3),
+    ([0, 4, 4, 4, 4], 10, 2, 2),
 ]
 
 
 @pytest.mark.parametrize("demands, capacity, vehicles, fewest", FEWEST_TRUCKS)
-def test_min_trucks_is_the_total_demand_over_the_capacity_rounded_up(demands, capacity, vehicles,
-                                                                     fewest):
+def test_min_trucks_counts_the_loads_that_cannot_share_a_truck(demands, capacity, vehicles,
+                                                               fewest):
     points = [(10.0 * i, 0.0) for i in range(len(demands))]
     instance = cvrp.Instance(demands, capacity, coordinates=points)
     result = cvrp.solve(instance, time=100000, max_iterations=100, vehicles=vehicles)
     assert result.min_trucks == fewest
-    # Every truck is needed: the fewest is not the count used.
     assert (result.feasible, result.trucks) == (True, vehicles)
 
 

@@ -79,3 +79,22 @@ def test_a_failed_run_keeps_the_runs_that_ended_on_the_exception(tmp_path):
                         out=tmp_path)
     assert [r.seed for r in caught.value.results] == [1000]
     assert cvrp.last_result is not None
+
+
+def test_the_fewest_trucks_are_cvrp_solves(cvrp_solve, tmp_path):
+    # 24 customers of 6 to 9 units in trucks of 10: 18 by their total, 24 by
+    # the customers above half the capacity, each alone in its truck.
+    points = "".join(f"{c + 2} {10 * (c % 6)} {10 + 10 * (c // 6)}\n" for c in range(24))
+    demands = "".join(f"{c + 2} {6 + c % 4}\n" for c in range(24))
+    path = tmp_path / "heavy.vrp"
+    path.write_text("NAME : heavy\nTYPE : CVRP\nDIMENSION : 25\nEDGE_WEIGHT_TYPE : EUC_2D\n"
+                    f"CAPACITY : 10\nNODE_COORD_SECTION\n1 0 0\n{points}DEMAND_SECTION\n1 0\n"
+                    f"{demands}DEPOT_SECTION\n1\n-1\nEOF\n")
+    done = cvrp_solve("-q", "--max-iterations", 50, "--json", tmp_path / "run.json", "--out",
+                      tmp_path / "cli", path)
+    assert done.returncode == 0, done.stderr
+    expected = json.loads((tmp_path / "run.json").read_text())
+    result = cvrp.solve(cvrp.read(path), time=100000, max_iterations=50)
+    assert result.min_trucks == expected["instance"]["min_trucks"] == 24
+    assert result.settings["vehicles"] == expected["settings"]["routes"] == 26
+    assert result.feasible and result.trucks == 24
