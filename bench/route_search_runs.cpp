@@ -57,6 +57,8 @@ int main(int argc, char** argv) {
       settings.feasible_target = x;
     else if (key == "period")
       settings.penalty_period = static_cast<int32_t>(x);
+    else if (key == "neargaps")
+      settings.near_gaps_from = static_cast<int32_t>(x);
     else if (key == "grow")
       settings.overload_may_grow = x != 0;
     else if (key == "whole")

@@ -175,7 +175,7 @@ struct ils_run {
     ls.listers = settings.wake_listers;
     ls.swap_star = settings.swap_star;
     ls.check_gains = settings.check_gains;
-    ls.near_gaps = large;
+    ls.near_gaps = large || inst.n >= settings.near_gaps_from;
   }
   ils_run(const ils_run&) = delete;  // must_stop refers to this run
   ils_run& operator=(const ils_run&) = delete;

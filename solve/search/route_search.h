@@ -70,6 +70,13 @@ struct search_settings {
   // The descent also tries SWAP* (measured: 1001 customers at 30 s, 1.08%
   // against 1.39-1.53% without, at 30% fewer iterations a second).
   bool swap_star = true;
+  // From this many customers SWAP* prices a customer's places in a route
+  // only beside its neighbours there, not along the whole route (measured,
+  // 120 s: the Belgium instances of 3,000-10,000 customers 0.24-2.27%
+  // against 0.44-2.83%, up to 1.5 times the iterations on long routes; but
+  // X instances of 439-1001 customers, 30 s: 0.05-1.20% against 0.10-0.99%).
+  // Above largest_whole_scan customers always.
+  int32_t near_gaps_from = 2000;
   // Every move a descent applies checked against its routes walked afresh
   // (gain_check.h): Debug builds and the engine's tests.
   bool check_gains = check_gains_by_default;
