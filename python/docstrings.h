@@ -25,7 +25,8 @@ inline constexpr const char* instance_init =
     "or coordinates, one (x, y) per node, whose Euclidean distances are VRPLIB's EUC_2D:\n"
     "round='nearest' to the nearest integer, 'none' unrounded; both: the matrix, the\n"
     "coordinates for drawing.  depot: the depot's index in the arrays; the other nodes\n"
-    "become customers 1..n in their order.  The checks are the VRPLIB reader's; a refusal\n"
+    "become customers 1..n in their order.  The checks are the VRPLIB reader's, and demands\n"
+    "of the customers that total 0 are refused as cvrp-solve refuses such a file; a refusal\n"
     "raises ValueError with its message.";
 
 inline constexpr const char* read =
