@@ -25,7 +25,8 @@ inline constexpr const char* instance_init =
     "or coordinates, one (x, y) per node, whose Euclidean distances are VRPLIB's EUC_2D:\n"
     "round='nearest' to the nearest integer, 'none' unrounded; both: the matrix, the\n"
     "coordinates for drawing.  depot: the depot's index in the arrays; the other nodes\n"
-    "become customers 1..n in their order.  The checks are the VRPLIB reader's; a refusal\n"
+    "become customers 1..n in their order.  The checks are the VRPLIB reader's, and demands\n"
+    "of the customers that total 0 are refused as cvrp-solve refuses such a file; a refusal\n"
     "raises ValueError with its message.";
 
 inline constexpr const char* read =
@@ -59,7 +60,12 @@ inline constexpr const char* solve =
     "publishes it (an exception it raises ends the run and is raised with the best so far).\n"
     "out: the folder of resultados.dat, fo_SA.out, fo_BT.out and solucao.dat; None: a\n"
     "private temporary folder, removed afterwards.  A refused setting raises ValueError\n"
-    "with cvrp-solve's message.";
+    "with cvrp-solve's message.\n\n"
+    "An integer may be anything with __index__ (a NumPy integer), a number anything real\n"
+    "(a NumPy float, a Fraction); bool is neither.  A wrong type raises TypeError and a\n"
+    "number out of range ValueError, each naming the argument.  A missing initial file\n"
+    "raises FileNotFoundError, an out that names a file NotADirectoryError, any other\n"
+    "failure to make out ready OSError.";
 
 inline constexpr const char* solve_many =
     "solve_many(instance, runs=range(1, 11), jobs=4, *, ...) -> list[Result]\n\n"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/fatal.h"
+#include "python/arguments.h"
 #include "python/docstrings.h"
 #include "python/py_instance.h"
 #include "solve/formats/vrplib_types.h"
@@ -105,11 +106,19 @@ std::vector<std::vector<double>> distances_of(const py_instance& self) {
   return rows;
 }
 
-double distance(const py_instance& self, int32_t from, int32_t to) {
-  const solve::solve_instance& i = *self.data;
-  if (from < 0 || to < 0 || from > i.n || to > i.n)
-    throw py::index_error("nodes are 0 (the depot) to " + std::to_string(i.n));
-  return static_cast<double>(solve::distance(i, from, to));
+// A node given as an integer; IndexError beyond the nodes, however far.
+int32_t node_of(const py_instance& self, const py::object& node, const char* name) {
+  const py::int_ whole = whole_number(node, name);
+  int overflow = 0;
+  const long long k = PyLong_AsLongLongAndOverflow(whole.ptr(), &overflow);
+  if (overflow != 0 || k < 0 || k > self.data->n)
+    throw py::index_error("nodes are 0 (the depot) to " + std::to_string(self.data->n));
+  return static_cast<int32_t>(k);
+}
+
+double distance(const py_instance& self, const py::object& from, const py::object& to) {
+  return static_cast<double>(
+      solve::distance(*self.data, node_of(self, from, "from_node"), node_of(self, to, "to_node")));
 }
 
 std::string repr(const py_instance& self) {

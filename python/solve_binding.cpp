@@ -3,7 +3,7 @@
 
 #include <atomic>
 #include <chrono>
-#include <cmath>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -12,6 +12,7 @@
 #include "data/clock.h"
 #include "data/fatal.h"
 #include "data/output_files.h"
+#include "python/arguments.h"
 #include "python/background_run.h"
 #include "python/docstrings.h"
 #include "python/py_instance.h"
@@ -42,34 +43,6 @@ struct call_arguments {
 
 [[noreturn]] void refuse(const std::string& message) { raise_as(PyExc_ValueError, message); }
 
-double number_in(const py::object& value, const char* name, double low, double high) {
-  const double x = value.cast<double>();
-  if (!std::isfinite(x) || x < low || x > high)
-    refuse(std::string(name) + "=" + py::repr(value).cast<std::string>() +
-           " is out of range: " + py::repr(py::float_(low)).cast<std::string>() + ".." +
-           py::repr(py::float_(high)).cast<std::string>());
-  return x;
-}
-
-int64_t integer_in(const py::object& value, const char* name, int64_t low, int64_t high) {
-  if (!py::isinstance<py::int_>(value) || py::isinstance<py::bool_>(value))
-    refuse(std::string(name) + " must be an integer, not " + py::repr(value).cast<std::string>());
-  const auto x = value.cast<int64_t>();
-  if (x < low || x > high)
-    refuse(std::string(name) + "=" + std::to_string(x) +
-           " is out of range: " + std::to_string(low) + ".." + std::to_string(high));
-  return x;
-}
-
-// A str or an os.PathLike, as text.
-std::string path_text(const py::object& path) {
-  return py::str(py::module_::import("os").attr("fspath")(path));
-}
-
-bool is_word(const py::object& value, const char* word) {
-  return py::isinstance<py::str>(value) && value.cast<std::string>() == word;
-}
-
 // The options of cvrp-solve that the arguments give; what is None keeps
 // cvrp-solve's default.  The ranges are the command line's.
 solve::solve_options options_from(const py_instance& instance, const call_arguments& a) {
@@ -79,7 +52,8 @@ solve::solve_options options_from(const py_instance& instance, const call_argume
   o.classic = a.classic;
   o.method = solve::default_method(a.classic);  // as the command line chooses it
   if (!a.method.is_none()) {
-    const std::string name = py::str(a.method);
+    if (!PyUnicode_Check(a.method.ptr())) refuse_type(a.method, "method", "a str");
+    const std::string name = a.method.cast<std::string>();
     const auto number = solve::method_number(name);
     if (!number)
       refuse("unknown method '" + name + "' (methods: " + solve::method_names(", ") + ")");
@@ -91,7 +65,7 @@ solve::solve_options options_from(const py_instance& instance, const call_argume
   if (is_word(a.deadline, "none"))
     o.deadline = solve::solve_options::no_deadline;
   else if (!a.deadline.is_none())
-    o.deadline = number_in(a.deadline, "deadline", 0, 2e6);
+    o.deadline = number_in(a.deadline, "deadline", 0, 2e6, "a number or 'none'");
   if (!a.max_cycles.is_none()) o.max_cycles = integer_in(a.max_cycles, "max_cycles", 1, INT64_MAX);
   if (!a.max_restarts.is_none())
     o.max_restarts = integer_in(a.max_restarts, "max_restarts", 1, INT64_MAX);
@@ -100,11 +74,12 @@ solve::solve_options options_from(const py_instance& instance, const call_argume
   if (is_word(a.vehicles, "min"))
     o.vehicles_min = true;
   else if (!a.vehicles.is_none())
-    o.vehicles =
-        static_cast<int32_t>(integer_in(a.vehicles, "vehicles", 1, solve::largest_dimension));
+    o.vehicles = static_cast<int32_t>(
+        integer_in(a.vehicles, "vehicles", 1, solve::largest_dimension, "an integer or 'min'"));
   if (!a.penalty.is_none() && !is_word(a.penalty, "auto"))
-    o.penalty = static_cast<int32_t>(integer_in(a.penalty, "penalty", 1, INT32_MAX));
-  if (!a.initial.is_none()) o.initial_file = path_text(a.initial);
+    o.penalty = static_cast<int32_t>(
+        integer_in(a.penalty, "penalty", 1, INT32_MAX, "an integer or 'auto'"));
+  if (!a.initial.is_none()) o.initial_file = path_text(a.initial, "initial");
   return o;
 }
 
@@ -119,7 +94,33 @@ solve::solve_run_request request_of(const solve::solve_options& options,
     request.setup_ms = elapsed_ms(start, read_clock());
     return request;
   } catch (const run_failure& e) {
-    raise_as(PyExc_ValueError, e.what());
+    // A start file that is not there, as read() tells a missing instance.
+    std::error_code error;
+    const bool missing = !options.initial_file.empty() && e.file() == options.initial_file &&
+                         !std::filesystem::exists(options.initial_file, error);
+    raise_as(missing ? PyExc_FileNotFoundError : PyExc_ValueError, e.what());
+  }
+}
+
+// Of `folder` and the folders above it, the nearest that exists is a file:
+// no folder can be made there.
+bool under_a_file(const std::filesystem::path& folder) {
+  std::error_code error;
+  for (std::filesystem::path p = folder; !p.empty(); p = p.parent_path()) {
+    if (std::filesystem::exists(p, error)) return !std::filesystem::is_directory(p, error);
+    if (p == p.parent_path()) break;
+  }
+  return false;
+}
+
+// Runs `prepare`, which makes the output folder `folder` ready for the runs'
+// files, or raises: NotADirectoryError where a file stands in the folder's
+// way, OSError for any other failure, with the front end's message.
+void prepare_folder(const std::string& folder, const std::function<void()>& prepare) {
+  try {
+    prepare();
+  } catch (const run_failure& e) {
+    raise_as(under_a_file(folder) ? PyExc_NotADirectoryError : PyExc_OSError, e.what());
   }
 }
 
@@ -176,7 +177,7 @@ std::string folder_for(const py::object& out, std::optional<temp_folder>& temp) 
     temp.emplace();
     return temp->path();
   }
-  return path_text(out);
+  return path_text(out, "out");
 }
 
 py_result solve_one(const py_instance& instance, const call_arguments& args, py::object seed,
@@ -189,14 +190,16 @@ py_result solve_one(const py_instance& instance, const call_arguments& args, py:
   solve::solve_run_request request = request_of(options, instance);
   std::optional<temp_folder> temp;
   request.folder = folder_for(out, temp);
-  if (!out.is_none()) {
-    solve::make_output_folder(request.folder);
-    solve::remove_earlier_outputs(request.folder);
-  }
   run_context files;
   files.given.folder = request.folder;
   files.given.failures = failure_mode::raise;
-  reset_file(results_file, &files);
+  prepare_folder(request.folder, [&] {
+    if (!out.is_none()) {
+      solve::make_output_folder(request.folder);
+      solve::remove_earlier_outputs(request.folder);
+    }
+    reset_file(results_file, &files);
+  });
 
   std::atomic<bool> stop{false};
   search_progress published;
@@ -244,7 +247,8 @@ std::vector<py_result> solve_many(const py_instance& instance, const py::object&
   request.quiet = true;
   std::optional<temp_folder> temp;
   request.out_folder = folder_for(out, temp);
-  solve::prepare_run_folders(request.out_folder, request.runs);
+  prepare_folder(request.out_folder,
+                 [&] { solve::prepare_run_folders(request.out_folder, request.runs); });
 
   std::atomic<bool> stop{false};
   request.base.interrupt = &stop;

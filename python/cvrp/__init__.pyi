@@ -1,9 +1,14 @@
 """Simulated annealing and tabu search for the capacitated vehicle routing problem."""
 
 from os import PathLike
-from typing import Any, Callable, Iterable, Literal, Sequence
+from typing import Any, Callable, Iterable, Literal, Sequence, SupportsFloat, SupportsIndex
 
 _Rounding = Literal["nearest", "none"]
+# What the arguments take: an integer is anything with __index__ (NumPy's
+# integers too), a number anything real (NumPy's floats too); bool neither.
+_Integer = SupportsIndex
+_Number = SupportsFloat | SupportsIndex
+_Path = str | bytes | PathLike[str] | PathLike[bytes]
 
 class Instance:
     """An instance: a depot (node 0), customers 1..n, trucks of one capacity, distances."""
@@ -36,7 +41,7 @@ class Instance:
     def distances(self) -> list[list[float]]: ...
     @property
     def distance_rule(self) -> str: ...
-    def distance(self, from_node: int, to_node: int) -> float: ...
+    def distance(self, from_node: _Integer, to_node: _Integer) -> float: ...
 
 class Result:
     """The result of one run."""
@@ -90,38 +95,38 @@ def read(
 def solve(
     instance: Instance,
     *,
-    time: float | None = None,
-    seed: int | None = None,
-    run: int | None = None,
+    time: _Number | None = None,
+    seed: _Integer | None = None,
+    run: _Integer | None = None,
     method: str | None = None,
-    vehicles: int | Literal["min"] | None = None,
-    penalty: int | Literal["auto"] | None = None,
-    initial: str | PathLike[str] | None = None,
-    deadline: float | Literal["none"] | None = None,
-    max_cycles: int | None = None,
-    max_restarts: int | None = None,
-    max_iterations: int | None = None,
-    annealing_share: float | None = None,
+    vehicles: _Integer | Literal["min"] | None = None,
+    penalty: _Integer | Literal["auto"] | None = None,
+    initial: _Path | None = None,
+    deadline: _Number | Literal["none"] | None = None,
+    max_cycles: _Integer | None = None,
+    max_restarts: _Integer | None = None,
+    max_iterations: _Integer | None = None,
+    annealing_share: _Number | None = None,
     classic: bool = False,
     progress: Callable[[float, float], object] | None = None,
-    out: str | PathLike[str] | None = None,
+    out: _Path | None = None,
 ) -> Result: ...
 def solve_many(
     instance: Instance,
-    runs: Iterable[int] = ...,
-    jobs: int = 4,
+    runs: Iterable[_Integer] = ...,
+    jobs: _Integer = 4,
     *,
-    time: float | None = None,
+    time: _Number | None = None,
     method: str | None = None,
-    vehicles: int | Literal["min"] | None = None,
-    penalty: int | Literal["auto"] | None = None,
-    initial: str | PathLike[str] | None = None,
-    deadline: float | Literal["none"] | None = None,
-    max_cycles: int | None = None,
-    max_restarts: int | None = None,
-    max_iterations: int | None = None,
-    annealing_share: float | None = None,
+    vehicles: _Integer | Literal["min"] | None = None,
+    penalty: _Integer | Literal["auto"] | None = None,
+    initial: _Path | None = None,
+    deadline: _Number | Literal["none"] | None = None,
+    max_cycles: _Integer | None = None,
+    max_restarts: _Integer | None = None,
+    max_iterations: _Integer | None = None,
+    annealing_share: _Number | None = None,
     classic: bool = False,
     progress: Callable[[float, float], object] | None = None,
-    out: str | PathLike[str] | None = None,
+    out: _Path | None = None,
 ) -> list[Result]: ...

@@ -5,6 +5,7 @@
 
 #include "data/fatal.h"
 #include "solve/formats/vrplib_weights.h"
+#include "solve/setup/instance_checks.h"
 
 namespace cvrp::solve {
 
@@ -30,6 +31,12 @@ void check_sizes(const instance_arrays& a) {
                     " is outside 0..2147483647");
   if (a.depot < 0 || a.depot >= nodes)
     refuse(a, "depot " + std::to_string(a.depot) + " is outside 0.." + std::to_string(nodes - 1));
+  // As a file's: the depot's demand is not used, and the customers' must
+  // total more than 0 for any truck to run.
+  int64_t total = 0;
+  for (int64_t i = 0; i < nodes; ++i)
+    if (i != a.depot) total += a.demands[static_cast<size_t>(i)];
+  if (total <= 0) refuse(a, demands_total_problem(total));
   if (a.distances.empty() && a.coordinates.empty())
     refuse(a, "neither distances nor coordinates are given");
 }

@@ -28,10 +28,11 @@ struct instance_arrays {
 // the reader computes them; a matrix is rounded once to single precision.
 // Throws a run_failure "<name>: <problem>" for fewer than two nodes or more
 // than the reader takes, a capacity or demand outside 1..2^31-1 (demands
-// from 0), a depot outside the arrays, neither distances nor coordinates,
-// a matrix that is not square of the demands' size, a distance that is
-// negative or not finite in single precision, or coordinates that are not
-// pairs of finite numbers, one per node.
+// from 0), a depot outside the arrays, customers' demands that total 0 (as
+// cvrp-solve refuses a file's), neither distances nor coordinates, a matrix
+// that is not square of the demands' size, a distance that is negative or
+// not finite in single precision, or coordinates that are not pairs of
+// finite numbers, one per node.
 solve_instance instance_from_arrays(const instance_arrays& arrays);
 
 }  // namespace cvrp::solve

@@ -26,6 +26,11 @@ std::string demand_file(const solve_instance& instance) {
   return (std::filesystem::path(instance.path) / "demanda.dat").string();
 }
 
+std::string demands_total_problem(int64_t total) {
+  return "the demands total " + std::to_string(total) +
+         ": a positive total is needed for any truck to run";
+}
+
 int32_t penalty_in_32_bits(const run_settings& s) {
   return s.method == ils_method ? 0 : s.penalty_weight;
 }
@@ -40,9 +45,7 @@ void check_demands_of(const solve_instance& instance, const run_settings& s) {
         demands, 0,
         "the demands total " + total + ", too large for the 32-bit loads and penalties");
   if (verdict.fault == demand_fault::not_positive)
-    throw run_failure(
-        demands, 0,
-        "the demands total " + total + ": a positive total is needed for any truck to run");
+    throw run_failure(demands, 0, demands_total_problem(verdict.total));
   for (int32_t node = 1; node <= instance.n; ++node) {
     const int32_t d = instance.demand[static_cast<size_t>(node)];
     if (d > s.capacity)

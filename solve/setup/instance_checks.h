@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "driver/settings.h"
 #include "solve/setup/instance.h"
@@ -24,6 +25,10 @@ void check_demands_of(const solve_instance& instance, const run_settings& settin
 // possible objective, with `routes` routes, is beyond single precision.
 void check_objective_range(const solve_instance& instance, const run_settings& settings,
                            int32_t routes);
+
+// The problem of demands that total `total`, 0 or less, as the checks and
+// the instances made from arrays tell it.
+std::string demands_total_problem(int64_t total);
 
 // The file that holds the demands: the .vrp file, or demanda.dat of a folder.
 std::string demand_file(const solve_instance& instance);
