@@ -1,6 +1,7 @@
 // route_search_runs FILE.vrp SECONDS SEED BKS [key=value ...]: one run of
 // the route search on a VRPLIB file, one line of results on standard output
-// (distance, gap to BKS, iterations and moves per second, time to best).
+// (distance, gap to BKS, iterations and moves per second, time to best, the
+// gap of the best at half the budget).
 // Keys: round=none, k=K (granular), iterations=N, start=savings, and the
 // tuned parameters removed=, string=, blink=, t0=, t1=, target=, period=, grow=1 (accept a
 // candidate of more overload), whole=1 (wake whole routes).
@@ -90,15 +91,21 @@ int main(int argc, char** argv) {
   callbacks.elapsed = [&] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
   };
+  // The best at half the budget, for the run's anytime curve.
+  double half_best = 0;
+  callbacks.new_best = [&](double at, const std::vector<int32_t>& best) {
+    if (at <= settings.time_budget / 2) half_best = route_vector_length(view, best);
+  };
   const cvrp::solve::search_outcome out =
       cvrp::solve::route_search(view, nb, settings, start, callbacks);
   const double seconds = callbacks.elapsed();
   std::printf(
       "%s seed %u routes %d dist %.2f gap %.3f%% feasible %d iters %lld it/s %.0f "
-      "moves/s %.3g best_at %.1f s setup %.2f s\n",
+      "moves/s %.3g best_at %.1f s setup %.2f s half %.3f%%\n",
       in.name.c_str(), settings.seed, settings.routes, out.distance,
       bks > 0 ? 100.0 * (out.distance - bks) / bks : 0.0, out.feasible ? 1 : 0,
       static_cast<long long>(out.iterations), out.iterations / seconds,
-      static_cast<double>(out.moves_evaluated) / seconds, out.best_seconds, setup);
+      static_cast<double>(out.moves_evaluated) / seconds, out.best_seconds, setup,
+      bks > 0 ? 100.0 * (half_best - bks) / bks : 0.0);
   return out.feasible ? 0 : 3;
 }
