@@ -3,8 +3,10 @@
 // (distance, gap to BKS, iterations and moves per second, time to best, the
 // gap of the best at half the budget).
 // Keys: round=none, k=K (granular), iterations=N, start=savings, and the
-// tuned parameters removed=, string=, blink=, t0=, t1=, target=, period=, grow=1 (accept a
-// candidate of more overload), whole=1 (wake whole routes).
+// tuned parameters removed=, string=, blink=, t0=, t1=, target=, period=,
+// keepfrom=N (no candidate of more overload accepted from N customers),
+// kept= (the target then), neargaps=N (SWAP*'s places beside neighbours
+// from N customers), whole=1 (wake whole routes).
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -60,8 +62,10 @@ int main(int argc, char** argv) {
       settings.penalty_period = static_cast<int32_t>(x);
     else if (key == "neargaps")
       settings.near_gaps_from = static_cast<int32_t>(x);
-    else if (key == "grow")
-      settings.overload_may_grow = x != 0;
+    else if (key == "keepfrom")
+      settings.keep_overload_from = static_cast<int32_t>(x);
+    else if (key == "kept")
+      settings.kept_target = x;
     else if (key == "whole")
       settings.wake_whole_routes = x != 0;
     else if (key == "listers")

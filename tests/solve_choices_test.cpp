@@ -152,7 +152,8 @@ TEST(solve_choices, an_instance_of_heavy_customers_gets_a_truck_for_each) {
   ASSERT_EQ(tuned.status, 0) << read_file(dir + "/stderr.txt");
   const std::string json = read_file(dir + "/run.json");
   EXPECT_NE(json.find("\"min_trucks\":24,"), std::string::npos) << json;
-  EXPECT_NE(json.find("\"routes\":26,"), std::string::npos) << json;  // 24 + a slack of 2
+  // K itself: the slack of 2 above the total's 18 trucks is below it.
+  EXPECT_NE(json.find("\"routes\":24,"), std::string::npos) << json;
   EXPECT_NE(tuned.output.find("\ntrucks:          24 used, minimum 24\n"), std::string::npos)
       << tuned.output;
 

@@ -10,7 +10,8 @@ namespace cvrp::solve {
 
 // Measured on X-n101-k25 (K = 25, its best known solution uses 26 routes):
 // in 60 s, K routes end 34% above the best known, K + 1 2-3%, K + 2 1.6%;
-// on X-n670-k130 K + 7 leaves the 133 routes of its best known solution.
+// on X-n670-k130 K + 7 leaves the 133 routes of its best known solution
+// (K there the total demand's count of trucks, 126).
 int32_t route_slack(int32_t k) { return std::max(2, (k + 19) / 20); }
 
 penalty_choice auto_penalty(const solve_instance& instance, bool penalties_in_32_bits) {

@@ -44,9 +44,16 @@ int32_t tuned_routes(const solve_options& options, const solve_instance& instanc
     *words = "the minimum K, for one customer";
     return k;
   }
-  const int32_t slack = route_slack(k);
-  *words = "K + " + std::to_string(slack) + ", empty routes allowed";
-  return k + slack;
+  // The slack is measured above the total demand's count of trucks: where
+  // heavy customers raise K above it, K holds that need already (X-n670-k130:
+  // K 129 against 126, and 136 routes end 0.56-0.67% above the best known
+  // in 120 s, against 0.17-0.31% with the 133 of 126 + 7).
+  int64_t total = 0;
+  for (int32_t c = 1; c <= instance.n; ++c) total += instance.demand[c];
+  const auto by_total = static_cast<int32_t>((total + instance.capacity - 1) / instance.capacity);
+  const int32_t routes = std::max(k, by_total + route_slack(by_total));
+  *words = "K + " + std::to_string(routes - k) + ", empty routes allowed";
+  return routes;
 }
 
 }  // namespace

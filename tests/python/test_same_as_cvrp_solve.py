@@ -96,5 +96,5 @@ def test_the_fewest_trucks_are_cvrp_solves(cvrp_solve, tmp_path):
     expected = json.loads((tmp_path / "run.json").read_text())
     result = cvrp.solve(cvrp.read(path), time=100000, max_iterations=50)
     assert result.min_trucks == expected["instance"]["min_trucks"] == 24
-    assert result.settings["vehicles"] == expected["settings"]["routes"] == 26
+    assert result.settings["vehicles"] == expected["settings"]["routes"] == 24
     assert result.feasible and result.trucks == 24
