@@ -128,6 +128,40 @@ TEST(SearchMoves, DeltasMatchRecomputedRoutes) {
   }
 }
 
+// 2-opt inside a route prices, for u and v of one route, exactly the
+// reversal of what follows the first of them up to the second, whenever
+// they are not adjacent; two apart, that reversal turns "u x v" into
+// "u v x", which no relocation for u and v makes.
+TEST(SearchMoves, TwoOptInARouteReversesUpToTheOtherWheneverApart) {
+  search_fixture f(12, 100, true, true, 5);
+  const search_instance& inst = f.instance;
+  const solution s = routes_of_sizes(inst, {9, 3}, 2);
+  int64_t two_apart = 0;
+  for (int32_t u = 1; u <= inst.n; ++u) {
+    for (int32_t v = 1; v <= inst.n; ++v) {
+      if (v == u || s.route_of[u] != s.route_of[v]) continue;
+      SCOPED_TRACE(testing::Message() << "u " << u << " v " << v);
+      const route_data& rd = s.routes[s.route_of[u]];
+      const int32_t lo = std::min(s.pos_of[u], s.pos_of[v]),
+                    hi = std::max(s.pos_of[u], s.pos_of[v]);
+      const std::vector<move_plan> moves = moves_of(inst, s, 1, two_opt, u, v);
+      if (hi - lo < 2) {
+        EXPECT_TRUE(moves.empty());
+        continue;
+      }
+      ASSERT_EQ(moves.size(), 1u);
+      std::vector<int32_t> expected = rd.node;
+      std::reverse(expected.begin() + lo + 1, expected.begin() + hi + 1);
+      solution after = s;
+      std::vector<int32_t> a, b;
+      apply_move(inst, after, moves.front(), 1, a, b);
+      EXPECT_EQ(after.routes[s.route_of[u]].node, expected);
+      two_apart += hi - lo == 2;
+    }
+  }
+  EXPECT_GT(two_apart, 0);
+}
+
 // After a descent no move of any family, between any two customers (the
 // neighbour lists hold everyone here), improves the penalised cost.
 TEST(SearchMoves, DescentEndsAtALocalOptimum) {
