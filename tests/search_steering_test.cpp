@@ -130,6 +130,21 @@ TEST(SearchSteering, OverloadWeightStaysWithinItsBounds) {
   }
 }
 
+// The share wanted is every candidate while nothing feasible is known
+// (whatever the run's target), the run's target once something is.
+TEST(SearchSteering, PenaltyTargetIsAllFeasibleUntilAFeasibleIsKnown) {
+  struct target_case {
+    bool feasible_known;
+    double feasible_target, expected;
+  };
+  const target_case cases[] = {
+      {false, 0.4, 1.0}, {false, 0.0, 1.0}, {true, 0.4, 0.4}, {true, 0.0, 0.0}};
+  for (const target_case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "known " << c.feasible_known << ", " << c.feasible_target);
+    EXPECT_EQ(penalty_target(c.feasible_known, c.feasible_target), c.expected);
+  }
+}
+
 // A run's control: bounds a hundredth and a thousand times its first
 // weight, and a period of at least one candidate.
 TEST(SearchSteering, FirstControlBoundsItsFirstWeight) {
