@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <set>
 #include <string>
 
 #include "search_fixture.h"
@@ -126,6 +128,40 @@ TEST(SearchMoves, DeltasMatchRecomputedRoutes) {
   }
 }
 
+// 2-opt inside a route prices, for u and v of one route, exactly the
+// reversal of what follows the first of them up to the second, whenever
+// they are not adjacent; two apart, that reversal turns "u x v" into
+// "u v x", which no relocation for u and v makes.
+TEST(SearchMoves, TwoOptInARouteReversesUpToTheOtherWheneverApart) {
+  search_fixture f(12, 100, true, true, 5);
+  const search_instance& inst = f.instance;
+  const solution s = routes_of_sizes(inst, {9, 3}, 2);
+  int64_t two_apart = 0;
+  for (int32_t u = 1; u <= inst.n; ++u) {
+    for (int32_t v = 1; v <= inst.n; ++v) {
+      if (v == u || s.route_of[u] != s.route_of[v]) continue;
+      SCOPED_TRACE(testing::Message() << "u " << u << " v " << v);
+      const route_data& rd = s.routes[s.route_of[u]];
+      const int32_t lo = std::min(s.pos_of[u], s.pos_of[v]),
+                    hi = std::max(s.pos_of[u], s.pos_of[v]);
+      const std::vector<move_plan> moves = moves_of(inst, s, 1, two_opt, u, v);
+      if (hi - lo < 2) {
+        EXPECT_TRUE(moves.empty());
+        continue;
+      }
+      ASSERT_EQ(moves.size(), 1u);
+      std::vector<int32_t> expected = rd.node;
+      std::reverse(expected.begin() + lo + 1, expected.begin() + hi + 1);
+      solution after = s;
+      std::vector<int32_t> a, b;
+      apply_move(inst, after, moves.front(), 1, a, b);
+      EXPECT_EQ(after.routes[s.route_of[u]].node, expected);
+      two_apart += hi - lo == 2;
+    }
+  }
+  EXPECT_GT(two_apart, 0);
+}
+
 // After a descent no move of any family, between any two customers (the
 // neighbour lists hold everyone here), improves the penalised cost.
 TEST(SearchMoves, DescentEndsAtALocalOptimum) {
@@ -233,4 +269,57 @@ TEST(SearchMoves, NeighbourListsOfPointsAreThoseOfTheirMatrix) {
     EXPECT_EQ(from_points.listed_by, from_matrix.listed_by);
     EXPECT_EQ(from_points.mean_distance, from_matrix.mean_distance);
   }
+}
+
+// SWAP*'s gaps near a customer (the large instances' rule): the three
+// cheapest of exactly the gaps promised, the route's first and last and
+// those on both sides of each of c's neighbours in it, by a brute force over
+// that set.  The same sum of the same legs, so the costs compare exactly;
+// the gaps are checked by their costs, which ties leave in either order.
+TEST(SearchMoves, NearGapsAreTheCheapestOfThePromisedGaps) {
+  constexpr double infinite = std::numeric_limits<double>::infinity();
+  int64_t last_gap_kept = 0;  // cases where the closing depot's gap is among the three
+  for (const bool asymmetric : {false, true}) {
+    SCOPED_TRACE(asymmetric ? "asymmetric" : "symmetric");
+    search_fixture f(20, 30, false, asymmetric, 4);
+    const search_instance& inst = f.instance;
+    const neighbour_lists nb = make_neighbour_lists(inst, 3);
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+      const solution s = routes_of_sizes(inst, {0, 1, 2, 5, 12}, seed);
+      for (int32_t c = 1; c <= inst.n; ++c) {
+        for (int32_t r = 0; r < static_cast<int32_t>(s.routes.size()); ++r) {
+          if (r == s.route_of[c]) continue;
+          const route_data& rd = s.routes[r];
+          std::set<int32_t> promised{0, rd.size()};
+          for (int32_t q = 0; q < nb.k; ++q) {
+            const int32_t w = nb.of(c)[q];
+            if (s.route_of[w] == r) promised.insert({s.pos_of[w] - 1, s.pos_of[w]});
+          }
+          std::vector<double> by_gap(rd.node.size(), infinite), costs;
+          for (const int32_t g : promised) {
+            by_gap[g] = leg(inst, rd.node[g], c) + leg(inst, c, rd.node[g + 1]) -
+                        leg(inst, rd.node[g], rd.node[g + 1]);
+            costs.push_back(by_gap[g]);
+          }
+          std::sort(costs.begin(), costs.end());
+          costs.resize(3, infinite);
+          const best_gaps got = cheapest_near_gaps(inst, nb, s, r, c);
+          SCOPED_TRACE(testing::Message() << "seed " << seed << " c " << c << " route " << r);
+          std::set<int32_t> seen;
+          for (int32_t t = 0; t < 3; ++t) {
+            ASSERT_EQ(got.cost[t], costs[t]) << "place " << t;
+            if (costs[t] == infinite) {
+              EXPECT_EQ(got.gap[t], -1);
+              continue;
+            }
+            ASSERT_TRUE(promised.count(got.gap[t])) << "gap " << got.gap[t];
+            EXPECT_EQ(by_gap[got.gap[t]], got.cost[t]);
+            EXPECT_TRUE(seen.insert(got.gap[t]).second) << "gap " << got.gap[t] << " twice";
+            last_gap_kept += rd.size() > 1 && got.gap[t] == rd.size();
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(last_gap_kept, 0);
 }

@@ -79,6 +79,7 @@ struct enumerator {
   double cost;
   family_scan relocate{"relocation of 1-3 customers"}, to_empty{"relocation into an empty route"},
       swap{"swap 1-1, 1-2, 2-1, 2-2"}, two_opt{"2-opt"}, two_opt_star{"2-opt*"}, swap_star{"SWAP*"};
+  bool near_gaps = false;  // SWAP* puts u only beside its neighbours (local_search::near_gaps)
 
   bool listed(int32_t u, int32_t v) const {
     if (u == 0 || v == 0) return false;
@@ -213,7 +214,13 @@ struct enumerator {
   }
 
   // u and v of two routes exchanged, each put at every place of the other
-  // route (its ends among them).
+  // route (its ends among them).  With near gaps only at the other's place,
+  // at the route's two ends, or beside a customer that the one put there
+  // lists.
+  bool promised_gap(int32_t c, const std::vector<int32_t>& rest, size_t g, size_t place) const {
+    if (!near_gaps || g == place || g == 0 || g == rest.size()) return true;
+    return listed(c, rest[g - 1]) || listed(c, rest[g]);
+  }
   void swap_stars() {
     for (size_t a = 0; a < routes.size(); ++a) {
       for (size_t b = 0; b < routes.size(); ++b) {
@@ -227,7 +234,9 @@ struct enumerator {
             const std::vector<int32_t> rest_b =
                 joined(slice(rb, 0, j), slice(rb, j + 1, rb.size()));
             for (size_t ga = 0; ga <= rest_a.size(); ++ga) {
+              if (!promised_gap(rb[j], rest_a, ga, i)) continue;
               for (size_t gb = 0; gb <= rest_b.size(); ++gb) {
+                if (!promised_gap(ra[i], rest_b, gb, j)) continue;
                 offer(swap_star, with(a,
                                       joined(joined(slice(rest_a, 0, ga), {rb[j]}),
                                              slice(rest_a, ga, rest_a.size())),
@@ -256,6 +265,7 @@ struct neighbourhood_case {
   std::vector<int32_t> sizes;  // the start's routes (0: an empty one)
   bool integral, asymmetric;
   bool swap_star;  // off, swaps alone exchange customers (search_settings.swap_star)
+  bool near_gaps;  // SWAP*'s places only beside neighbours (local_search.near_gaps)
 };
 
 // Demands 1-10 (5.5 on average): capacity 15 over three routes overloads.
@@ -265,16 +275,18 @@ struct neighbourhood_case {
 // relocations, so that the exchanges' moves are the ones that improve.
 // clang-format off
 const neighbourhood_case neighbourhood_cases[] = {
-  {"everyone listed, room",            10, 30, 9,  4,   {4, 3, 3},    true,  false, true},
-  {"everyone listed, overloaded",      12, 15, 11, 4,   {5, 4, 3},    true,  false, true},
-  {"granular, room, an empty route",   12, 30, 3,  4,   {5, 4, 3, 0}, true,  false, true},
-  {"granular, overloaded",             11, 15, 4,  4,   {4, 4, 3},    true,  false, true},
-  {"granular, asymmetric",             10, 25, 3,  4,   {4, 3, 3},    true,  true,  true},
-  {"granular, asymmetric, real",       12, 20, 4,  4,   {5, 4, 3, 0}, false, true,  true},
-  {"granular, tight",                  12, 24, 3,  100, {4, 4, 4},    true,  false, true},
-  {"granular, tight, asymmetric",      12, 24, 3,  100, {4, 4, 4},    true,  true,  true},
-  {"granular, tight, no SWAP*",        12, 24, 3,  100, {4, 4, 4},    true,  false, false},
-  {"granular, overloaded, no SWAP*",   11, 15, 4,  4,   {4, 4, 3},    true,  true,  false},
+  {"everyone listed, room",            10, 30, 9,  4,   {4, 3, 3},    true,  false, true,  false},
+  {"everyone listed, overloaded",      12, 15, 11, 4,   {5, 4, 3},    true,  false, true,  false},
+  {"granular, room, an empty route",   12, 30, 3,  4,   {5, 4, 3, 0}, true,  false, true,  false},
+  {"granular, overloaded",             11, 15, 4,  4,   {4, 4, 3},    true,  false, true,  false},
+  {"granular, asymmetric",             10, 25, 3,  4,   {4, 3, 3},    true,  true,  true,  false},
+  {"granular, asymmetric, real",       12, 20, 4,  4,   {5, 4, 3, 0}, false, true,  true,  false},
+  {"granular, tight",                  12, 24, 3,  100, {4, 4, 4},    true,  false, true,  false},
+  {"granular, tight, asymmetric",      12, 24, 3,  100, {4, 4, 4},    true,  true,  true,  false},
+  {"granular, tight, no SWAP*",        12, 24, 3,  100, {4, 4, 4},    true,  false, false, false},
+  {"granular, overloaded, no SWAP*",   11, 15, 4,  4,   {4, 4, 3},    true,  true,  false, false},
+  {"granular, near gaps",              14, 30, 3,  4,   {6, 5, 3},    true,  false, true,  true},
+  {"granular, tight, near gaps",       12, 24, 3,  100, {4, 4, 4},    true,  true,  true,  true},
 };
 // clang-format on
 
@@ -300,11 +312,13 @@ TEST(SearchNeighbourhoods, NoClaimedMoveImprovesTheDescentsEnd) {
       local_search ls = make_local_search(inst.n);
       ls.check_gains = true;
       ls.swap_star = c.swap_star;
+      ls.near_gaps = c.near_gaps;
       random_source rng(seed);
       wake_all(ls, s);
       ASSERT_TRUE(descend(inst, nb, s, weight, ls, rng, {}));
       enumerator e{inst, nb, weight, routes_of(s), 0};
       e.cost = walked_cost(inst, e.routes, weight);
+      e.near_gaps = c.near_gaps;
       e.relocations();
       e.swaps();
       e.two_opts();

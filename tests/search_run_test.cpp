@@ -8,6 +8,7 @@
 #include "search_fixture.h"
 #include "solve/search/annealing_schedule.h"
 #include "solve/search/recreate.h"
+#include "solve/search/repair.h"
 #include "solve/search/route_search.h"
 #include "solve/search/ruin.h"
 
@@ -192,5 +193,37 @@ TEST(SearchRun, ScheduleWithoutScaleIsZeroNotNaN) {
     SCOPED_TRACE(c.progress);
     // 4 (1/4)^0.5 = 2 exactly: pow of a power of two to a half is exact.
     EXPECT_EQ(temperature(c.schedule, c.progress), c.expected);
+  }
+}
+
+// Repair moves a customer of an overloaded route to a route with room for
+// it, a route filled exactly to capacity included, and never beyond: route 0
+// holds demands 6 + 5 against a capacity of 10, route 1 the rest.
+TEST(SearchRun, RepairFillsARouteUpToItsCapacity) {
+  struct repair_case {
+    const char* name;
+    int32_t demand_in_route_1;
+    int32_t moves;
+    int64_t overload_after;
+  };
+  const repair_case cases[] = {{"the 5 fills route 1 to 10", 5, 1, 0},
+                               {"the 5 would fill it to 11", 6, 0, 1}};
+  for (const repair_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    search_fixture f(3, 10, true, false, 1);
+    f.demand = {0, 6, 5, c.demand_in_route_1};
+    f.instance.demand = f.demand.data();
+    const search_instance& inst = f.instance;
+    solution s = make_empty_solution(inst.n, 2);
+    set_route(inst, s, 0, {1, 2}, 0);
+    set_route(inst, s, 1, {3}, 0);
+    int64_t clock = 0;
+    std::vector<int32_t> touched;
+    EXPECT_EQ(repair_overload(inst, s, clock, touched), c.moves);
+    EXPECT_EQ(total_overload(s, inst.capacity), c.overload_after);
+    expect_consistent(inst, s);
+    if (c.moves > 0) {
+      EXPECT_EQ(s.route_of[2], 1);
+    }
   }
 }

@@ -130,6 +130,21 @@ TEST(SearchSteering, OverloadWeightStaysWithinItsBounds) {
   }
 }
 
+// The share wanted is every candidate while nothing feasible is known
+// (whatever the run's target), the run's target once something is.
+TEST(SearchSteering, PenaltyTargetIsAllFeasibleUntilAFeasibleIsKnown) {
+  struct target_case {
+    bool feasible_known;
+    double feasible_target, expected;
+  };
+  const target_case cases[] = {
+      {false, 0.4, 1.0}, {false, 0.0, 1.0}, {true, 0.4, 0.4}, {true, 0.0, 0.0}};
+  for (const target_case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "known " << c.feasible_known << ", " << c.feasible_target);
+    EXPECT_EQ(penalty_target(c.feasible_known, c.feasible_target), c.expected);
+  }
+}
+
 // A run's control: bounds a hundredth and a thousand times its first
 // weight, and a period of at least one candidate.
 TEST(SearchSteering, FirstControlBoundsItsFirstWeight) {
@@ -230,24 +245,26 @@ TEST(SearchSteering, TemperatureIsScaledByTheNeighboursMeanDistance) {
   EXPECT_EQ(schedule.end, 0.02 * 10.0);
 }
 
-// Over many ruins of routes of 10: each cut route loses one string of
-// consecutive customers, at most max_string_length long; the customers
+// Over many ruins of routes of one size: each cut route loses one string
+// of consecutive customers, at most max_string_length long; the customers
 // removed are those left out of their routes, and about average_removed
-// go a ruin.  (The draws are made so that the mean is average_removed:
-// 20.09 and 10 exactly for these two cases; the mean of 2000 ruins has a
-// standard deviation of about 0.25 and 0.12, so 1.25 is five of the
-// larger.)
+// go a ruin.  Routes shorter than max_string_length cap the strings at
+// their mean size, and more strings are cut to make up the average.  (The
+// draws are made so that the mean is average_removed: 20.09, 10 and 20
+// exactly for these cases; the mean of 2000 ruins has a standard deviation
+// of about 0.25, 0.12 and 0.25, so 1.25 is five of the larger.)
 TEST(SearchSteering, RuinCutsShortContiguousStringsOfAboutTheAverage) {
   struct ruin_case {
     double average_removed;
-    int32_t max_string_length;
+    int32_t max_string_length, route_size;
   };
-  for (const ruin_case c : {ruin_case{20, 10}, ruin_case{10, 4}}) {
-    SCOPED_TRACE(c.max_string_length);
+  for (const ruin_case c : {ruin_case{20, 10, 10}, ruin_case{10, 4, 10}, ruin_case{20, 10, 4}}) {
+    SCOPED_TRACE(testing::Message() << c.max_string_length << ", routes of " << c.route_size);
     search_fixture f(200, 1000, false, false, 7);
     const search_instance& inst = f.instance;
     const neighbour_lists nb = make_neighbour_lists(inst, 30);
-    const solution start = routes_of_sizes(inst, std::vector<int32_t>(20, 10), 1);
+    const solution start =
+        routes_of_sizes(inst, std::vector<int32_t>(200 / c.route_size, c.route_size), 1);
     const std::vector<std::vector<int32_t>> before = routes_of(start);
     random_source rng(9);
     int64_t clock = 0, total_removed = 0;

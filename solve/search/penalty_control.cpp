@@ -23,6 +23,10 @@ penalty_control first_penalty_control(const search_instance& inst, double target
   return control;
 }
 
+double penalty_target(bool feasible_known, double feasible_target) {
+  return feasible_known ? feasible_target : 1.0;
+}
+
 bool record_candidate(penalty_control& control, bool feasible) {
   ++control.seen;
   control.feasible += feasible ? 1 : 0;

@@ -27,6 +27,11 @@ double first_overload_weight(const search_instance& inst);
 // candidates (at least 1).
 penalty_control first_penalty_control(const search_instance& inst, double target, int32_t period);
 
+// The share of feasible candidates wanted: all of them (1.0) while nothing
+// feasible is known, so that the weight grows until the search finds
+// feasible ground; feasible_target once it has.
+double penalty_target(bool feasible_known, double feasible_target);
+
 // Records one candidate after its descent; every `period` candidates the
 // weight grows by a fifth when too few were feasible, shrinks by 15% when
 // too many.  Returns true when the weight changed.

@@ -338,8 +338,7 @@ void judge_candidate(ils_run& run, double t) {
   const double length = run.current_length + length_change(run.current, candidate, candidate.dirty);
   const int64_t overload = total_overload(candidate, run.inst.capacity);
   const bool kept = run.offer_best(candidate, length, overload, run.elapsed());
-  // Until something feasible is found, feasibility is all the target.
-  run.penalty.target = run.best.feasible ? run.feasible_target : 1.0;
+  run.penalty.target = penalty_target(run.best.feasible, run.feasible_target);
   record_candidate(run.penalty, overload == 0);
   const double weight = run.penalty.weight;
   const double cost = length + weight * static_cast<double>(overload);

@@ -53,6 +53,16 @@ def test_the_history_is_the_new_bests_of_the_logs_in_time_order(tmp_path):
     assert (tmp_path / "resultados.dat").read_text().startswith("6\t  ")
 
 
+def test_time_to_best_is_the_time_of_the_last_new_best():
+    # Six customers: the best is found at once, and the run goes on for its
+    # second, so the time to the best is far from the run's whatever the
+    # machine's speed.  The logs keep two decimals of the times.
+    result = cvrp.solve(cvrp.read(DATA / "small_euc.vrp"), time=1)
+    assert result.time_to_best <= result.seconds
+    assert result.history
+    assert abs(result.time_to_best - result.history[-1][0]) <= 0.0051
+
+
 def test_progress_gets_falling_bests_from_the_calling_thread():
     seen = []
     result = cvrp.solve(cvrp.read(EXAMPLE), time=100000, max_iterations=300,
