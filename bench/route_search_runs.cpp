@@ -4,8 +4,7 @@
 // gap of the best at half the budget).
 // Keys: round=none, k=K (granular), iterations=N, start=savings, and the
 // tuned parameters removed=, string=, blink=, t0=, t1=, target=, period=,
-// keepfrom=N (no candidate of more overload accepted from N customers),
-// kept= (the target then), neargaps=N (SWAP*'s places beside neighbours
+// grow=1 (accept candidates of more overload), neargaps=N (SWAP*'s places beside neighbours
 // from N customers), whole=1 (wake whole routes).
 #include <chrono>
 #include <cmath>
@@ -62,10 +61,8 @@ int main(int argc, char** argv) {
       settings.penalty_period = static_cast<int32_t>(x);
     else if (key == "neargaps")
       settings.near_gaps_from = static_cast<int32_t>(x);
-    else if (key == "keepfrom")
-      settings.keep_overload_from = static_cast<int32_t>(x);
-    else if (key == "kept")
-      settings.kept_target = x;
+    else if (key == "grow")
+      settings.overload_may_grow = x != 0;
     else if (key == "whole")
       settings.wake_whole_routes = x != 0;
     else if (key == "listers")

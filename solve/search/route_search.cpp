@@ -143,10 +143,6 @@ struct ils_run {
   search_outcome out;
   solution current;  // the solution accepted last
   const int32_t routes;
-  // No candidate of more overload than the current solution is accepted
-  // (search_settings::keep_overload_from), and the weight's target then.
-  const bool keeps_overload;
-  const double feasible_target;
   penalty_control penalty;
   const annealing_schedule schedule;
   solution candidate;  // the current solution ruined, recreated and descended
@@ -173,9 +169,7 @@ struct ils_run {
         current(initial.empty() ? make_empty_solution(inst.n, settings.routes)
                                 : from_route_vector(inst, initial, settings.routes)),
         routes(static_cast<int32_t>(current.routes.size())),
-        keeps_overload(inst.n >= settings.keep_overload_from),
-        feasible_target(keeps_overload ? settings.kept_target : settings.feasible_target),
-        penalty(first_penalty_control(inst, feasible_target, settings.penalty_period)),
+        penalty(first_penalty_control(inst, settings.feasible_target, settings.penalty_period)),
         schedule(scaled_schedule(settings.start_temperature, settings.end_temperature, inst, nb)) {
     ls.whole_routes = settings.wake_whole_routes;
     ls.listers = settings.wake_listers;
@@ -338,13 +332,13 @@ void judge_candidate(ils_run& run, double t) {
   const double length = run.current_length + length_change(run.current, candidate, candidate.dirty);
   const int64_t overload = total_overload(candidate, run.inst.capacity);
   const bool kept = run.offer_best(candidate, length, overload, run.elapsed());
-  run.penalty.target = penalty_target(run.best.feasible, run.feasible_target);
+  run.penalty.target = penalty_target(run.best.feasible, run.settings.feasible_target);
   record_candidate(run.penalty, overload == 0);
   const double weight = run.penalty.weight;
   const double cost = length + weight * static_cast<double>(overload);
   const double now = run.current_length + weight * static_cast<double>(run.current_overload);
-  const bool accepted =
-      (!run.keeps_overload || overload <= run.current_overload) && accept(cost, now, t, run.rng);
+  const bool accepted = (run.settings.overload_may_grow || overload <= run.current_overload) &&
+                        accept(cost, now, t, run.rng);
   // The current solution now differs from the best where the candidate
   // did from it, when either became the candidate.
   if (accepted || kept) mark_stale(run.best, candidate.dirty);

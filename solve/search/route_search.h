@@ -44,25 +44,25 @@ struct search_settings {
   // Capacity: the local search and recreate price an overload at a weight
   // that adapts, so that about `feasible_target` of the solutions after the
   // local search are feasible (all of them until one is); it is checked every
-  // `penalty_period` iterations.
-  double feasible_target = 0.5;
+  // `penalty_period` iterations.  (0.95: the weight grows while fewer than
+  // nine in ten are feasible.  With the rule below, 120 s on the Belgium
+  // instances of 3,000-10,000 customers: 0.44-2.6% against 0.69-3.0% at 0.9.)
+  double feasible_target = 0.95;
   int32_t penalty_period = 100;
-  // From `keep_overload_from` customers no candidate with more overload than
-  // the current solution is accepted, and the target is `kept_target` (the
-  // weight grows while fewer than nine in ten are feasible).  The search
-  // still crosses overload inside a descent and recreate, but once the
-  // current solution is feasible every accepted candidate is, and one better
-  // than the best is a new best.  Allowed to grow, the overload of a run of
-  // thousands of customers drifts into one region after another, none of
-  // which a local step undoes, and while it is overloaded anywhere no
+  // Whether a candidate with more overload than the current solution may be
+  // accepted.  It may not: the search crosses overload inside a descent and
+  // recreate, but the current solution never gains any, so once it is
+  // feasible every accepted candidate is feasible and a candidate better than
+  // the best is a new best.  Otherwise, above a few thousand customers, the
+  // current solution drifts into overload in one region after another, none
+  // of which a local step undoes, and while it is overloaded anywhere no
   // candidate is a new best (measured: whole minutes without one, the current
   // solution 4% shorter than the best with eight routes overloaded; 120 s on
-  // the Belgium instances of 3,000-10,000 customers, 0.44-2.64% against
-  // 0.70-3.60%).  Below, the overload that the current solution carries
-  // helps: X-n670-k130 (130 tight routes), 120 s, 0.51-0.73% against
-  // 0.25-0.31%.
-  int32_t keep_overload_from = 2000;
-  double kept_target = 0.95;
+  // the Belgium instances, 0.44-2.6% against 0.70-3.6% with growth allowed;
+  // X-n439-k37 and X-n670-k130 at 120 s, 0.03-0.12% and 0.18-0.27% against
+  // 0.13-0.31% and 0.25-0.31%, X-n1001-k43 at 300 s 0.42-0.54% against
+  // 0.54-0.68%).
+  bool overload_may_grow = false;
   // After a change the descent wakes the customers at its joins (false) or
   // every customer of the changed routes (true: a true local optimum, but a
   // third of the iterations a second and worse gaps at 400-1000 customers).
