@@ -120,13 +120,10 @@ bool descend(const search_instance& inst, const neighbour_lists& nb, solution& s
         }
       }
     }
-    if (ls.check_gains) {
-      const walked_routes before = walk_move_routes(inst, s, m, weight);
-      apply_move(inst, s, m, ++ls.clock, ls.scratch_a, ls.scratch_b);
-      check_claimed_gain(m, before, walk_move_routes(inst, s, m, weight));
-    } else {
-      apply_move(inst, s, m, ++ls.clock, ls.scratch_a, ls.scratch_b);
-    }
+    const walked_routes before =
+        ls.check_gains ? walk_move_routes(inst, s, m, weight) : walked_routes{};
+    apply_move(inst, s, m, ++ls.clock, ls.scratch_a, ls.scratch_b);
+    if (ls.check_gains) check_claimed_gain(m, before, walk_move_routes(inst, s, m, weight));
     if (ls.whole_routes) {
       for (int32_t p = 0; p < m.routes; ++p) wake_route(ls, nb, s, m.plan[p].r);
     } else {

@@ -19,9 +19,10 @@ namespace cvrp::solve {
 namespace {
 
 // The routes of a tuned run and where they came from; k is the fewest
-// trucks that the demands need (fewest_trucks).
+// trucks that the demands need (fewest_trucks), by_total the total demand's
+// count of them (min_trucks).
 int32_t tuned_routes(const solve_options& options, const solve_instance& instance, int32_t k,
-                     std::string* words) {
+                     int32_t by_total, std::string* words) {
   if (options.vehicles) {
     *words = "given";
     return *options.vehicles;
@@ -48,9 +49,6 @@ int32_t tuned_routes(const solve_options& options, const solve_instance& instanc
   // heavy customers raise K above it, K holds that need already (X-n670-k130:
   // K 129 against 126, and 136 routes end 0.56-0.67% above the best known
   // in 120 s, against 0.17-0.31% with the 133 of 126 + 7).
-  int64_t total = 0;
-  for (int32_t c = 1; c <= instance.n; ++c) total += instance.demand[c];
-  const auto by_total = static_cast<int32_t>((total + instance.capacity - 1) / instance.capacity);
   const int32_t routes = std::max(k, by_total + route_slack(by_total));
   *words = "K + " + std::to_string(routes - k) + ", empty routes allowed";
   return routes;
@@ -104,8 +102,9 @@ solve_run_request request_from(const solve_options& options, const solve_instanc
   // capacity need a truck each, however small the total.
   const int32_t classic_k = min_trucks(instance.demand.data(), instance.n + 1, instance.capacity);
   r.fewest_trucks = fewest_trucks(instance.demand, instance.capacity);
-  r.routes = r.tuned ? tuned_routes(options, instance, r.fewest_trucks, &r.vehicles_words)
-                     : options.vehicles;
+  r.routes = r.tuned
+                 ? tuned_routes(options, instance, r.fewest_trucks, classic_k, &r.vehicles_words)
+                 : options.vehicles;
   if (r.routes && *r.routes < r.fewest_trucks)
     throw run_failure("cvrp-solve: " + std::string(options.vehicles ? "--vehicles " : "VEHICLES ") +
                       std::to_string(*r.routes) + " is below " + std::to_string(r.fewest_trucks) +
