@@ -126,7 +126,7 @@ TEST(ProgressSvg, DrawsOneRunAsAStepLineThatTheTabuSearchContinues) {
 }
 
 TEST(ProgressSvg, ShowsTheBestKnownValueAndTheGap) {
-  const std::string svg = picture_of({shipped_run()}, {"E-n51-k5", 500.0});
+  const std::string svg = picture_of({shipped_run()}, {"sample-n50", 500.0});
   EXPECT_EQ(count_of(svg, "class=\"bks\""), 1);
   // (543.32 - 500) / 500 x 100 = 8.664
   EXPECT_NE(svg.find("best 543.32  \xc2\xb7  best known 500.00  \xc2\xb7  gap 8.66 %"),

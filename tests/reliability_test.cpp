@@ -33,7 +33,7 @@ namespace fs = std::filesystem;
 std::string solve(const std::string& args) {
   return std::string(CVRP_SOLVE_EXE) + " " + hybrid_unless_named(args);
 }
-std::string e_n51() { return shell_quote(test_data_dir() + "/vrplib/E-n51-k5.vrp"); }
+std::string sample_n50() { return shell_quote(test_data_dir() + "/vrplib/sample-n50.vrp"); }
 std::string small_euc() { return shell_quote(test_data_dir() + "/vrplib/small_euc.vrp"); }
 std::string stderr_of(const std::string& dir) { return read_file(dir + "/stderr.txt"); }
 bool contains(const std::string& text, const std::string& part) {
@@ -148,7 +148,8 @@ TEST(standard_output, that_fails_ends_the_run_with_its_files_written) {
            " 3; echo $? > status.txt) | head -c 1 > /dev/null; }",
        "Broken pipe"},
       {"solve-pipe",
-       "{ (" + solve("--time 0 " + e_n51()) + "; echo $? > status.txt) | head -c 1 > /dev/null; }",
+       "{ (" + solve("--time 0 " + sample_n50()) +
+           "; echo $? > status.txt) | head -c 1 > /dev/null; }",
        "Broken pipe"},
   };
   for (const console_case& c : cases) {
@@ -199,7 +200,7 @@ TEST(full_disk, ends_cvrp_solve_on_the_file_that_does_not_fit) {
   if (::mount("tmpfs", (dir + "/out").c_str(), "tmpfs", 0, "size=64k") != 0)
     GTEST_SKIP() << "no tmpfs can be mounted here";
   run_in(dir, "dd if=/dev/zero of=out/filler bs=4096 2>/dev/null; true");
-  const command_result r = run_in(dir, solve("-q --time 0 --out out " + e_n51()));
+  const command_result r = run_in(dir, solve("-q --time 0 --out out " + sample_n50()));
   const std::string says = stderr_of(dir);
   ::umount((dir + "/out").c_str());
   EXPECT_EQ(r.status, 1);
@@ -285,8 +286,8 @@ TEST(interrupts, the_same_signal_again_within_its_window_is_the_same_request) {
   background run(
       dir,
       "env LD_PRELOAD=" FAKETIME_LIBRARY " FAKETIME='+0 x0.01' " +
-          solve("-q --method tabu --time 1000 --deadline none --sol best.sol --out out " + e_n51() +
-                " 2> stderr.txt"),
+          solve("-q --method tabu --time 1000 --deadline none --sol best.sol --out out " +
+                sample_n50() + " 2> stderr.txt"),
       "summary.txt");
   ASSERT_TRUE(run.wait_for_file(dir + "/out/fo_BT.out"));
   ::kill(run.pid, SIGINT);
@@ -313,7 +314,7 @@ TEST(interrupts, end_a_cvrp_solve_run_with_its_solution_summary_and_pictures) {
   background run(dir,
                  solve("-q --time 1000 --annealing-share 0.0001 --deadline none --out out "
                        "--sol best.sol --svg out/pic " +
-                       e_n51() + " 2> stderr.txt"),
+                       sample_n50() + " 2> stderr.txt"),
                  "summary.txt");
   ASSERT_TRUE(run.wait_for_file(dir + "/out/fo_BT.out"));
   ::kill(run.pid, SIGINT);
@@ -333,8 +334,8 @@ TEST(interrupts, end_a_cvrp_solve_run_with_its_solution_summary_and_pictures) {
 TEST(interrupts, with_many_runs_keep_the_finished_and_start_no_other) {
   const std::string dir = scratch_dir("interrupt-runs");
   background run(dir,
-                 solve("-q --method tabu --time 1000 --deadline 1 --runs 1-5 --out out " + e_n51() +
-                       " 2> stderr.txt"),
+                 solve("-q --method tabu --time 1000 --deadline 1 --runs 1-5 --out out " +
+                       sample_n50() + " 2> stderr.txt"),
                  "summary.txt");
   ASSERT_TRUE(run.wait_for_file(dir + "/out/run-003/fo_BT.out"));
   ::kill(run.pid, SIGTERM);
@@ -353,7 +354,7 @@ TEST(interrupts, with_many_runs_keep_the_finished_and_start_no_other) {
 TEST(deadline, ends_a_search_that_its_checkpoints_would_not_end) {
   const std::string dir = scratch_dir("deadline");
   const command_result r =
-      run_in(dir, solve("-q --method tabu --time 1000 --deadline 0.2 " + e_n51()));
+      run_in(dir, solve("-q --method tabu --time 1000 --deadline 0.2 " + sample_n50()));
   EXPECT_EQ(r.status, 0);
   EXPECT_TRUE(contains(r.output, "\nended:           at the deadline, 0.2 s\n")) << r.output;
   EXPECT_EQ(stderr_of(dir), "cvrp-solve: the deadline ended the search before its budget\n");
@@ -361,7 +362,7 @@ TEST(deadline, ends_a_search_that_its_checkpoints_would_not_end) {
   EXPECT_GE(seconds, 0.2);
   // The annealing is held to it between its temperature levels as well.
   const command_result a =
-      run_in(dir, solve("-q --method annealing --time 1000 --deadline 0.2 " + e_n51()));
+      run_in(dir, solve("-q --method annealing --time 1000 --deadline 0.2 " + sample_n50()));
   EXPECT_EQ(a.status, 0);
   EXPECT_TRUE(contains(a.output, "\nended:           at the deadline, 0.2 s\n")) << a.output;
 }
@@ -420,12 +421,12 @@ TEST(output_paths, devices_fifos_and_links_are_written_where_they_point) {
 // that a run is writing in is refused, and the run's files are its own.
 TEST(output_paths, a_folder_that_a_run_writes_in_refuses_a_second_command) {
   const std::string dir = scratch_dir("output-paths-in-use");
-  background first(
-      dir,
-      solve("-q --method tabu --time 1000 --deadline none --out o " + e_n51() + " 2> first.txt"),
-      "summary.txt");
+  background first(dir,
+                   solve("-q --method tabu --time 1000 --deadline none --out o " + sample_n50() +
+                         " 2> first.txt"),
+                   "summary.txt");
   ASSERT_TRUE(first.wait_for_file(dir + "/o/fo_BT.out"));
-  const command_result second = run_in(dir, solve("-q --time 0 --out o " + e_n51()));
+  const command_result second = run_in(dir, solve("-q --time 0 --out o " + sample_n50()));
   ::kill(first.pid, SIGINT);
   EXPECT_EQ(first.wait(), 128 + SIGINT);
   EXPECT_EQ(second.status, 1);
@@ -686,7 +687,7 @@ void check_solve_tries(const std::string& dir, const char* signal) {
 
 std::string solve_under_timeout(const char* signal) {
   return timeout_tries(timeout_count, signal,
-                       solve("-q --time 1000 --deadline none --sol x.sol --out o " + e_n51()),
+                       solve("-q --time 1000 --deadline none --sol x.sol --out o " + sample_n50()),
                        "o/fo_SA.out");
 }
 
@@ -733,7 +734,7 @@ const hostile_case hostile_cases[] = {
        EXPECT_EQ(stderr_of(dir), "cvrp: fo_SA.out: cannot be written: File too large\n");
      }},
     {"file_size_limit_solve", nullptr,
-     limited_to_512_bytes(solve("-q --time 0 --deadline none --sol x.sol --out o " + e_n51())),
+     limited_to_512_bytes(solve("-q --time 0 --deadline none --sol x.sol --out o " + sample_n50())),
      [](const std::string& dir, const command_result& r) {
        EXPECT_EQ(read_file(dir + "/status.txt"), "1\n");
        EXPECT_EQ(stderr_of(dir), "o/fo_SA.out: cannot be written: File too large\n");
@@ -747,7 +748,7 @@ const hostile_case hostile_cases[] = {
      // Three descriptors beyond those the shell holds: the instance's, the
      // lock's, and one for the runs' files.
      "(ulimit -n $(( $(ls /proc/$$/fd | wc -l) + 2 )) && exec " +
-         solve("--time 0 --runs 1-4 --jobs 4 --out o " + e_n51()) + ")",
+         solve("--time 0 --runs 1-4 --jobs 4 --out o " + sample_n50()) + ")",
      [](const std::string& dir, const command_result& r) {
        EXPECT_EQ(r.status, 1);
        // Which open fails first depends on the threads: a path of the
@@ -761,7 +762,7 @@ const hostile_case hostile_cases[] = {
     // The deadline leaves a loaded sanitizer build the time to remove it;
     // the removal is tried again while the run puts a new log in the folder.
     {"out_removed_mid_run", nullptr,
-     "{ " + solve("-q --method tabu --time 1000 --deadline 3 --sol x.sol --out o " + e_n51()) +
+     "{ " + solve("-q --method tabu --time 1000 --deadline 3 --sol x.sol --out o " + sample_n50()) +
          " > summary.txt & while [ ! -s o/fo_BT.out ]; do sleep 0.01; done; "
          "while [ -e o ]; do rm -rf o 2> /dev/null; done; wait $!; "
          "echo $? > status.txt; }",

@@ -52,13 +52,13 @@ struct small_instance {
   }
 };
 
-// The shipped E-n51-k5 with its best vector, capacity 160.
+// The shipped example sample-n50 with its best vector, capacity 160.
 struct shipped_instance {
   std::vector<double> x, y;
   std::vector<int32_t> demand, best;
 
   shipped_instance() {
-    std::ifstream nodes(test_data_dir() + "/svg/E-n51-k5.nodes");
+    std::ifstream nodes(test_data_dir() + "/svg/sample-n50.nodes");
     for (double a, b, q; nodes >> a >> b >> q;) {
       x.push_back(a);
       y.push_back(b);
@@ -75,7 +75,7 @@ struct shipped_instance {
     in.demand = demand;
     in.best = best;
     in.capacity = 160;
-    in.name = "E-n51-k5";
+    in.name = "sample-n50";
     return in;
   }
 };
@@ -192,18 +192,18 @@ TEST(RouteMapSvg, KeepsAxesEqualWithYUpAndRoutesFromTheDepot) {
 }
 
 TEST(RouteMapSvg, DrawsTheShippedInstanceWithItsBestVector) {
-  const shipped_instance e51;
-  ASSERT_EQ(e51.x.size(), 51u);
-  ASSERT_EQ(e51.best.size(), 56u);
-  const route_map_input in = e51.input();
-  const std::string dir = scratch_dir("route-map-e51");
+  const shipped_instance sample;
+  ASSERT_EQ(sample.x.size(), 51u);
+  ASSERT_EQ(sample.best.size(), 56u);
+  const route_map_input in = sample.input();
+  const std::string dir = scratch_dir("route-map-sample");
   write_route_map_svg(dir + "/map.svg", in);
   EXPECT_TRUE(well_formed(dir, "map.svg"));
   const std::string svg = read_file(dir + "/map.svg");
   EXPECT_EQ(count_of(svg, "class=\"route\""), 5);
   for (const char* text :
-       {">Truck 1 (154 / 160)<", ">Truck 2 (157 / 160)<", ">Truck 3 (152 / 160)<",
-        ">Truck 4 (156 / 160)<", ">Truck 5 (158 / 160)<"})
+       {">Truck 1 (143 / 160)<", ">Truck 2 (135 / 160)<", ">Truck 3 (156 / 160)<",
+        ">Truck 4 (159 / 160)<", ">Truck 5 (145 / 160)<"})
     EXPECT_NE(svg.find(text), std::string::npos) << text;
   EXPECT_EQ(count_of(svg, "overloaded"), 0);
   EXPECT_EQ(label_count(svg), 50);
@@ -212,13 +212,13 @@ TEST(RouteMapSvg, DrawsTheShippedInstanceWithItsBestVector) {
 TEST(RouteMapSvg, DrawsASmallInstanceExactlyAsItAlwaysHas) {
   // The map of the shipped instance as it was drawn before large instances
   // got a map of their own.
-  const shipped_instance e51;
-  route_map_input in = e51.input();
-  in.distance = 524.61;
+  const shipped_instance sample;
+  route_map_input in = sample.input();
+  in.distance = 559.21;
   in.trucks_used = 5;
   in.min_trucks = 5;
   in.seed = 1000;
-  const std::string expected = read_file(test_data_dir() + "/svg/E-n51-k5-routes.svg");
+  const std::string expected = read_file(test_data_dir() + "/svg/sample-n50-routes.svg");
   const std::string svg = map_of(in);
   const auto [at, _] = std::mismatch(svg.begin(), svg.end(), expected.begin(), expected.end());
   EXPECT_TRUE(svg == expected) << "from byte " << at - svg.begin() << ": "

@@ -29,14 +29,14 @@ const std::string ssh_recipe = "parallel -S 2/: --wd \"$PWD\" " + grid;  // ':' 
 const std::string gather =
     "for d in results/*/; do cat \"$d\"run-*/resultados.dat | sort -n > \"$d\"resultados.dat; done";
 const std::string statistics =
-    "awk -v bks=521 '{x[NR] = $2; s += $2} END {m = s / NR; b = w = x[1]; for (i = 1; i <= NR; "
+    "awk -v bks=558 '{x[NR] = $2; s += $2} END {m = s / NR; b = w = x[1]; for (i = 1; i <= NR; "
     "i++) "
     "{v += (x[i] - m) ^ 2; if (x[i] < b) b = x[i]; if (x[i] > w) w = x[i]} "
     "printf \"runs %d  best %f  mean %f  worst %f  sd %f\\n\", NR, b, m, w, (NR > 1 ? sqrt(v / (NR "
     "- 1)) : 0); "
     "if (bks) printf \"gap to %s: best %.2f%%  mean %.2f%%  worst %.2f%%\\n\", bks, (b - bks) / "
     "bks * 100, "
-    "(m - bks) / bks * 100, (w - bks) / bks * 100}' results/E-n51-k5/resultados.dat";
+    "(m - bks) / bks * 100, (w - bks) / bks * 100}' results/sample-n50/resultados.dat";
 
 // cvrp-solve found on the PATH, as the recipes call it.
 std::string with_solver(const std::string& command) {
@@ -46,7 +46,7 @@ std::string with_solver(const std::string& command) {
 
 std::string grid_dir(const std::string& name) {
   const std::string dir = scratch_dir(name);
-  run_in(dir, "mkdir instances && cp " + shell_quote(test_data_dir() + "/vrplib/E-n51-k5.vrp") +
+  run_in(dir, "mkdir instances && cp " + shell_quote(test_data_dir() + "/vrplib/sample-n50.vrp") +
                   " " + shell_quote(test_data_dir() + "/vrplib/small_euc.vrp") + " instances/");
   return dir;
 }
@@ -74,10 +74,10 @@ TEST(solve_cluster, gnu_parallel_over_a_grid_gives_the_lines_and_statistics_of_r
   ASSERT_EQ(stats.status, 0);
 
   const command_result runs = run_in(
-      dir, with_solver("cvrp-solve -q --time 0 --deadline none --runs 1-2 --bks 521 --out ref "
-                       "instances/E-n51-k5.vrp"));
+      dir, with_solver("cvrp-solve -q --time 0 --deadline none --runs 1-2 --bks 558 --out ref "
+                       "instances/sample-n50.vrp"));
   ASSERT_EQ(runs.status, 0);
-  EXPECT_EQ(runs_and_fomins(dir + "/results/E-n51-k5/resultados.dat"),
+  EXPECT_EQ(runs_and_fomins(dir + "/results/sample-n50/resultados.dat"),
             runs_and_fomins(dir + "/ref/resultados.dat"));
   EXPECT_TRUE(file_exists(dir + "/results/small_euc/run-002/summary.txt"));
   // Best and worst are fomin values as the results file prints them, so they
@@ -90,7 +90,7 @@ TEST(solve_cluster, gnu_parallel_over_a_grid_gives_the_lines_and_statistics_of_r
               1e-6);
   EXPECT_NEAR(number_after(stats.output, " sd "), number_after(runs.output, "std deviation:   "),
               1e-6);
-  EXPECT_EQ(number_after(stats.output, "gap to 521: best "),
+  EXPECT_EQ(number_after(stats.output, "gap to 558: best "),
             number_after(runs.output, "gap:             best "));
   EXPECT_EQ(stats.output.rfind("runs 2  best ", 0), 0u) << stats.output;
 }
@@ -99,7 +99,7 @@ TEST(solve_cluster, the_ssh_form_and_the_slurm_array_give_the_same_results) {
   const std::string dir = grid_dir("cluster-ssh");
   ASSERT_EQ(run_in(dir, with_solver(ssh_recipe)).status, 0) << read_file(dir + "/stderr.txt");
 
-  write_file(dir + "/instances.txt", "instances/E-n51-k5.vrp\ninstances/small_euc.vrp\n");
+  write_file(dir + "/instances.txt", "instances/sample-n50.vrp\ninstances/small_euc.vrp\n");
   const std::string array =
       "RUNS=2 OPTIONS='-q --time 0 --deadline none' RESULTS=slurm CVRP_SOLVE=" +
       shell_quote(CVRP_SOLVE_EXE) + " bash " + shell_quote(SLURM_RUNS_SCRIPT);
@@ -107,7 +107,7 @@ TEST(solve_cluster, the_ssh_form_and_the_slurm_array_give_the_same_results) {
     ASSERT_EQ(run_in(dir, "SLURM_ARRAY_TASK_ID=" + std::to_string(task) + " " + array).status, 0)
         << task << ": " << read_file(dir + "/stderr.txt");
   for (const char* run :
-       {"/E-n51-k5/run-001", "/E-n51-k5/run-002", "/small_euc/run-001", "/small_euc/run-002"}) {
+       {"/sample-n50/run-001", "/sample-n50/run-002", "/small_euc/run-001", "/small_euc/run-002"}) {
     SCOPED_TRACE(run);
     EXPECT_EQ(runs_and_fomins(dir + "/slurm" + run + "/resultados.dat"),
               runs_and_fomins(dir + "/results" + run + "/resultados.dat"));

@@ -18,7 +18,7 @@ using namespace cvrp::solve::test;
 namespace {
 
 std::string solver(const std::string& args) { return std::string(CVRP_SOLVE_EXE) + " " + args; }
-std::string e_n51() { return shell_quote(test_data_dir() + "/vrplib/E-n51-k5.vrp"); }
+std::string sample_n50() { return shell_quote(test_data_dir() + "/vrplib/sample-n50.vrp"); }
 
 // The summary without the lines that hold wall-clock figures and the
 // process's memory.
@@ -55,8 +55,8 @@ std::string counted_run(const std::string& dir, const std::string& args) {
 // routes name every customer once is what --initial's reader checks when the
 // file is read back (a run from it must start).
 void expect_readable_solution(const std::string& dir, const std::string& sol) {
-  const command_result again = run_in(
-      dir, solver("-q --time 0 --vehicles 7 --initial " + sol + " " + e_n51() + " > /dev/null"));
+  const command_result again = run_in(dir, solver("-q --time 0 --vehicles 7 --initial " + sol +
+                                                  " " + sample_n50() + " > /dev/null"));
   EXPECT_EQ(again.status, 0) << read_file(dir + "/stderr.txt");
 }
 
@@ -67,7 +67,7 @@ TEST(ils, the_same_seed_gives_the_same_run_under_an_iteration_budget) {
   std::string first_summary, first_log, first_sol;
   for (const char* name : {"ils-same-1", "ils-same-2"}) {
     const std::string dir = scratch_dir(name);
-    const command_result r = run_in(dir, solver(args + "--sol best.sol --out out " + e_n51()));
+    const command_result r = run_in(dir, solver(args + "--sol best.sol --out out " + sample_n50()));
     ASSERT_EQ(r.status, 0) << read_file(dir + "/stderr.txt");
     EXPECT_NE(r.output.find("method:          ils\n"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("iterations:      300 of ruin and recreate"), std::string::npos);
@@ -91,7 +91,7 @@ TEST(ils, many_runs_on_threads_are_the_runs_one_by_one) {
   const std::string dir = scratch_dir("ils-runs");
   const std::string args = "-q --time 1000 --deadline none --max-iterations 100 ";
   const command_result together =
-      run_in(dir, solver(args + "--runs 1-3 --jobs 3 --out par " + e_n51()));
+      run_in(dir, solver(args + "--runs 1-3 --jobs 3 --out par " + sample_n50()));
   ASSERT_EQ(together.status, 0);
   EXPECT_TRUE(std::regex_search(
       together.output,
@@ -102,7 +102,7 @@ TEST(ils, many_runs_on_threads_are_the_runs_one_by_one) {
     SCOPED_TRACE(run);
     const std::string alone = "alone-" + std::to_string(run);
     ASSERT_EQ(run_in(dir, solver(args + "--run " + std::to_string(run) + " --out " + alone + " " +
-                                 e_n51()))
+                                 sample_n50()))
                   .status,
               0);
     const std::string folder = "par/run-00" + std::to_string(run);
@@ -116,7 +116,7 @@ TEST(ils, many_runs_on_threads_are_the_runs_one_by_one) {
 TEST(ils, the_deadline_ends_it_with_its_best_written) {
   const std::string dir = scratch_dir("ils-deadline");
   const command_result r =
-      run_in(dir, solver("-q --time 1000 --deadline 0.3 --sol best.sol --out out " + e_n51()));
+      run_in(dir, solver("-q --time 1000 --deadline 0.3 --sol best.sol --out out " + sample_n50()));
   ASSERT_EQ(r.status, 0) << read_file(dir + "/stderr.txt");
   EXPECT_NE(r.output.find("ended:           at the deadline, 0.3 s\n"), std::string::npos)
       << r.output;
@@ -130,7 +130,8 @@ TEST(ils, an_interrupt_ends_it_with_its_best_written) {
   // The run is interrupted once it has logged a first best, well before its
   // budget; its status is that of the signal.
   const command_result r = run_in(
-      dir, "{ " + solver("-q --time 1000 --deadline none --sol best.sol --out out " + e_n51()) +
+      dir, "{ " +
+               solver("-q --time 1000 --deadline none --sol best.sol --out out " + sample_n50()) +
                " > summary.txt & pid=$!; while [ ! -s out/fo_BT.out ]; do sleep 0.05; done; "
                "sleep 0.2; kill -INT $pid; wait $pid; echo $? > status.txt; }");
   ASSERT_EQ(r.status, 0);

@@ -69,20 +69,20 @@ TEST(solve_instances, the_table_gives_each_instance_and_the_averages) {
 TEST(solve_instances, several_instances_share_the_jobs_and_get_a_folder_each) {
   const std::string dir = scratch_dir("solve-instances");
   write_file(dir + "/small_euc.sol", "Route #1: 1 2\nCost 250\n");
-  run_in(dir, "cp " + vrplib("small_euc.vrp") + " " + vrplib("E-n51-k5.vrp") + " .");
+  run_in(dir, "cp " + vrplib("small_euc.vrp") + " " + vrplib("sample-n50.vrp") + " .");
   const std::string args = "--time 1000 --max-cycles 1 --max-restarts 2 --runs 1-2 --bks auto ";
   const command_result r = run_in(
-      dir, solve("-q --jobs 3 --table t.csv --out out " + args + "small_euc.vrp E-n51-k5.vrp"));
+      dir, solve("-q --jobs 3 --table t.csv --out out " + args + "small_euc.vrp sample-n50.vrp"));
   ASSERT_EQ(r.status, 0) << read_file(dir + "/stderr.txt");
   const std::vector<std::string> lines = split_lines(r.output);
   ASSERT_EQ(lines.size(), 4u) << r.output;
   EXPECT_EQ(lines[0].rfind("instance ", 0), 0u);
-  // small_euc: its .sol's Cost; E-n51-k5: its COMMENT's optimal value.
+  // small_euc: its .sol's Cost; sample-n50: its COMMENT's best value.
   EXPECT_TRUE(std::regex_match(lines[1], std::regex("small_euc +6 +250 +2/2 .*"))) << lines[1];
-  EXPECT_TRUE(std::regex_match(lines[2], std::regex("E-n51-k5 +50 +521 +2/2 .*"))) << lines[2];
+  EXPECT_TRUE(std::regex_match(lines[2], std::regex("sample-n50 +50 +558 +2/2 .*"))) << lines[2];
   EXPECT_EQ(lines[3].rfind("average ", 0), 0u);
   EXPECT_EQ(split_lines(read_file(dir + "/t.csv")).size(), 4u);
-  for (const char* name : {"small_euc", "E-n51-k5"}) {
+  for (const char* name : {"small_euc", "sample-n50"}) {
     const std::string folder = dir + "/out/" + name;
     EXPECT_EQ(split_lines(read_file(folder + "/resultados.dat")).size(), 2u) << name;
     EXPECT_TRUE(file_exists(folder + "/best.sol")) << name;
@@ -90,10 +90,10 @@ TEST(solve_instances, several_instances_share_the_jobs_and_get_a_folder_each) {
   }
 
   // The same runs one instance at a time, one job: the same distances.
-  const command_result alone = run_in(dir, solve("-q --out alone " + args + "E-n51-k5.vrp"));
+  const command_result alone = run_in(dir, solve("-q --out alone " + args + "sample-n50.vrp"));
   ASSERT_EQ(alone.status, 0);
   EXPECT_EQ(read_file(dir + "/alone/run-002/solucao.dat"),
-            read_file(dir + "/out/E-n51-k5/run-002/solucao.dat"));
+            read_file(dir + "/out/sample-n50/run-002/solucao.dat"));
 }
 
 TEST(solve_instances, a_bad_instance_or_option_fails_before_any_file) {
@@ -129,14 +129,14 @@ TEST(solve_instances, a_bad_instance_or_option_fails_before_any_file) {
 
 TEST(solve_instances, a_tuned_summary_says_its_choices_and_its_time_to_best) {
   const std::string dir = scratch_dir("solve-tuned-summary");
-  const command_result r = run_in(
-      dir,
-      solve("-q --time 1000 --max-cycles 1 --max-restarts 3 --bks auto " + vrplib("E-n51-k5.vrp")));
+  const command_result r =
+      run_in(dir, solve("-q --time 1000 --max-cycles 1 --max-restarts 3 --bks auto " +
+                        vrplib("sample-n50.vrp")));
   ASSERT_EQ(r.status, 0);
   const std::string choices =
       "penalty:         1000 per unit above capacity (auto: the longest legs in and out of a "
       "customer sum "
-      "to 172, so the built-in 1000)\n"
+      "to 176, so the built-in 1000)\n"
       "diversify:       after 1 tabu restart without a new best, 10 random swaps of the best\n"
       "vehicles:        7 routes in the vector (K + 2, empty routes allowed)\n";
   EXPECT_NE(r.output.find(choices), std::string::npos) << r.output;
@@ -145,10 +145,10 @@ TEST(solve_instances, a_tuned_summary_says_its_choices_and_its_time_to_best) {
   EXPECT_TRUE(std::regex_search(
       r.output, std::regex("\nseconds: +([0-9.]+)\ntime to best: +[0-9]+\\.[0-9]{3} s\n"
                            "first feasible: +none\n"  // the built-in searches do not say it
-                           "gap: +[0-9.]+% to the best known 521\n"
+                           "gap: +[0-9.]+% to the best known 558\n"
                            "peak memory: +[0-9]+\\.[0-9] MB\n$")))
       << r.output;
-  EXPECT_EQ(read_file(dir + "/stderr.txt"), "cvrp-solve: best known 521 from COMMENT\n");
+  EXPECT_EQ(read_file(dir + "/stderr.txt"), "cvrp-solve: best known 558 from COMMENT\n");
 }
 
 }  // namespace

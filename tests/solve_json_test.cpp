@@ -58,13 +58,13 @@ std::string without_cost(const std::string& sol) { return sol.substr(0, sol.rfin
 
 TEST(solve_json, a_run_agrees_with_its_summary_and_its_sol) {
   const std::string dir = scratch_dir("solve-json-run");
-  const std::string args = "-q --time 100000 --max-iterations 200 --bks 521 --out out ";
+  const std::string args = "-q --time 100000 --max-iterations 200 --bks 558 --out out ";
   const command_result r =
-      run_in(dir, solve(args + "--sol best.sol --json run.json " + vrplib("E-n51-k5.vrp")));
+      run_in(dir, solve(args + "--sol best.sol --json run.json " + vrplib("sample-n50.vrp")));
   ASSERT_EQ(r.status, 0) << read_file(dir + "/stderr.txt");
   const json doc = json::parse(read_file(dir + "/run.json"));
   EXPECT_EQ(doc["format"], 2);
-  EXPECT_EQ(doc["instance"]["name"], "E-n51-k5");
+  EXPECT_EQ(doc["instance"]["name"], "sample-n50");
   EXPECT_EQ(doc["instance"]["customers"], 50);
   EXPECT_EQ(doc["settings"]["method"], "ils");
   EXPECT_EQ(doc["settings"]["max_iterations"], 200);
@@ -94,7 +94,7 @@ TEST(solve_json, a_run_agrees_with_its_summary_and_its_sol) {
   EXPECT_GT(std::stod(summary_value(r.output, "peak memory")), 0.0);
 
   // To standard output in place of the summary: the same document but for the timings.
-  const command_result out = run_in(dir, solve(args + "--json - " + vrplib("E-n51-k5.vrp")));
+  const command_result out = run_in(dir, solve(args + "--json - " + vrplib("sample-n50.vrp")));
   ASSERT_EQ(out.status, 0) << read_file(dir + "/stderr.txt");
   const json again = json::parse(out.output);
   EXPECT_EQ(again["runs"][0]["routes"], run["routes"]);
@@ -107,7 +107,7 @@ TEST(solve_json, a_table_agrees_with_the_table_and_each_best_sol) {
       dir, solve("-q --method hybrid --time 100000 --max-cycles 1 --max-restarts 1 --runs 1-3 "
                  "--jobs 3 --bks auto "
                  "--json table.json --out out " +
-                 vrplib("small_euc.vrp") + " " + vrplib("E-n51-k5.vrp")));
+                 vrplib("small_euc.vrp") + " " + vrplib("sample-n50.vrp")));
   ASSERT_EQ(r.status, 0) << read_file(dir + "/stderr.txt");
   const json doc = json::parse(read_file(dir + "/table.json"));
   EXPECT_EQ(doc["format"], 2);
@@ -207,7 +207,7 @@ TEST(solve_json, a_run_says_what_ended_it_and_its_number) {
 
 TEST(solve_json, standard_output_needs_quiet_for_one_run) {
   const std::string dir = scratch_dir("solve-json-usage");
-  const command_result r = run_in(dir, solve("--time 0 --json - " + vrplib("E-n51-k5.vrp")));
+  const command_result r = run_in(dir, solve("--time 0 --json - " + vrplib("sample-n50.vrp")));
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(read_file(dir + "/stderr.txt").find("--json - needs --quiet"), std::string::npos);
 }

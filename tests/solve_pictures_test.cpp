@@ -18,17 +18,18 @@ namespace {
 std::string solve(const std::string& args) {
   return std::string(CVRP_SOLVE_EXE) + " --deadline none " + hybrid_unless_named(args);
 }
-std::string e_n51_k5() { return shell_quote(test_data_dir() + "/vrplib/E-n51-k5.vrp"); }
+std::string sample_n50() { return shell_quote(test_data_dir() + "/vrplib/sample-n50.vrp"); }
 
 TEST(solve_pictures, a_vrp_run_draws_the_map_and_the_progress) {
   const std::string dir = scratch_dir("solve-svg-vrp");
-  const command_result r = run_in(dir, solve("-q --time 0 --out out --svg out/pic " + e_n51_k5()));
+  const command_result r =
+      run_in(dir, solve("-q --time 0 --out out --svg out/pic " + sample_n50()));
   ASSERT_EQ(r.status, 0) << read_file(dir + "/stderr.txt");
   EXPECT_EQ(read_file(dir + "/stderr.txt"), "");
   ASSERT_TRUE(well_formed(dir, "out/pic-routes.svg"));
   ASSERT_TRUE(well_formed(dir, "out/pic-progress.svg"));
   const std::string map = read_file(dir + "/out/pic-routes.svg");
-  EXPECT_NE(map.find("E-n51-k5"), std::string::npos);
+  EXPECT_NE(map.find("sample-n50"), std::string::npos);
   EXPECT_NE(map.find("seed 6000"), std::string::npos);
   const std::string progress = read_file(dir + "/out/pic-progress.svg");
   EXPECT_EQ(count_of(progress, "class=\"annealing\""), 1);
@@ -41,7 +42,7 @@ TEST(solve_pictures, an_ils_run_draws_its_one_log) {
   const std::string dir = scratch_dir("solve-svg-ils");
   const command_result r =
       run_in(dir, solve("-q --method ils --time 1000 --max-iterations 50 --out out --svg out/pic " +
-                        e_n51_k5()));
+                        sample_n50()));
   ASSERT_EQ(r.status, 0) << read_file(dir + "/stderr.txt");
   ASSERT_TRUE(well_formed(dir, "out/pic-progress.svg"));
   const std::string progress = read_file(dir + "/out/pic-progress.svg");
@@ -54,7 +55,7 @@ TEST(solve_pictures, an_ils_run_draws_its_one_log) {
 TEST(solve_pictures, several_runs_draw_one_line_each_and_the_best_run_on_the_map) {
   const std::string dir = scratch_dir("solve-svg-runs");
   const command_result r =
-      run_in(dir, solve("-q --time 0 --runs 1-3 --jobs 3 --out out --svg pic " + e_n51_k5()));
+      run_in(dir, solve("-q --time 0 --runs 1-3 --jobs 3 --out out --svg pic " + sample_n50()));
   ASSERT_EQ(r.status, 0) << read_file(dir + "/stderr.txt");
   ASSERT_TRUE(well_formed(dir, "pic-routes.svg"));
   ASSERT_TRUE(well_formed(dir, "pic-progress.svg"));
@@ -84,7 +85,7 @@ TEST(solve_pictures, the_tabu_search_alone_reads_no_old_annealing_log) {
   const std::string dir = scratch_dir("solve-svg-tabu");
   run_in(dir, "mkdir out && echo 'not a log line' > out/fo_SA.out");
   const command_result r =
-      run_in(dir, solve("-q --time 0 --method tabu --out out --svg pic " + e_n51_k5()));
+      run_in(dir, solve("-q --time 0 --method tabu --out out --svg pic " + sample_n50()));
   ASSERT_EQ(r.status, 0) << read_file(dir + "/stderr.txt");
   const std::string progress = read_file(dir + "/pic-progress.svg");
   EXPECT_EQ(count_of(progress, "class=\"annealing\""), 0);
@@ -97,7 +98,7 @@ TEST(solve_pictures, a_picture_that_cannot_be_made_exits_1_after_the_solution_fi
   // .sol file, the summary and the route map.
   run_in(dir, "mkdir -p out/pic-progress.svg");
   const command_result r =
-      run_in(dir, solve("-q --time 0 --out out --sol out/best.sol --svg out/pic " + e_n51_k5()));
+      run_in(dir, solve("-q --time 0 --out out --sol out/best.sol --svg out/pic " + sample_n50()));
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.output.find("best objective:"), std::string::npos);  // the summary came first
   EXPECT_EQ(read_file(dir + "/stderr.txt"),

@@ -164,31 +164,33 @@ TEST(vrplib_reader, puts_the_depot_first_and_keeps_the_order_of_the_others) {
 }
 
 TEST(vrplib_reader, reads_the_shipped_instance_as_its_dat_pair_holds_it) {
-  const vrplib_instance rounded = read_ok(vrplib_data("E-n51-k5.vrp"));
-  EXPECT_EQ(rounded.name, "E-n51-k5");
+  const vrplib_instance rounded = read_ok(vrplib_data("sample-n50.vrp"));
+  EXPECT_EQ(rounded.name, "sample-n50");
   EXPECT_EQ(rounded.n, 50);
   EXPECT_EQ(rounded.capacity, 160);
   int total = 0;
   for (int d : rounded.demand) total += d;
-  EXPECT_EQ(total, 777);
-  EXPECT_EQ(at(rounded, 0, 1), 14.0f);  // (30,40) to (37,52): sqrt 193 = 13.89
+  EXPECT_EQ(total, 738);
+  EXPECT_EQ(at(rounded, 0, 1), 10.0f);  // (35,35) to (32,45): sqrt 109 = 10.44
 
-  // The pair was made from the same file by another program, with six
-  // decimals: too few to pin every single-precision value (about one in
-  // seven differs in its last bit), hence the tolerance of 1e-6 relative.
-  const vrplib_instance exact = read_ok(vrplib_data("E-n51-k5.vrp"), distance_rounding::none);
-  EXPECT_EQ(at(exact, 0, 1), 13.89244365692138671875f);
+  // The example's pair was made from the same file by tools/vrp_to_dat.py,
+  // with six decimals: too few to pin every single-precision value (about
+  // one in eight differs in its last bit), hence the tolerance of 1e-6
+  // relative.
+  const vrplib_instance exact = read_ok(vrplib_data("sample-n50.vrp"), distance_rounding::none);
+  EXPECT_EQ(at(exact, 0, 1), 10.44030666351318359375f);
   std::vector<float> pair(51 * 51, 0.0f);
   std::vector<float*> rows(51);
   for (int a = 0; a <= 50; ++a) rows[a] = pair.data() + a * 51;
-  const std::string dist_file = test_data_dir() + "/cmt1/distancia.dat";
+  const std::string example = test_data_dir() + "/../../examples/sample-n50";
+  const std::string dist_file = example + "/distancia.dat";
   const run_context process;
   read_distances(dist_file.c_str(), rows.data(), 50, &process);
   for (int a = 0; a <= 50; ++a)
     for (int b = 0; b <= 50; ++b)
       ASSERT_NEAR(at(exact, a, b), pair[a * 51 + b], 1e-6 * pair[a * 51 + b]) << a << "," << b;
   std::vector<int32_t> demand(51, 0);
-  const std::string demand_file = test_data_dir() + "/cmt1/demanda.dat";
+  const std::string demand_file = example + "/demanda.dat";
   read_demands(demand_file.c_str(), demand.data(), 50, &process);
   EXPECT_EQ(exact.demand, demand);
 }

@@ -6,11 +6,11 @@ node 0 and the other nodes keep their order as 1..n.  Every ordered pair of
 distinct nodes gets one record with the unrounded Euclidean distance, written
 "%d, %d, %.6f".  Six decimals are the classic form of these files and the one
 the shipped pair and its recorded runs use; they do not always give back the
-single-precision value of the exact distance (370 of the 2550 distances of
-E-n51-k5 read back one unit in the last place away), so a run on the pair and
+single-precision value of the exact distance (330 of the 2550 distances of
+sample-n50 read back one unit in the last place away), so a run on the pair and
 a run on the .vrp file with unrounded distances can differ.
 
-    tools/vrp_to_dat.py examples/E-n51-k5/E-n51-k5.vrp examples/E-n51-k5
+    tools/vrp_to_dat.py examples/sample-n50/sample-n50.vrp examples/sample-n50
 """
 import math
 import sys

@@ -3,7 +3,7 @@
 of the runs and draws the best run's routes to a PNG.
 
     PYTHONPATH=build/python python3 examples/python/solve_and_draw.py \\
-        examples/E-n51-k5/E-n51-k5.vrp --time 10 --png routes.png
+        examples/sample-n50/sample-n50.vrp --time 10 --png routes.png
 """
 
 import argparse
@@ -16,7 +16,7 @@ import matplotlib.pyplot as plt
 
 import cvrp
 
-EXAMPLE = pathlib.Path(__file__).resolve().parents[1] / "E-n51-k5" / "E-n51-k5.vrp"
+EXAMPLE = pathlib.Path(__file__).resolve().parents[1] / "sample-n50" / "sample-n50.vrp"
 
 
 def print_table(results):

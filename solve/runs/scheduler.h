@@ -28,7 +28,7 @@ struct run_task {
   const solve_run_request* base = nullptr;  // run, seed, folder and stop are set per task
   int32_t run = 0;
   std::string folder;  // the run's folder, made as the run starts
-  std::string label;   // in "cvrp-solve: <label> failed": "run 3", "E-n51-k5 run 3"
+  std::string label;   // in "cvrp-solve: <label> failed": "run 3", "<instance> run 3"
 };
 
 struct schedule_request {

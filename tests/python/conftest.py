@@ -7,7 +7,7 @@ import subprocess
 import pytest
 
 SOURCE = pathlib.Path(os.environ.get("CVRP_SOURCE_DIR", pathlib.Path(__file__).parents[2]))
-EXAMPLE = SOURCE / "examples" / "E-n51-k5" / "E-n51-k5.vrp"
+EXAMPLE = SOURCE / "examples" / "sample-n50" / "sample-n50.vrp"
 DATA = SOURCE / "tests" / "data" / "vrplib"
 
 

@@ -11,7 +11,7 @@ from conftest import EXAMPLE
 
 
 def example_arrays():
-    """The demands and coordinates of E-n51-k5, from its file."""
+    """The demands and coordinates of the shipped example, from its file."""
     text = EXAMPLE.read_text()
     section = lambda name: re.search(name + r"\s*\n(.*?)\n[A-Z]", text, re.S).group(1).split("\n")
     coordinates = [tuple(float(v) for v in line.split()[1:]) for line in section("NODE_COORD_SECTION")]
