@@ -23,6 +23,7 @@ namespace {
 struct file_contents {
   std::string name, comment, type, weight_type, weight_format;
   int64_t dimension = 0, capacity = 0, vehicles = 0;
+  route_limits limits;
   std::vector<double> coord_x, coord_y, display_x, display_y;
   std::vector<float> dist;  // dimension^2, row-major, filled by EDGE_WEIGHT_SECTION
   bool weights_integral = true;
@@ -200,13 +201,13 @@ bool read_entry(vrplib_tokens& t, file_contents& f, const std::string& key,
     if (f.vehicles < 1 || f.vehicles > INT32_MAX)
       fail(t, "VEHICLES " + excerpt(value) + " is outside 1..2147483647");
   } else if (key == "DISTANCE") {
-    fail(t, "DISTANCE " + excerpt(value) +
-                ": route-duration limits and service times are not "
-                "supported (only the capacity constrains a route here)");
+    f.limits.duration = value_real(t, key, value);
+    if (!(f.limits.duration > 0))
+      fail(t, "DISTANCE " + excerpt(value) + ": a route-duration limit must be above 0");
   } else if (key == "SERVICE_TIME") {
-    // Without a duration limit a service time changes no route's length.
-    warn(t, "SERVICE_TIME ignored: with no route-duration limit (DISTANCE) it changes no distance");
-    return true;
+    f.limits.service_time = value_real(t, key, value);
+    if (f.limits.service_time < 0)
+      fail(t, "SERVICE_TIME " + excerpt(value) + " is negative");
   } else if (key == "EDGE_WEIGHT_TYPE") {
     check_value(t, key, f.weight_type = upper,
                 {"EUC_2D", "CEIL_2D", "FLOOR_2D", "GEO", "ATT", "EXPLICIT"});
@@ -291,6 +292,7 @@ void finish(vrplib_tokens& t, file_contents& f, distance_rounding rounding, vrpl
   out.n = static_cast<int32_t>(d - 1);
   out.capacity = static_cast<int32_t>(f.capacity);
   out.vehicles = static_cast<int32_t>(f.vehicles);
+  out.limits = f.limits;
   out.edge_weight_type = f.weight_type;
   out.distance_rule = distance_rule_words(f.weight_type, f.weight_format, rounding);
   out.integral_distances = computed ? rounding == distance_rounding::nearest : f.weights_integral;

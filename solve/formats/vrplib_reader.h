@@ -7,9 +7,9 @@
 // DISPLAY_DATA_SECTION, EDGE_WEIGHT_SECTION, DEMAND_SECTION and
 // DEPOT_SECTION (ended by -1, by the next keyword or by the end of the
 // file); EOF is optional, and '#' starts a comment line.  DISTANCE (a
-// route-duration limit) is refused; SERVICE_TIME without it is warned
-// about and ignored, as is any other key, with the numeric lines of an
-// unknown section.  Quoted file text in messages is a short escaped excerpt.
+// route-duration limit) and SERVICE_TIME (spent at each customer) are read
+// as route_limits; any other key is warned about and ignored, with the
+// numeric lines of an unknown section.  Quoted file text in messages is a short escaped excerpt.
 //
 // The depot becomes node 0 and the other nodes keep their file order as
 // 1..n, so a customer's number is its position among the non-depot nodes.

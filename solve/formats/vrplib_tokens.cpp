@@ -164,6 +164,15 @@ int64_t value_integer(vrplib_tokens& t, const std::string& key, const std::strin
   return parse_integer(t, value, key + " value");
 }
 
+double value_real(vrplib_tokens& t, const std::string& key, const std::string& value) {
+  char* end = nullptr;
+  const double number = std::strtod(value.c_str(), &end);
+  if (value.empty() || end != value.c_str() + value.size())
+    fail(t, "expected a number for the " + key + " value, found '" + excerpt(value) + "'");
+  if (!std::isfinite(number)) fail(t, key + " " + excerpt(value) + " is not a finite number");
+  return number;
+}
+
 void limit_to_dimension(vrplib_tokens& t, int64_t dimension) {
   const int64_t numbers = dimension * dimension + 20 * dimension;
   t.byte_limit = header_bytes + bytes_per_number * numbers;

@@ -60,6 +60,9 @@ float next_weight(vrplib_tokens& t, const std::string& what);     // finite, >= 
 // The value of "KEY : value" as a whole number, or a failure naming the key.
 int64_t value_integer(vrplib_tokens& t, const std::string& key, const std::string& value);
 
+// The finite number of a "KEY : value" line.
+double value_real(vrplib_tokens& t, const std::string& key, const std::string& value);
+
 // True where a section of no fixed length ends: at the end of the file, or
 // at a line that starts with a keyword (left for next_entry).
 bool section_ends(vrplib_tokens& t);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "solve/formats/distance_formulas.h"
+#include "solve/formats/route_limits.h"
 
 namespace cvrp::solve {
 
@@ -44,6 +45,7 @@ struct vrplib_instance {
   int32_t n = 0;  // customers; DIMENSION - 1
   int32_t capacity = 0;
   int32_t vehicles = 0;             // VEHICLES, 0 when the file does not give it
+  route_limits limits;              // DISTANCE and SERVICE_TIME
   std::string edge_weight_type;     // EUC_2D, CEIL_2D, FLOOR_2D, GEO, ATT or EXPLICIT
   std::string distance_rule;        // how the distances came about, in words
   bool integral_distances = false;  // every distance a whole number by construction

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "solve/formats/distance_formulas.h"
+#include "solve/formats/route_limits.h"
 
 namespace cvrp::solve {
 
@@ -18,6 +19,7 @@ struct search_instance {
   int32_t capacity = 0;
   const point* points = nullptr;  // n + 1 points when `dist` is nullptr
   distance_formula formula = distance_formula::matrix;
+  route_limits limits;  // none unless the instance has them
 };
 
 // The distance from node a to node b, in single precision.

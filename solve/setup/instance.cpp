@@ -114,6 +114,7 @@ solve_instance load_vrplib(const solve_options& options) {
   inst.n = file.n;
   inst.capacity = file.capacity;
   inst.vehicles = file.vehicles;
+  inst.limits = file.limits;
   inst.comment = file.comment;
   inst.distance_rule = file.distance_rule;
   inst.integral_distances = file.integral_distances;
@@ -143,6 +144,12 @@ solve_instance load_instance(const solve_options& options) {
                                 : load_vrplib(options);
   note_setup(options, instance.n, "read " + std::to_string(instance.n) + " customers");
   prepare_for_runs(instance);
+  if (instance.limits.duration_limited() && options.method != ils_method)
+    throw run_failure(instance.path, 0,
+                      std::string("a route-duration limit (DISTANCE) is taken by ils, the "
+                                  "default method, not by ") +
+                          (options.classic ? std::string("--classic")
+                                           : "--method " + std::string(method_name(options.method))));
   if (needs_matrix(options.method)) {
     hold_matrix(instance, options.method);
   } else if (instance.rows.empty() && matrix_bytes(instance.n + 1) <= options.search_matrix_bytes) {
@@ -197,6 +204,7 @@ search_instance search_view(const solve_instance& instance) {
   view.capacity = instance.capacity;
   view.points = instance.points.empty() ? nullptr : instance.points.data();
   view.formula = instance.formula;
+  view.limits = instance.limits;
   return view;
 }
 

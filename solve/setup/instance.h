@@ -22,6 +22,7 @@ struct solve_instance {
   int32_t n = 0;        // customers, nodes 1..n; node 0 is the depot
   int32_t capacity = 0;
   int32_t vehicles = 0;             // VEHICLES of a .vrp file; 0 when not given
+  route_limits limits;              // DISTANCE and SERVICE_TIME of a .vrp file; none for a folder
   std::string distance_rule;        // how the distances came about, in words
   bool integral_distances = false;  // every distance a whole number by construction
   // Distances computed from coordinates: their rule and the points, node 0
@@ -48,7 +49,8 @@ struct solve_instance {
 // file that cannot be read ends the process with one line naming the file,
 // the line and the problem, and exit status 1.  The distances of a VRPLIB
 // file with coordinates are held as a matrix where options.method needs one,
-// and for ils where it takes at most options.search_matrix_bytes.
+// and for ils where it takes at most options.search_matrix_bytes.  Only
+// ils takes a route-duration limit: another method is refused one.
 solve_instance load_instance(const solve_options& options);
 
 // Points `rows` into `dist` (when it is held) once `dist`, n and the

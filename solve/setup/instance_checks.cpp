@@ -35,6 +35,24 @@ int32_t penalty_in_32_bits(const run_settings& s) {
   return s.method == ils_method ? 0 : s.penalty_weight;
 }
 
+void check_round_trips(const solve_instance& instance) {
+  const route_limits& limits = instance.limits;
+  if (!limits.duration_limited()) return;
+  for (int32_t node = 1; node <= instance.n; ++node) {
+    const double trip = static_cast<double>(distance(instance, 0, node)) +
+                        static_cast<double>(distance(instance, node, 0));
+    const double duration = route_duration(limits, trip, 1);
+    if (duration > limits.duration) {
+      char words[160];
+      std::snprintf(words, sizeof words,
+                    " takes %.6g alone (there and back, and its service), more than the "
+                    "route-duration limit %.6g: no solution could be feasible",
+                    duration, limits.duration);
+      throw run_failure(instance.path, 0, customer_words(instance, node) + words);
+    }
+  }
+}
+
 void check_demands_of(const solve_instance& instance, const run_settings& s) {
   const std::string demands = demand_file(instance);
   const demand_verdict verdict =
@@ -54,6 +72,7 @@ void check_demands_of(const solve_instance& instance, const run_settings& s) {
                             ", more than the capacity " + std::to_string(s.capacity) +
                             ": no solution could be feasible");
   }
+  check_round_trips(instance);
 }
 
 void check_objective_range(const solve_instance& instance, const run_settings& s, int32_t routes) {

@@ -19,7 +19,13 @@ namespace cvrp::solve {
 // (its loads stay 32-bit sums of demands).
 int32_t penalty_in_32_bits(const run_settings& settings);
 
+// ... and, with a route-duration limit, for a customer whose own round trip
+// from the depot takes longer than the limit (check_round_trips).
 void check_demands_of(const solve_instance& instance, const run_settings& settings);
+
+// Throws a run_failure "<file>: <problem>" for a customer whose round trip
+// from the depot, with its service, exceeds the route-duration limit.
+void check_round_trips(const solve_instance& instance);
 
 // Throws a run_failure "<file>: <problem>" for distances whose largest
 // possible objective, with `routes` routes, is beyond single precision.
