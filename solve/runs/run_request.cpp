@@ -198,6 +198,7 @@ solve_run_result perform_solve_run(const solve_instance& instance,
       capacity_excess(static_cast<int32_t>(result.outcome.best.size()), instance.capacity,
                       result.outcome.best.data(), instance.demand.data());
   result.length = route_length(instance, result.outcome.best);
+  result.duration_excess = routes_duration_excess(instance, result.outcome.best);
   if (request.fewest_trucks > 0) result.outcome.min_trucks = request.fewest_trucks;
   return result;
 }

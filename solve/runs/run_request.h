@@ -69,6 +69,7 @@ struct solve_run_result {
   run_outcome outcome;
   work_done work;
   int32_t excess = 0;                  // the best vector's load above capacity, 0 when feasible
+  double duration_excess = 0;          // its routes' durations above the limit (routes_duration_excess)
   double length = 0;                   // the best vector's route_length, in double
   double first_feasible_seconds = -1;  // run clock at the first feasible solution; < 0: unknown
   bool deadline_reached = false;       // the deadline ended the run
@@ -79,6 +80,11 @@ struct solve_run_result {
   // other file written that could be; "": none.
   std::string file_failure;
 };
+
+// Within the capacity and the route-duration limit.
+inline bool is_feasible(const solve_run_result& r) {
+  return r.excess == 0 && r.duration_excess == 0;
+}
 
 // The request built from the command line's options and the instance.  It
 // checks the instance (solve/setup/instance_checks.h), makes the choices of a

@@ -215,6 +215,23 @@ double route_length(const solve_instance& instance, const std::vector<int32_t>& 
   return length;
 }
 
+double routes_duration_excess(const solve_instance& instance, const std::vector<int32_t>& v) {
+  if (!instance.limits.duration_limited()) return 0;
+  double excess = 0, length = 0;
+  int32_t customers = 0;
+  for (size_t i = 1; i < v.size(); ++i) {
+    length += static_cast<double>(distance(instance, v[i - 1], v[i]));
+    if (v[i] != 0) {
+      ++customers;
+      continue;
+    }
+    excess += duration_excess(instance.limits, length, customers);  // a route ends at the depot
+    length = 0;
+    customers = 0;
+  }
+  return excess;
+}
+
 run_instance run_view(const solve_instance& instance) {
   return {instance.n, instance.rows.data(), instance.demand.data()};
 }

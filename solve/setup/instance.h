@@ -87,6 +87,12 @@ search_instance search_view(const solve_instance& instance);
 // cvrp-solve reports as a distance, a gap or a .sol cost is this sum.
 double route_length(const solve_instance& instance, const std::vector<int32_t>& v);
 
+// The durations of the routes of `v` above the route-duration limit,
+// summed; 0 without a limit.  A route's duration is its legs added in
+// double, as route_length adds them, plus the service time of each of its
+// customers.
+double routes_duration_excess(const solve_instance& instance, const std::vector<int32_t>& v);
+
 // The instance as perform_run takes it, which needs the matrix held; valid
 // while `instance` lives.
 run_instance run_view(const solve_instance& instance);
