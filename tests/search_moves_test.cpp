@@ -22,10 +22,10 @@ namespace {
 enum family { relocate, swap, two_opt, to_empty, swap_star };
 
 // Every move of family f for u and v (v unused for to_empty: every empty route).
-std::vector<move_plan> moves_of(const search_instance& inst, const solution& s, double weight,
-                                family f, int32_t u, int32_t v) {
+std::vector<move_plan> moves_of(const search_instance& inst, const solution& s,
+                                const cost_evaluator& costs, family f, int32_t u, int32_t v) {
   std::vector<move_plan> out;
-  move_scan scan{inst, s, weight, {}, 0, &out};
+  move_scan scan{inst, s, costs, {}, 0, &out};
   scan.best.delta = 0;
   switch (f) {
     case relocate: try_relocates(scan, u, v); break;
@@ -46,8 +46,18 @@ std::vector<move_plan> moves_of(const search_instance& inst, const solution& s, 
   return out;
 }
 
-double overload(const search_instance& inst, const route_data& r, double weight) {
-  return weight * std::max(0, r.total_load() - inst.capacity);
+// The weight of a unit of duration above the limit, in the cases that have one.
+constexpr double duration_weight = 1.5;
+
+// A route's penalties, from its walked length: weight x its load above
+// capacity, duration_weight x its duration above the limit.
+double penalties(const search_instance& inst, const route_data& r, double weight) {
+  double out = weight * std::max(0, r.total_load() - inst.capacity);
+  if (inst.limits.duration_limited()) {
+    const double duration = walked_length(inst, r) + inst.limits.service_time * r.size();
+    out += duration_weight * std::max(0.0, duration - inst.limits.duration);
+  }
+  return out;
 }
 
 bool adjacent(const solution& s, int32_t u, int32_t v) {
@@ -61,6 +71,7 @@ struct move_case {
   std::vector<int32_t> sizes;  // route sizes, empty routes and one-customer routes among them
   bool integral;               // integer distances: every sum exact, deltas compared exactly
   bool asymmetric;
+  double duration = 0;  // the routes' duration limit (service 7 a customer); 0: none
 };
 
 // clang-format off
@@ -70,6 +81,8 @@ const move_case move_cases[] = {
   {"asymmetric, real distances",                   14, {3, 0, 8, 3},     false, true},
   {"one route only",                                9, {9},              true,  true},
   {"single customers",                              4, {1, 1, 1, 1, 0},  true,  true},
+  {"duration limit, integral, empty and single",   14, {0, 1, 2, 5, 6},  true,  false, 180},
+  {"duration limit, asymmetric, real distances",   14, {3, 0, 8, 3},     false, true,  150},
 };
 // clang-format on
 
@@ -86,8 +99,10 @@ TEST(SearchMoves, DeltasMatchRecomputedRoutes) {
     // Capacity 15 with demands 1-10: some routes overloaded, so the penalty part counts.
     search_fixture f(c.n, 15, c.integral, c.asymmetric, 7);
     const search_instance& inst = f.instance;
+    if (c.duration > 0) f.instance.limits = {c.duration, 7};
     const solution s = routes_of_sizes(inst, c.sizes, 3);
     const double weight = 2.5;
+    const cost_evaluator costs(inst, weight, duration_weight);
     double total = 0;
     for (const route_data& r : s.routes) total += walked_length(inst, r);
     int64_t checked = 0;
@@ -96,7 +111,7 @@ TEST(SearchMoves, DeltasMatchRecomputedRoutes) {
         if (v == u) continue;
         for (family fam : {relocate, swap, two_opt, to_empty, swap_star}) {
           if (fam == to_empty && v != (u == 1 ? 2 : 1)) continue;  // once per u
-          for (const move_plan& m : moves_of(inst, s, weight, fam, u, v)) {
+          for (const move_plan& m : moves_of(inst, s, costs, fam, u, v)) {
             solution after = s;
             std::vector<int32_t> a, b;
             apply_move(inst, after, m, 1, a, b);
@@ -106,11 +121,11 @@ TEST(SearchMoves, DeltasMatchRecomputedRoutes) {
               const int32_t r = m.plan[p].r;
               expected += walked_length(inst, after.routes[r]) - walked_length(inst, s.routes[r]);
               expected +=
-                  overload(inst, after.routes[r], weight) - overload(inst, s.routes[r], weight);
+                  penalties(inst, after.routes[r], weight) - penalties(inst, s.routes[r], weight);
             }
             // The descent's own check passes every true claim, rounding and all.
-            check_claimed_gain(m, walk_move_routes(inst, s, m, weight),
-                               walk_move_routes(inst, after, m, weight));
+            check_claimed_gain(m, walk_move_routes(inst, s, m, costs),
+                               walk_move_routes(inst, after, m, costs));
             if (c.integral) {
               ASSERT_EQ(m.delta, expected) << "family " << fam << " u " << u << " v " << v;
             } else {
@@ -144,7 +159,8 @@ TEST(SearchMoves, TwoOptInARouteReversesUpToTheOtherWheneverApart) {
       const route_data& rd = s.routes[s.route_of[u]];
       const int32_t lo = std::min(s.pos_of[u], s.pos_of[v]),
                     hi = std::max(s.pos_of[u], s.pos_of[v]);
-      const std::vector<move_plan> moves = moves_of(inst, s, 1, two_opt, u, v);
+      const std::vector<move_plan> moves =
+          moves_of(inst, s, cost_evaluator(inst, 1, 1), two_opt, u, v);
       if (hi - lo < 2) {
         EXPECT_TRUE(moves.empty());
         continue;
@@ -176,14 +192,14 @@ TEST(SearchMoves, DescentEndsAtALocalOptimum) {
     random_source rng(1);
     const double weight = 4;
     wake_all(ls, s);
-    ASSERT_TRUE(descend(inst, nb, s, weight, ls, rng, {}));
+    ASSERT_TRUE(descend(inst, nb, s, cost_evaluator(inst, weight, 1), ls, rng, {}));
     EXPECT_GT(ls.moves_applied, 0);
     expect_consistent(inst, s);
     for (int32_t u = 1; u <= inst.n; ++u) {
       for (int32_t v = 1; v <= inst.n; ++v) {
         if (v == u) continue;
         for (family fam : {relocate, swap, two_opt, to_empty, swap_star}) {
-          for (const move_plan& m : moves_of(inst, s, weight, fam, u, v)) {
+          for (const move_plan& m : moves_of(inst, s, cost_evaluator(inst, weight, 1), fam, u, v)) {
             EXPECT_GE(m.delta, 0) << "family " << fam << " u " << u << " v " << v;
           }
         }
@@ -199,14 +215,14 @@ TEST(SearchMovesDeathTest, AClaimNotMadeAbortsNamingTheMove) {
   search_fixture f(14, 15, false, true, 7);
   const search_instance& inst = f.instance;
   const solution s = routes_of_sizes(inst, {3, 0, 8, 3}, 3);
-  std::vector<move_plan> moves = moves_of(inst, s, 2.5, relocate, 1, 2);
+  std::vector<move_plan> moves = moves_of(inst, s, cost_evaluator(inst, 2.5, 1), relocate, 1, 2);
   ASSERT_FALSE(moves.empty());
   move_plan m = moves.front();
   solution after = s;
   std::vector<int32_t> a, b;
   apply_move(inst, after, m, 1, a, b);
-  const walked_routes before = walk_move_routes(inst, s, m, 2.5);
-  const walked_routes now = walk_move_routes(inst, after, m, 2.5);
+  const walked_routes before = walk_move_routes(inst, s, m, cost_evaluator(inst, 2.5, 1));
+  const walked_routes now = walk_move_routes(inst, after, m, cost_evaluator(inst, 2.5, 1));
   check_claimed_gain(m, before, now);  // the true claim passes
   m.delta += 1e-6;
   EXPECT_DEATH(check_claimed_gain(m, before, now), "local search: a relocation move claimed");

@@ -18,17 +18,27 @@ namespace {
 
 using route_list = std::vector<std::vector<int32_t>>;
 
-// Distance + weight x overload of whole routes, every leg walked.
+// The weight of a unit of duration above the limit, in the cases that have one.
+constexpr double duration_weight = 2;
+
+// Distance + weight x overload + duration_weight x the duration above the
+// limit of whole routes, every leg walked.
 double walked_cost(const search_instance& inst, const route_list& routes, double weight) {
   double total = 0;
   for (const std::vector<int32_t>& r : routes) {
     int32_t last = 0, load = 0;
+    double length = 0;
     for (const int32_t c : r) {
-      total += leg(inst, last, c);
+      length += leg(inst, last, c);
       load += inst.demand[c];
       last = c;
     }
-    total += leg(inst, last, 0) + weight * std::max(0, load - inst.capacity);
+    length += leg(inst, last, 0);
+    total += length + weight * std::max(0, load - inst.capacity);
+    if (inst.limits.duration_limited()) {
+      const double duration = length + inst.limits.service_time * static_cast<double>(r.size());
+      total += duration_weight * std::max(0.0, duration - inst.limits.duration);
+    }
   }
   return total;
 }
@@ -264,8 +274,9 @@ struct neighbourhood_case {
   double weight;               // of a unit of overload
   std::vector<int32_t> sizes;  // the start's routes (0: an empty one)
   bool integral, asymmetric;
-  bool swap_star;  // off, swaps alone exchange customers (search_settings.swap_star)
-  bool near_gaps;  // SWAP*'s places only beside neighbours (local_search.near_gaps)
+  bool swap_star;       // off, swaps alone exchange customers (search_settings.swap_star)
+  bool near_gaps;       // SWAP*'s places only beside neighbours (local_search.near_gaps)
+  double duration = 0;  // the routes' duration limit (service 5 a customer); 0: none
 };
 
 // Demands 1-10 (5.5 on average): capacity 15 over three routes overloads.
@@ -273,6 +284,8 @@ struct neighbourhood_case {
 // after v is also made from the other side, so one left out goes unseen:
 // short lists show it.  Tight routes at a weight of 100 block most
 // relocations, so that the exchanges' moves are the ones that improve.
+// With a duration limit (legs of 0-140 in a 100 x 100 square), routes of
+// four or five customers run over it: the duration's penalty steers.
 // clang-format off
 const neighbourhood_case neighbourhood_cases[] = {
   {"everyone listed, room",            10, 30, 9,  4,   {4, 3, 3},    true,  false, true,  false},
@@ -287,6 +300,10 @@ const neighbourhood_case neighbourhood_cases[] = {
   {"granular, overloaded, no SWAP*",   11, 15, 4,  4,   {4, 4, 3},    true,  true,  false, false},
   {"granular, near gaps",              14, 30, 3,  4,   {6, 5, 3},    true,  false, true,  true},
   {"granular, tight, near gaps",       12, 24, 3,  100, {4, 4, 4},    true,  true,  true,  true},
+  {"everyone listed, duration",        10, 30, 9,  4,   {4, 3, 3},    true,  false, true,  false, 220},
+  {"granular, duration, asymmetric",   12, 40, 4,  4,   {5, 4, 3, 0}, false, true,  true,  false, 200},
+  {"granular, duration, tight",        12, 40, 3,  4,   {4, 4, 4},    true,  false, true,  false, 160},
+  {"granular, duration, near gaps",    14, 40, 3,  4,   {6, 5, 3},    true,  false, true,  true,  200},
 };
 // clang-format on
 
@@ -306,6 +323,7 @@ TEST(SearchNeighbourhoods, NoClaimedMoveImprovesTheDescentsEnd) {
     for (uint32_t seed = 1; seed <= starts; ++seed) {
       SCOPED_TRACE(seed);
       search_fixture f(c.n, c.capacity, c.integral, c.asymmetric, 100 + seed);
+      if (c.duration > 0) f.instance.limits = {c.duration, 5};
       const search_instance& inst = f.instance;
       const neighbour_lists nb = make_neighbour_lists(inst, c.k);
       solution s = routes_of_sizes(inst, c.sizes, seed);
@@ -315,7 +333,7 @@ TEST(SearchNeighbourhoods, NoClaimedMoveImprovesTheDescentsEnd) {
       ls.near_gaps = c.near_gaps;
       random_source rng(seed);
       wake_all(ls, s);
-      ASSERT_TRUE(descend(inst, nb, s, weight, ls, rng, {}));
+      ASSERT_TRUE(descend(inst, nb, s, cost_evaluator(inst, weight, duration_weight), ls, rng, {}));
       enumerator e{inst, nb, weight, routes_of(s), 0};
       e.cost = walked_cost(inst, e.routes, weight);
       e.near_gaps = c.near_gaps;

@@ -63,7 +63,7 @@ TEST(SearchRun, RuinAndRecreateKeepEveryCustomerOnce) {
       ASSERT_FALSE(removed.empty());
       for (const int32_t c : removed) EXPECT_EQ(s.route_of[c], -1);
       order_for_insertion(inst, removed, rng);
-      recreate_greedy(inst, nb, s, removed, 3.0, 0.3, rng, clock, touched);
+      recreate_greedy(inst, nb, s, removed, cost_evaluator(inst, 3.0, 1), 0.3, rng, clock, touched);
       expect_consistent(inst, s);
       for (size_t r = 0; r < s.routes.size(); ++r) {
         if (!s.is_dirty[r]) {
@@ -219,7 +219,7 @@ TEST(SearchRun, RepairFillsARouteUpToItsCapacity) {
     set_route(inst, s, 1, {3}, 0);
     int64_t clock = 0;
     std::vector<int32_t> touched;
-    EXPECT_EQ(repair_overload(inst, s, clock, touched), c.moves);
+    EXPECT_EQ(repair_infeasible(inst, s, clock, touched), c.moves);
     EXPECT_EQ(total_overload(s, inst.capacity), c.overload_after);
     expect_consistent(inst, s);
     if (c.moves > 0) {

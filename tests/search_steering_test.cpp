@@ -318,7 +318,7 @@ TEST(SearchSteering, RuinSeedIsInAnOverloadedRouteHalfTheTime) {
   // overloaded, those of 2 are not.
   search_fixture f(26, 30, true, false, 5);
   const solution s = routes_of_sizes(f.instance, {10, 2, 10, 2, 2}, 3);
-  ASSERT_EQ(s.overloaded, (std::set<int32_t>{0, 2}));
+  ASSERT_EQ(s.infeasible, (std::set<int32_t>{0, 2}));
   constexpr int32_t draws = 20000;
   random_source rng(6);
   std::vector<int32_t> by_route(s.routes.size(), 0);
@@ -336,7 +336,7 @@ TEST(SearchSteering, RuinSeedIsInAnOverloadedRouteHalfTheTime) {
   EXPECT_EQ(seeds.size(), 20u);  // every customer of the two routes
 
   const solution roomy = routes_of_sizes(f.instance, {3, 3, 3, 3, 3, 3, 3, 3, 2}, 3);
-  ASSERT_TRUE(roomy.overloaded.empty());
+  ASSERT_TRUE(roomy.infeasible.empty());
   for (int32_t i = 0; i < 1000; ++i) ASSERT_EQ(ruin_seed(roomy, rng), 0);
 }
 
@@ -372,7 +372,8 @@ TEST(SearchSteering, RecreateBlinksSkipPlacesAtTheirRate) {
         set_route(inst, s, r, rest, ++clock);
         const double cheapest = cheapest_insertion(inst, s, customer);
         std::vector<int32_t> touched;
-        recreate_greedy(inst, nb, s, {customer}, 1.0, c.blink_rate, rng, clock, touched);
+        recreate_greedy(inst, nb, s, {customer}, cost_evaluator(inst, 1.0, 1), c.blink_rate, rng,
+                        clock, touched);
         const route_data& to = s.routes[s.route_of[customer]];
         const int32_t p = s.pos_of[customer];
         const double cost = insertion_cost(inst, to.node[p - 1], customer, to.node[p + 1]);

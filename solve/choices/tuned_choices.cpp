@@ -14,6 +14,8 @@ namespace cvrp::solve {
 // (K there the total demand's count of trucks, 126).
 int32_t route_slack(int32_t k) { return std::max(2, (k + 19) / 20); }
 
+int32_t duration_route_slack(int32_t routes) { return std::max(3, (routes + 3) / 4); }
+
 penalty_choice auto_penalty(const solve_instance& instance, bool penalties_in_32_bits) {
   // Taking customer i out of its route saves at most d(a, i) + d(i, b) for
   // its neighbours a and b, so at most its longest leg in plus its longest

@@ -17,6 +17,9 @@ namespace cvrp::solve {
 // Routes added to the minimum K when the file gives no VEHICLES.
 int32_t route_slack(int32_t k);
 
+// Routes added to the fewest that a route-duration limit needs.
+int32_t duration_route_slack(int32_t routes);
+
 // The penalty weight of --penalty auto for this instance, and how it came
 // about in words for the summary.
 struct penalty_choice {

@@ -206,8 +206,7 @@ bool read_entry(vrplib_tokens& t, file_contents& f, const std::string& key,
       fail(t, "DISTANCE " + excerpt(value) + ": a route-duration limit must be above 0");
   } else if (key == "SERVICE_TIME") {
     f.limits.service_time = value_real(t, key, value);
-    if (f.limits.service_time < 0)
-      fail(t, "SERVICE_TIME " + excerpt(value) + " is negative");
+    if (f.limits.service_time < 0) fail(t, "SERVICE_TIME " + excerpt(value) + " is negative");
   } else if (key == "EDGE_WEIGHT_TYPE") {
     check_value(t, key, f.weight_type = upper,
                 {"EUC_2D", "CEIL_2D", "FLOOR_2D", "GEO", "ATT", "EXPLICIT"});

@@ -39,7 +39,7 @@ std::string describe(const move_plan& m) {
 }  // namespace
 
 walked_routes walk_move_routes(const search_instance& inst, const solution& s, const move_plan& m,
-                               double weight) {
+                               const cost_evaluator& costs) {
   walked_routes out;
   for (int32_t p = 0; p < m.routes; ++p) {
     const route_data& rd = s.routes[m.plan[p].r];
@@ -51,9 +51,15 @@ walked_routes walk_move_routes(const search_instance& inst, const solution& s, c
       magnitude += std::fabs(d);
       if (q + 1 < rd.node.size()) load += inst.demand[rd.node[q]];  // not the closing depot
     }
-    const double penalty = overload_cost(load, inst.capacity, weight);
+    const double penalty = costs.penalty({length, load, rd.size()});
     out.cost += length + penalty;
     out.magnitude += magnitude + std::fabs(penalty);
+    if (costs.duration_limited()) {
+      // The duration's excess is weighed: so is the rounding of its sum.
+      const route_limits& limits = costs.limits();
+      out.magnitude +=
+          costs.duration_weight() * (magnitude + limits.service_time * rd.size() + limits.duration);
+    }
     out.most_legs = std::max(out.most_legs, static_cast<int32_t>(rd.node.size()) - 1);
   }
   return out;
@@ -72,8 +78,8 @@ void check_claimed_gain(const move_plan& m, const walked_routes& before,
   const double allowed = 16.0 * (legs + 2) * DBL_EPSILON * (before.magnitude + after.magnitude);
   if (std::fabs(made - m.delta) <= allowed) return;
   std::fprintf(stderr,
-               "local search: a %s move claimed a change of %.17g in distance + weight x "
-               "overload but made %.17g (rounding allows %.3g): %s\n",
+               "local search: a %s move claimed a change of %.17g in distance + penalties "
+               "but made %.17g (rounding allows %.3g): %s\n",
                family_of(m), m.delta, made, allowed, describe(m).c_str());
   std::abort();
 }

@@ -53,8 +53,9 @@ void wake_all(local_search& ls, const solution& s) {
   wake_all_placed(ls, s);
 }
 
-bool descend(const search_instance& inst, const neighbour_lists& nb, solution& s, double weight,
-             local_search& ls, random_source& rng, const std::function<bool()>& must_stop) {
+bool descend(const search_instance& inst, const neighbour_lists& nb, solution& s,
+             const cost_evaluator& costs, local_search& ls, random_source& rng,
+             const std::function<bool()>& must_stop) {
   int32_t empty = first_empty_route(s);
   while (!ls.queue.empty()) {
     // A random awake customer: the order of the descent is the seed's.
@@ -64,7 +65,7 @@ bool descend(const search_instance& inst, const neighbour_lists& nb, solution& s
     ls.queue.pop_back();
     ls.awake[u] = 0;
 
-    move_scan scan{inst, s, weight, {}, 0, nullptr};
+    move_scan scan{inst, s, costs, {}, 0, nullptr};
     scan.best.delta = improvement_threshold;
     const int64_t since = ls.looked[u];
     const int64_t stamp_u = s.routes[s.route_of[u]].stamp;
@@ -121,9 +122,9 @@ bool descend(const search_instance& inst, const neighbour_lists& nb, solution& s
       }
     }
     const walked_routes before =
-        ls.check_gains ? walk_move_routes(inst, s, m, weight) : walked_routes{};
+        ls.check_gains ? walk_move_routes(inst, s, m, costs) : walked_routes{};
     apply_move(inst, s, m, ++ls.clock, ls.scratch_a, ls.scratch_b);
-    if (ls.check_gains) check_claimed_gain(m, before, walk_move_routes(inst, s, m, weight));
+    if (ls.check_gains) check_claimed_gain(m, before, walk_move_routes(inst, s, m, costs));
     if (ls.whole_routes) {
       for (int32_t p = 0; p < m.routes; ++p) wake_route(ls, nb, s, m.plan[p].r);
     } else {

@@ -61,7 +61,8 @@ void wake_all(local_search& ls, const solution& s);
 // Applies the best improving move of each woken customer in random order
 // until none is left (a local optimum of all the move families) or
 // must_stop says so (checked every 256 moves); returns false if stopped.
-bool descend(const search_instance& inst, const neighbour_lists& nb, solution& s, double weight,
-             local_search& ls, random_source& rng, const std::function<bool()>& must_stop);
+bool descend(const search_instance& inst, const neighbour_lists& nb, solution& s,
+             const cost_evaluator& costs, local_search& ls, random_source& rng,
+             const std::function<bool()>& must_stop);
 
 }  // namespace cvrp::solve

@@ -15,7 +15,7 @@ namespace cvrp::solve {
 struct move_scan {
   const search_instance& inst;
   const solution& s;
-  double weight;                                   // cost of one unit of overload
+  const cost_evaluator& costs;                     // the penalties of a route's load and duration
   move_plan best;                                  // best.delta starts at the improvement threshold
   int64_t evaluated = 0;                           // moves priced
   std::vector<move_plan>* priced_moves = nullptr;  // when set, every priced move (for tests)
@@ -23,7 +23,7 @@ struct move_scan {
 
 // Prices m and keeps it in scan.best when it is better.
 inline void consider(move_scan& scan, move_plan& m) {
-  price_move(scan.inst, scan.s, scan.weight, m);
+  price_move(scan.inst, scan.s, scan.costs, m);
   ++scan.evaluated;
   if (scan.priced_moves) scan.priced_moves->push_back(m);
   if (m.delta < scan.best.delta) scan.best = m;

@@ -24,13 +24,17 @@ void insert_string(move_scan& scan, int32_t a, int32_t lo, int32_t hi, bool rev,
     const double inner = rev ? ra.bwd[hi] - ra.bwd[lo] : ra.fwd[hi] - ra.fwd[lo];
     const int32_t load = ra.load[hi] - ra.load[lo - 1];
     const int32_t x = rb.node[p], y = rb.node[p + 1];
-    const int32_t q = inst.capacity;
-    const double w = scan.weight;
+    const int32_t moved = hi - lo + 1;
+    const double removal =
+        leg(inst, ra.node[lo - 1], ra.node[hi + 1]) - (ra.fwd[hi + 1] - ra.fwd[lo - 1]);
+    const double insertion = leg(inst, x, first) + inner + leg(inst, last, y) - leg(inst, x, y);
+    const cost_evaluator& costs = scan.costs;
     const double delta =
-        leg(inst, ra.node[lo - 1], ra.node[hi + 1]) - (ra.fwd[hi + 1] - ra.fwd[lo - 1]) +
-        leg(inst, x, first) + inner + leg(inst, last, y) - leg(inst, x, y) +
-        overload_cost(ra.total_load() - load, q, w) - overload_cost(ra.total_load(), q, w) +
-        overload_cost(rb.total_load() + load, q, w) - overload_cost(rb.total_load(), q, w);
+        removal + leg(inst, x, first) + inner + leg(inst, last, y) - leg(inst, x, y) +
+        costs.penalty({ra.length() + removal, ra.total_load() - load, la - moved}) -
+        costs.penalty(summary_of(ra)) +
+        costs.penalty({rb.length() + insertion, rb.total_load() + load, lb + moved}) -
+        costs.penalty(summary_of(rb));
     ++scan.evaluated;
     if (delta >= scan.best.delta && !scan.priced_moves) return;
     m.routes = 2;

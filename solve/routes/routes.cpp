@@ -6,15 +6,15 @@ namespace cvrp::solve {
 
 namespace {
 
-void note_membership(solution& s, int32_t r, bool empty, bool overloaded) {
+void note_membership(solution& s, int32_t r, bool empty, bool infeasible) {
   if (empty)
     s.empty.insert(r);
   else
     s.empty.erase(r);
-  if (overloaded)
-    s.overloaded.insert(r);
+  if (infeasible)
+    s.infeasible.insert(r);
   else
-    s.overloaded.erase(r);
+    s.infeasible.erase(r);
 }
 
 }  // namespace
@@ -60,7 +60,9 @@ void set_route(const search_instance& instance, solution& s, int32_t r,
     s.pos_of[rd.node[p]] = static_cast<int32_t>(p);
   }
   rd.stamp = stamp;
-  note_membership(s, r, rd.size() == 0, rd.total_load() > instance.capacity);
+  note_membership(s, r, rd.size() == 0,
+                  rd.total_load() > instance.capacity ||
+                      duration_excess(instance.limits, rd.length(), rd.size()) > 0);
   if (!s.is_dirty[r]) {
     s.is_dirty[r] = 1;
     s.dirty.push_back(r);
@@ -71,7 +73,7 @@ void copy_routes(const solution& from, solution& to, const std::vector<int32_t>&
   for (int32_t r : which) {
     to.routes[r] = from.routes[r];  // vectors keep their capacity: no allocation once warm
     const route_data& rd = to.routes[r];
-    note_membership(to, r, rd.size() == 0, from.overloaded.count(r) > 0);
+    note_membership(to, r, rd.size() == 0, from.infeasible.count(r) > 0);
     for (int32_t p = 1; p <= rd.size(); ++p) {
       to.route_of[rd.node[p]] = r;
       to.pos_of[rd.node[p]] = p;
@@ -125,7 +127,14 @@ double total_length(const solution& s) {
 
 int64_t total_overload(const solution& s, int32_t capacity) {
   int64_t sum = 0;
-  for (const int32_t r : s.overloaded) sum += s.routes[r].total_load() - capacity;
+  for (const int32_t r : s.infeasible) sum += std::max(0, s.routes[r].total_load() - capacity);
+  return sum;
+}
+
+double total_duration_excess(const solution& s, const route_limits& limits) {
+  double sum = 0;
+  for (const int32_t r : s.infeasible)
+    sum += duration_excess(limits, s.routes[r].length(), s.routes[r].size());
   return sum;
 }
 
@@ -133,6 +142,23 @@ double route_vector_length(const search_instance& instance, const std::vector<in
   double sum = 0;
   for (size_t p = 1; p < v.size(); ++p) sum += leg(instance, v[p - 1], v[p]);
   return sum;
+}
+
+double route_vector_duration_excess(const search_instance& instance, std::span<const int32_t> v) {
+  if (!instance.limits.duration_limited()) return 0;
+  double excess = 0, length = 0;
+  int32_t customers = 0;
+  for (size_t i = 1; i < v.size(); ++i) {
+    length += leg(instance, v[i - 1], v[i]);
+    if (v[i] != 0) {
+      ++customers;
+      continue;
+    }
+    excess += duration_excess(instance.limits, length, customers);  // a route ends at the depot
+    length = 0;
+    customers = 0;
+  }
+  return excess;
 }
 
 }  // namespace cvrp::solve

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <set>
+#include <span>
 #include <vector>
 
 #include "solve/routes/search_instance.h"
@@ -32,9 +33,9 @@ struct solution {
   std::vector<int32_t> dirty;     // routes changed, each once
   std::vector<char> is_dirty;     // per route
   // Kept by set_route and copy_routes, so that neither the first empty
-  // route nor the overloaded ones take a scan of every route.
+  // route nor the infeasible ones take a scan of every route.
   std::set<int32_t> empty;       // the routes without a customer, by number
-  std::set<int32_t> overloaded;  // the routes loaded above the capacity, by number
+  std::set<int32_t> infeasible;  // the routes above the capacity or the duration limit, by number
 };
 
 // A solution of `routes` empty routes for n customers, none placed.
@@ -71,7 +72,17 @@ double total_length(const solution& s);
 // Sum over routes of max(0, load - capacity).
 int64_t total_overload(const solution& s, int32_t capacity);
 
+// Sum over routes of their durations above the limit (0 without one).
+double total_duration_excess(const solution& s, const route_limits& limits);
+
+// Within the capacity and the duration limit everywhere.
+inline bool is_feasible(const solution& s) { return s.infeasible.empty(); }
+
 // The length of a route vector's legs summed in double, independently of s.
 double route_vector_length(const search_instance& instance, const std::vector<int32_t>& v);
+
+// The durations of a route vector's routes above the limit, summed (each
+// route's legs summed in double, in order); 0 without a limit.
+double route_vector_duration_excess(const search_instance& instance, std::span<const int32_t> v);
 
 }  // namespace cvrp::solve

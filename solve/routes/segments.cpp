@@ -19,15 +19,15 @@ void plan_customers(const solution& s, const route_plan& p, std::vector<int32_t>
   }
 }
 
-void price_move(const search_instance& inst, const solution& s, double weight, move_plan& m) {
+void price_move(const search_instance& inst, const solution& s, const cost_evaluator& costs,
+                move_plan& m) {
   double delta = 0;
   for (int32_t i = 0; i < m.routes; ++i) {
     const route_plan& p = m.plan[i];
     const route_data& old = s.routes[p.r];
-    const priced now = price(inst, s, p);
+    const route_summary now = price(inst, s, p);
     delta += now.length - old.length();
-    delta += overload_cost(now.load, inst.capacity, weight) -
-             overload_cost(old.total_load(), inst.capacity, weight);
+    delta += costs.penalty(now) - costs.penalty(summary_of(old));
   }
   m.delta = delta;
 }

@@ -113,22 +113,23 @@ void try_swap_star(move_scan& scan, int32_t u, int32_t v, const best_gaps& u_in_
   const route_data& ra = scan.s.routes[a];
   const route_data& rb = scan.s.routes[b];
   const int32_t i = scan.s.pos_of[u], j = scan.s.pos_of[v];
-  const int32_t q = inst.capacity;
-  const double w = scan.weight;
-  // The loads settle the penalty part first: a cheap bound before the scan of a.
   const int32_t load_a = ra.total_load() - inst.demand[u] + inst.demand[v];
   const int32_t load_b = rb.total_load() - inst.demand[v] + inst.demand[u];
-  const double penalty = overload_cost(load_a, q, w) - overload_cost(ra.total_load(), q, w) +
-                         overload_cost(load_b, q, w) - overload_cost(rb.total_load(), q, w);
   const double out_u = leg(inst, ra.node[i - 1], ra.node[i + 1]) - leg(inst, ra.node[i - 1], u) -
                        leg(inst, u, ra.node[i + 1]);
   const double out_v = leg(inst, rb.node[j - 1], rb.node[j + 1]) - leg(inst, rb.node[j - 1], v) -
                        leg(inst, v, rb.node[j + 1]);
   const entry u_entry = cheapest_entry(inst, rb, j, u, u_in_b);
   ++scan.evaluated;
-  const double partial = penalty + out_u + out_v + u_entry.cost;
   const entry v_entry = cheapest_entry(inst, ra, i, v, v_in_a);
-  const double delta = partial + v_entry.cost;
+  // Each customer goes to its cheapest place by distance; the penalties are
+  // those of the routes that makes.
+  const cost_evaluator& costs = scan.costs;
+  const double penalty = costs.penalty({ra.length() + out_u + v_entry.cost, load_a, ra.size()}) -
+                         costs.penalty(summary_of(ra)) +
+                         costs.penalty({rb.length() + out_v + u_entry.cost, load_b, rb.size()}) -
+                         costs.penalty(summary_of(rb));
+  const double delta = penalty + out_u + out_v + u_entry.cost + v_entry.cost;
   if (delta >= scan.best.delta && !scan.priced_moves) return;
   move_plan m;
   m.routes = 2;

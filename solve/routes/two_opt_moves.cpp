@@ -24,14 +24,14 @@ void try_two_opts(move_scan& scan, int32_t u, int32_t v) {
   const route_data& rb = scan.s.routes[b];
   const int32_t lb = rb.size();
   const search_instance& inst = scan.inst;
-  const int32_t q = inst.capacity, ta = ra.total_load(), tb = rb.total_load();
-  const double w = scan.weight;
+  const int32_t ta = ra.total_load(), tb = rb.total_load();
+  const cost_evaluator& costs = scan.costs;
   const double before =
-      ra.length() + rb.length() + overload_cost(ta, q, w) + overload_cost(tb, q, w);
-  auto keep = [&](double length_a, int32_t load_a, double length_b, int32_t load_b,
-                  route_plan plan_a, route_plan plan_b) {
+      ra.length() + rb.length() + costs.penalty(summary_of(ra)) + costs.penalty(summary_of(rb));
+  auto keep = [&](const route_summary& new_a, const route_summary& new_b, route_plan plan_a,
+                  route_plan plan_b) {
     const double delta =
-        length_a + length_b + overload_cost(load_a, q, w) + overload_cost(load_b, q, w) - before;
+        new_a.length + new_b.length + costs.penalty(new_a) + costs.penalty(new_b) - before;
     ++scan.evaluated;
     if (delta >= scan.best.delta && !scan.priced_moves) return;
     m.plan[0] = plan_a;
@@ -43,28 +43,32 @@ void try_two_opts(move_scan& scan, int32_t u, int32_t v) {
   const int32_t* nb = rb.node.data();
   m.routes = 2;
   // u -> v: u's head with v's tail, v's head with u's tail.
-  keep(ra.fwd[i] + leg(inst, na[i], nb[j]) + (rb.length() - rb.fwd[j]),
-       ra.load[i] + tb - rb.load[j - 1],
-       rb.fwd[j - 1] + leg(inst, nb[j - 1], na[i + 1]) + (ra.length() - ra.fwd[i + 1]),
-       rb.load[j - 1] + ta - ra.load[i], plan_of(a, {seg(a, 0, i), seg(b, j, lb + 1)}),
+  keep({ra.fwd[i] + leg(inst, na[i], nb[j]) + (rb.length() - rb.fwd[j]),
+        ra.load[i] + tb - rb.load[j - 1], i + lb + 1 - j},
+       {rb.fwd[j - 1] + leg(inst, nb[j - 1], na[i + 1]) + (ra.length() - ra.fwd[i + 1]),
+        rb.load[j - 1] + ta - ra.load[i], j - 1 + la - i},
+       plan_of(a, {seg(a, 0, i), seg(b, j, lb + 1)}),
        plan_of(b, {seg(b, 0, j - 1), seg(a, i + 1, la + 1)}));
   // u -> v, the heads joined: u's head, then v's head reversed back to the depot.
-  keep(ra.fwd[i] + leg(inst, na[i], nb[j]) + rb.bwd[j], ra.load[i] + rb.load[j],
-       (ra.bwd[la + 1] - ra.bwd[i + 1]) + leg(inst, na[i + 1], nb[j + 1]) +
-           (rb.length() - rb.fwd[j + 1]),
-       ta - ra.load[i] + tb - rb.load[j], plan_of(a, {seg(a, 0, i), seg(b, 0, j, true)}),
+  keep({ra.fwd[i] + leg(inst, na[i], nb[j]) + rb.bwd[j], ra.load[i] + rb.load[j], i + j},
+       {(ra.bwd[la + 1] - ra.bwd[i + 1]) + leg(inst, na[i + 1], nb[j + 1]) +
+            (rb.length() - rb.fwd[j + 1]),
+        ta - ra.load[i] + tb - rb.load[j], la - i + lb - j},
+       plan_of(a, {seg(a, 0, i), seg(b, 0, j, true)}),
        plan_of(b, {seg(a, i + 1, la + 1, true), seg(b, j + 1, lb + 1)}));
   // v -> u: v's head with u's tail.
-  keep(rb.fwd[j] + leg(inst, nb[j], na[i]) + (ra.length() - ra.fwd[i]),
-       rb.load[j] + ta - ra.load[i - 1],
-       ra.fwd[i - 1] + leg(inst, na[i - 1], nb[j + 1]) + (rb.length() - rb.fwd[j + 1]),
-       ra.load[i - 1] + tb - rb.load[j], plan_of(a, {seg(b, 0, j), seg(a, i, la + 1)}),
+  keep({rb.fwd[j] + leg(inst, nb[j], na[i]) + (ra.length() - ra.fwd[i]),
+        rb.load[j] + ta - ra.load[i - 1], j + la + 1 - i},
+       {ra.fwd[i - 1] + leg(inst, na[i - 1], nb[j + 1]) + (rb.length() - rb.fwd[j + 1]),
+        ra.load[i - 1] + tb - rb.load[j], i - 1 + lb - j},
+       plan_of(a, {seg(b, 0, j), seg(a, i, la + 1)}),
        plan_of(b, {seg(a, 0, i - 1), seg(b, j + 1, lb + 1)}));
   // v -> u, the tails joined: v's head, then u's head reversed.
-  keep((rb.bwd[lb + 1] - rb.bwd[j + 1]) + leg(inst, nb[j + 1], na[i + 1]) +
-           (ra.length() - ra.fwd[i + 1]),
-       tb - rb.load[j] + ta - ra.load[i], rb.fwd[j] + leg(inst, nb[j], na[i]) + ra.bwd[i],
-       rb.load[j] + ra.load[i], plan_of(a, {seg(b, j + 1, lb + 1, true), seg(a, i + 1, la + 1)}),
+  keep({(rb.bwd[lb + 1] - rb.bwd[j + 1]) + leg(inst, nb[j + 1], na[i + 1]) +
+            (ra.length() - ra.fwd[i + 1]),
+        tb - rb.load[j] + ta - ra.load[i], lb - j + la - i},
+       {rb.fwd[j] + leg(inst, nb[j], na[i]) + ra.bwd[i], rb.load[j] + ra.load[i], j + i},
+       plan_of(a, {seg(b, j + 1, lb + 1, true), seg(a, i + 1, la + 1)}),
        plan_of(b, {seg(b, 0, j), seg(a, 0, i, true)}));
 }
 

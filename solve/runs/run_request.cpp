@@ -8,6 +8,7 @@
 #include "solve/choices/savings_start.h"
 #include "solve/choices/tuned_choices.h"
 #include "solve/formats/sol_file.h"
+#include "solve/setup/duration_bound.h"
 #include "solve/setup/instance_checks.h"
 #include "solve/setup/setup_notes.h"
 #include "solve/setup/truck_counts.h"
@@ -49,6 +50,17 @@ int32_t tuned_routes(const solve_options& options, const solve_instance& instanc
   // heavy customers raise K above it, K holds that need already (X-n670-k130:
   // K 129 against 126, and 136 routes end 0.56-0.67% above the best known
   // in 120 s, against 0.17-0.31% with the 133 of 126 + 7).
+  if (const int32_t by_duration = fewest_routes_by_duration(instance); by_duration > 0) {
+    // A duration limit may need more routes than the demands do, and its
+    // bound is loose (a route's legs are more than the cheapest into each
+    // customer): a larger slack above the larger count.
+    const int32_t base = std::max(by_total, by_duration);
+    const int32_t routes = std::max(k, base + duration_route_slack(base));
+    *words = "K + " + std::to_string(routes - k) +
+             ", empty routes allowed; the duration limit needs at least " +
+             std::to_string(by_duration);
+    return routes;
+  }
   const int32_t routes = std::max(k, by_total + route_slack(by_total));
   *words = "K + " + std::to_string(routes - k) + ", empty routes allowed";
   return routes;

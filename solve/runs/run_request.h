@@ -68,9 +68,9 @@ struct work_done {
 struct solve_run_result {
   run_outcome outcome;
   work_done work;
-  int32_t excess = 0;                  // the best vector's load above capacity, 0 when feasible
-  double duration_excess = 0;          // its routes' durations above the limit (routes_duration_excess)
-  double length = 0;                   // the best vector's route_length, in double
+  int32_t excess = 0;          // the best vector's load above capacity, 0 when feasible
+  double duration_excess = 0;  // its routes' durations above the limit (routes_duration_excess)
+  double length = 0;           // the best vector's route_length, in double
   double first_feasible_seconds = -1;  // run clock at the first feasible solution; < 0: unknown
   bool deadline_reached = false;       // the deadline ended the run
   bool interrupted = false;            // an interrupt ended the run

@@ -13,14 +13,26 @@ double first_overload_weight(const search_instance& inst) {
   return demand > 0 ? std::max(1e-3, trips / std::max(1.0, demand)) : 1.0;
 }
 
-penalty_control first_penalty_control(const search_instance& inst, double target, int32_t period) {
+namespace {
+
+penalty_control control_from(double weight, double target, int32_t period) {
   penalty_control control;
-  control.weight = first_overload_weight(inst);
+  control.weight = weight;
   control.lowest = control.weight / 100;
   control.highest = control.weight * 1000;
   control.target = target;
   control.period = std::max(1, period);
   return control;
+}
+
+}  // namespace
+
+penalty_control first_penalty_control(const search_instance& inst, double target, int32_t period) {
+  return control_from(first_overload_weight(inst), target, period);
+}
+
+penalty_control first_duration_control(const search_instance&, double target, int32_t period) {
+  return control_from(1.0, target, period);
 }
 
 double penalty_target(bool feasible_known, double feasible_target) {

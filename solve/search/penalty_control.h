@@ -1,5 +1,5 @@
-// The weight of overload that adapts, so that the search can cross
-// infeasible ground and still end feasible.
+// The weights of overload and of excess duration that adapt, so that the
+// search can cross infeasible ground and still end feasible.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,7 @@
 
 namespace cvrp::solve {
 
-// The overload weight and its record of recent candidates.
+// A penalty's weight and its record of recent candidates.
 struct penalty_control {
   double weight = 1;     // current cost of one unit of overload
   double lowest = 0.01;  // bounds of the weight
@@ -26,6 +26,11 @@ double first_overload_weight(const search_instance& inst);
 // of it below and a thousand times it above, checked every `period`
 // candidates (at least 1).
 penalty_control first_penalty_control(const search_instance& inst, double target, int32_t period);
+
+// The control of the duration above the limit: a first weight of 1 (a unit
+// of duration, a unit of distance: what the detours that make a route
+// longer cost), bounded and checked as the overload's.
+penalty_control first_duration_control(const search_instance& inst, double target, int32_t period);
 
 // The share of feasible candidates wanted: all of them (1.0) while nothing
 // feasible is known, so that the weight grows until the search finds

@@ -10,28 +10,34 @@ namespace {
 struct place {
   double cost = std::numeric_limits<double>::infinity();
   int32_t r = -1, p = -1;  // insert between node[p] and node[p + 1] of route r
-  bool overloads = false;
+  bool worsens = false;    // it raises the route's penalty
 };
 
 // Prices c between positions p and p + 1 of route r, keeping the cheaper.
 void try_place(const search_instance& inst, const solution& s, int32_t c, int32_t r, int32_t p,
-               double weight, place& best) {
+               const cost_evaluator& costs, place& best) {
   const route_data& rd = s.routes[r];
   const int32_t a = rd.node[p], b = rd.node[p + 1];
-  const int32_t load = rd.total_load(), grown = load + inst.demand[c];
-  const int32_t over = std::max(0, grown - inst.capacity) - std::max(0, load - inst.capacity);
-  const double cost = leg(inst, a, c) + leg(inst, c, b) - leg(inst, a, b) + weight * over;
-  if (cost < best.cost) best = {cost, r, p, over > 0};
+  const double detour = leg(inst, a, c) + leg(inst, c, b) - leg(inst, a, b);
+  const route_summary before = summary_of(rd);
+  const double change = costs.penalty_change(
+      before, {before.length + detour, before.load + inst.demand[c], before.customers + 1});
+  const double cost = detour + change;
+  if (cost < best.cost) best = {cost, r, p, change > 0};
 }
 
 // Every place of route r when it has room for c, or when no place is known
 // yet, each skipped by a blink once one is.
 void try_places_with_room(const search_instance& inst, const solution& s, int32_t c, int32_t r,
-                          double weight, double blink_rate, random_source& rng, place& best) {
+                          const cost_evaluator& costs, double blink_rate, random_source& rng,
+                          place& best) {
   const route_data& rd = s.routes[r];
-  if (best.r >= 0 && rd.total_load() + inst.demand[c] > inst.capacity) return;
+  // Without room: c's demand does not fit, or its service alone would run
+  // the route over its duration limit.
+  const route_summary as_if_free{rd.length(), rd.total_load() + inst.demand[c], rd.size() + 1};
+  if (best.r >= 0 && !costs.fits(as_if_free)) return;
   for (int32_t p = 0; p <= rd.size(); ++p) {
-    if (best.r < 0 || rng.unit() >= blink_rate) try_place(inst, s, c, r, p, weight, best);
+    if (best.r < 0 || rng.unit() >= blink_rate) try_place(inst, s, c, r, p, costs, best);
   }
 }
 
@@ -77,9 +83,9 @@ void order_for_insertion(const search_instance& inst, std::vector<int32_t>& cust
 }
 
 bool recreate_greedy(const search_instance& inst, const neighbour_lists& nb, solution& s,
-                     const std::vector<int32_t>& customers, double weight, double blink_rate,
-                     random_source& rng, int64_t& clock, std::vector<int32_t>& touched,
-                     const std::function<bool()>& must_stop) {
+                     const std::vector<int32_t>& customers, const cost_evaluator& costs,
+                     double blink_rate, random_source& rng, int64_t& clock,
+                     std::vector<int32_t>& touched, const std::function<bool()>& must_stop) {
   std::vector<int32_t> nodes, nearby;
   std::vector<char> seen;
   const int32_t routes = static_cast<int32_t>(s.routes.size());
@@ -92,27 +98,27 @@ bool recreate_greedy(const search_instance& inst, const neighbour_lists& nb, sol
       const int32_t v = list[q], r = s.route_of[v];
       if (r < 0) continue;
       // Both sides of the neighbour, each skipped by a blink now and then.
-      if (rng.unit() >= blink_rate) try_place(inst, s, c, r, s.pos_of[v] - 1, weight, best);
-      if (rng.unit() >= blink_rate) try_place(inst, s, c, r, s.pos_of[v], weight, best);
+      if (rng.unit() >= blink_rate) try_place(inst, s, c, r, s.pos_of[v] - 1, costs, best);
+      if (rng.unit() >= blink_rate) try_place(inst, s, c, r, s.pos_of[v], costs, best);
     }
-    if (const int32_t r = first_empty_route(s); r >= 0) try_place(inst, s, c, r, 0, weight, best);
-    if ((best.r < 0 || best.overloads) && inst.n > largest_whole_scan) {
+    if (const int32_t r = first_empty_route(s); r >= 0) try_place(inst, s, c, r, 0, costs, best);
+    if ((best.r < 0 || best.worsens) && inst.n > largest_whole_scan) {
       // Too many routes to scan for each customer: those that the neighbours
       // of c's neighbours are in.
       near_routes(nb, s, c, seen, nearby);
       for (const int32_t r : nearby)
-        try_places_with_room(inst, s, c, r, weight, blink_rate, rng, best);
-    } else if (best.r < 0 || best.overloads) {
+        try_places_with_room(inst, s, c, r, costs, blink_rate, rng, best);
+    } else if (best.r < 0 || best.worsens) {
       // Nothing near fits: every place of every route with room for c, the
       // blinks kept (a route without room cannot beat an overloading place
       // near c by much, and scanning them all costs O(n) a customer).
       for (int32_t r = 0; r < routes; ++r)
-        try_places_with_room(inst, s, c, r, weight, blink_rate, rng, best);
+        try_places_with_room(inst, s, c, r, costs, blink_rate, rng, best);
     }
     if (best.r < 0) {
       // No route near c and none empty: every route after all.
       for (int32_t r = 0; r < routes; ++r)
-        try_places_with_room(inst, s, c, r, weight, blink_rate, rng, best);
+        try_places_with_room(inst, s, c, r, costs, blink_rate, rng, best);
     }
     const route_data& rd = s.routes[best.r];
     touched.push_back(c);

@@ -9,7 +9,7 @@
 
 #include "solve/random/random_source.h"
 #include "solve/routes/neighbour_lists.h"
-#include "solve/routes/routes.h"
+#include "solve/routes/segments.h"
 
 namespace cvrp::solve {
 
@@ -19,17 +19,17 @@ void order_for_insertion(const search_instance& inst, std::vector<int32_t>& cust
                          random_source& rng);
 
 // Inserts every customer of `customers` (none placed) at its cheapest place
-// by distance + weight x overload: first among the places beside its
-// neighbours and an empty route; only when the best of those overloads a
-// route, among every place of every route with room (above 10,000
+// by distance + the penalties `costs` gives: first among the places beside
+// its neighbours and an empty route; only when the best of those makes a
+// route infeasible, among every place of every route with room (above 10,000
 // customers, of the routes of its neighbours' neighbours, and of every
 // route only when none of those exists).  Changed routes take ++clock.
 // Each customer inserted and its two new neighbours are appended to `touched`.
 // `must_stop`, when given, is asked every 16 customers; true from it
 // ends the insertion there, with customers left out, and returns false.
 bool recreate_greedy(const search_instance& inst, const neighbour_lists& nb, solution& s,
-                     const std::vector<int32_t>& customers, double weight, double blink_rate,
-                     random_source& rng, int64_t& clock, std::vector<int32_t>& touched,
-                     const std::function<bool()>& must_stop = {});
+                     const std::vector<int32_t>& customers, const cost_evaluator& costs,
+                     double blink_rate, random_source& rng, int64_t& clock,
+                     std::vector<int32_t>& touched, const std::function<bool()>& must_stop = {});
 
 }  // namespace cvrp::solve

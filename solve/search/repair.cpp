@@ -12,18 +12,22 @@ struct relocation {
   int32_t c = 0, to = -1, gap = -1;  // c goes between node[gap] and node[gap + 1] of route `to`
 };
 
-// The cheapest move of customer at position p of route r to a route with room.
-void best_relocation(const search_instance& inst, const solution& s, int32_t r, int32_t p,
-                     relocation& best) {
+// The cheapest move of customer at position p of route r to a route with
+// room, which it leaves within both limits.
+void best_relocation(const search_instance& inst, const cost_evaluator& limits, const solution& s,
+                     int32_t r, int32_t p, relocation& best) {
   const route_data& from = s.routes[r];
   const int32_t c = from.node[p], a = from.node[p - 1], b = from.node[p + 1];
   const double gain = leg(inst, a, c) + leg(inst, c, b) - leg(inst, a, b);
   for (size_t t = 0; t < s.routes.size(); ++t) {
     const route_data& to = s.routes[t];
-    if (static_cast<int32_t>(t) == r || to.total_load() + inst.demand[c] > inst.capacity) continue;
+    const route_summary grown{to.length(), to.total_load() + inst.demand[c], to.size() + 1};
+    if (static_cast<int32_t>(t) == r || !limits.fits(grown)) continue;
     for (int32_t g = 0; g <= to.size(); ++g) {
       const int32_t x = to.node[g], y = to.node[g + 1];
-      const double cost = leg(inst, x, c) + leg(inst, c, y) - leg(inst, x, y) - gain;
+      const double detour = leg(inst, x, c) + leg(inst, c, y) - leg(inst, x, y);
+      if (!limits.fits({grown.length + detour, grown.load, grown.customers})) continue;
+      const double cost = detour - gain;
       if (cost < best.cost) best = {cost, c, static_cast<int32_t>(t), g};
     }
   }
@@ -31,18 +35,16 @@ void best_relocation(const search_instance& inst, const solution& s, int32_t r, 
 
 }  // namespace
 
-int32_t repair_overload(const search_instance& inst, solution& s, int64_t& clock,
-                        std::vector<int32_t>& touched) {
+int32_t repair_infeasible(const search_instance& inst, solution& s, int64_t& clock,
+                          std::vector<int32_t>& touched) {
+  const cost_evaluator limits(inst, 1, 1);  // only its limits are asked
   int32_t moves = 0;
   std::vector<int32_t> nodes;
   for (;;) {
     relocation best;
-    for (size_t r = 0; r < s.routes.size(); ++r) {
-      const route_data& rd = s.routes[r];
-      if (rd.total_load() <= inst.capacity) continue;
-      for (int32_t p = 1; p <= rd.size(); ++p) {
-        best_relocation(inst, s, static_cast<int32_t>(r), p, best);
-      }
+    for (const int32_t r : s.infeasible) {
+      for (int32_t p = 1; p <= s.routes[r].size(); ++p)
+        best_relocation(inst, limits, s, r, p, best);
     }
     if (best.to < 0) return moves;
     const int32_t from = s.route_of[best.c], p = s.pos_of[best.c];

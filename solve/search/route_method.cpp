@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <span>
 #include <vector>
 
 #include "data/clock.h"
@@ -41,7 +42,11 @@ float vector_objective(const search_instance& instance, int32_t m, const int32_t
       static_cast<int64_t>(capacity_excess(m, instance.capacity, v, instance.demand)) *
       penalty_weight;
   const float distance = vector_distance(instance, m, v);
-  return static_cast<float>(static_cast<double>(penalty) + static_cast<double>(distance));
+  double total = static_cast<double>(penalty) + static_cast<double>(distance);
+  // A duration above the limit costs as much a unit as a unit of overload.
+  if (instance.limits.duration_limited())
+    total += penalty_weight * route_vector_duration_excess(instance, std::span(v, m));
+  return static_cast<float>(total);
 }
 
 void run_route_search(const search_instance& instance, const route_method& method,
@@ -92,9 +97,11 @@ void run_route_search(const search_instance& instance, const route_method& metho
   };
 
   if (method.setup_notes && s.n >= smallest_noted_start)
-    callbacks.start_made = [t0, &settings](const char* start, int32_t used, bool feasible) {
+    callbacks.start_made = [t0, &settings, &instance](const char* start, int32_t used,
+                                                      bool feasible) {
+      const char* fault = instance.limits.duration_limited() ? "infeasible" : "overloaded";
       std::fprintf(stderr, "cvrp-solve: set-up: %s: %d of %d routes, %s (%.1f s)\n", start, used,
-                   settings.routes, feasible ? "feasible" : "overloaded", run_seconds(t0));
+                   settings.routes, feasible ? "feasible" : fault, run_seconds(t0));
     };
 
   std::vector<int32_t> start;

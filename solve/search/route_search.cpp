@@ -29,9 +29,8 @@ struct best_record {
   bool held = false;  // `routes` holds a solution
   std::vector<int32_t> stale;
   std::vector<char> is_stale;
-  double length = std::numeric_limits<double>::infinity();  // feasible: its length
-  double least_bad =
-      std::numeric_limits<double>::infinity();  // infeasible: distance + W x overload
+  double length = std::numeric_limits<double>::infinity();     // feasible: its length
+  double least_bad = std::numeric_limits<double>::infinity();  // infeasible: distance + W x faults
   bool feasible = false;
   double seconds = 0;
   // The report of a new best costs O(n) (its route vector): above this many
@@ -41,6 +40,14 @@ struct best_record {
 };
 
 constexpr double report_period = 0.1;
+
+// How far a solution is from feasible: its load above the capacity and its
+// routes' durations above the limit.
+struct faults {
+  int64_t overload = 0;
+  double duration_excess = 0;
+  bool none() const { return overload == 0 && duration_excess == 0; }
+};
 
 // Marks the routes of `changed` as differing between the current solution
 // and the best.
@@ -72,10 +79,10 @@ void report(best_record& best, int32_t routes, const search_callbacks& callbacks
 
 // Keeps s when it beats the record; a new best feasible one is reported.
 // True when s was kept.
-bool note(best_record& best, const solution& s, double length, int64_t overload,
+bool note(best_record& best, const solution& s, double length, const faults& f,
           const search_settings& settings, int32_t routes, double seconds,
           const search_callbacks& callbacks) {
-  if (overload == 0) {
+  if (f.none()) {
     if (best.feasible && length >= best.length - 1e-9) return false;
     best.feasible = true;
     best.length = length;
@@ -90,7 +97,8 @@ bool note(best_record& best, const solution& s, double length, int64_t overload,
     return true;
   }
   if (best.feasible) return false;
-  const double bad = length + static_cast<double>(settings.penalty_weight) * overload;
+  const double bad = length + static_cast<double>(settings.penalty_weight) *
+                                  (static_cast<double>(f.overload) + f.duration_excess);
   if (bad >= best.least_bad) return false;
   best.least_bad = bad;
   keep(best, s);
@@ -143,13 +151,14 @@ struct ils_run {
   search_outcome out;
   solution current;  // the solution accepted last
   const int32_t routes;
-  penalty_control penalty;
+  penalty_control penalty;           // of the load above capacity
+  penalty_control duration_penalty;  // of the duration above the limit
   const annealing_schedule schedule;
   solution candidate;  // the current solution ruined, recreated and descended
   // The totals of the current solution, kept as it changes (and summed
   // afresh now and then, so that rounding does not drift).
   double current_length = 0;
-  int64_t current_overload = 0;
+  faults current_faults;
   std::vector<int32_t> removed, touched;
   best_record best;
 
@@ -170,6 +179,8 @@ struct ils_run {
                                 : from_route_vector(inst, initial, settings.routes)),
         routes(static_cast<int32_t>(current.routes.size())),
         penalty(first_penalty_control(inst, settings.feasible_target, settings.penalty_period)),
+        duration_penalty(
+            first_duration_control(inst, settings.feasible_target, settings.penalty_period)),
         schedule(scaled_schedule(settings.start_temperature, settings.end_temperature, inst, nb)) {
     ls.whole_routes = settings.wake_whole_routes;
     ls.listers = settings.wake_listers;
@@ -186,9 +197,16 @@ struct ils_run {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   }
   bool interrupted() const { return callbacks.must_stop && callbacks.must_stop(); }
-  // Offers s, of that length and overload, to the record of the best; true when kept.
-  bool offer_best(const solution& s, double length, int64_t overload, double seconds) {
-    return note(best, s, length, overload, settings, routes, seconds, callbacks);
+  // Offers s, of that length and those faults, to the record of the best; true when kept.
+  bool offer_best(const solution& s, double length, const faults& f, double seconds) {
+    return note(best, s, length, f, settings, routes, seconds, callbacks);
+  }
+  // The penalties now, and the strictest, which keep within the limits
+  // wherever a move can (the start's insertion and descent).
+  cost_evaluator costs() const { return {inst, penalty.weight, duration_penalty.weight}; }
+  cost_evaluator strictest() const { return {inst, penalty.highest, duration_penalty.highest}; }
+  faults faults_of(const solution& s) const {
+    return {total_overload(s, inst.capacity), total_duration_excess(s, inst.limits)};
   }
 };
 
@@ -214,7 +232,7 @@ bool sweep_first(ils_run& run) {
     set_route(run.inst, swept, static_cast<int32_t>(r), swept_routes[r], ++run.ls.clock);
   if (run.callbacks.start_made)
     run.callbacks.start_made("sweep", static_cast<int32_t>(swept_routes.size()), true);
-  run.offer_best(swept, total_length(swept), 0, run.elapsed());
+  run.offer_best(swept, total_length(swept), run.faults_of(swept), run.elapsed());
   if (run.must_stop()) return false;  // no time for more: the sweep is the answer
   // The insertion start shares no route with it.
   std::vector<int32_t> all(static_cast<size_t>(run.routes));
@@ -231,13 +249,13 @@ bool insert_every_customer(ils_run& run) {
   for (int32_t c = 1; c <= run.inst.n; ++c) run.removed.push_back(c);
   std::stable_sort(run.removed.begin(), run.removed.end(),
                    [&](int32_t a, int32_t b) { return run.inst.demand[a] > run.inst.demand[b]; });
-  const bool whole = recreate_greedy(run.inst, run.nb, run.current, run.removed,
-                                     run.penalty.highest, 0, run.rng, run.ls.clock, run.touched,
+  const bool whole = recreate_greedy(run.inst, run.nb, run.current, run.removed, run.strictest(), 0,
+                                     run.rng, run.ls.clock, run.touched,
                                      run.best.feasible ? run.must_stop : std::function<bool()>{});
   if (whole && run.callbacks.start_made)
     run.callbacks.start_made("insertion start",
                              run.routes - static_cast<int32_t>(run.current.empty.size()),
-                             run.current.overloaded.empty());
+                             is_feasible(run.current));
   return whole;
 }
 
@@ -249,21 +267,21 @@ bool insert_every_customer(ils_run& run) {
 bool descend_from_start(ils_run& run) {
   double noted_at = run.elapsed();
   const std::function<bool()> stop_or_note = [&] {
-    if (run.timed && run.large && run.current.overloaded.empty() && run.elapsed() >= noted_at + 1) {
+    if (run.timed && run.large && is_feasible(run.current) && run.elapsed() >= noted_at + 1) {
       noted_at = run.elapsed();
-      run.offer_best(run.current, total_length(run.current), 0, noted_at);
+      run.offer_best(run.current, total_length(run.current), {}, noted_at);
     }
     return run.must_stop();
   };
   wake_all(run.ls, run.current);
   const bool running =
-      descend(run.inst, run.nb, run.current, run.penalty.highest, run.ls, run.rng, stop_or_note);
+      descend(run.inst, run.nb, run.current, run.strictest(), run.ls, run.rng, stop_or_note);
   ++run.out.descents;
   run.current_length = total_length(run.current);
-  run.current_overload = total_overload(run.current, run.inst.capacity);
+  run.current_faults = run.faults_of(run.current);
   // Where the descent's end is not the best, the best differs from it in
   // the routes the descent changed.
-  if (!run.offer_best(run.current, run.current_length, run.current_overload, run.elapsed()) &&
+  if (!run.offer_best(run.current, run.current_length, run.current_faults, run.elapsed()) &&
       run.best.held)
     mark_stale(run.best, run.current.dirty);
   clear_dirty(run.current);
@@ -286,16 +304,15 @@ std::optional<double> budget_progress(const ils_run& run) {
   return progress;
 }
 
-// While nothing feasible is known, the overload a descent left: moves to
-// far routes with room, then a descent from what they changed.  (Not later:
+// While nothing feasible is known, the infeasible routes a descent left:
+// moves to far routes with room, then a descent from what they changed.  (Not later:
 // it costs O(n) a customer, and the search may cross overload.)  False when
 // the descent was ended.
 bool repair_candidate(ils_run& run) {
   run.touched.clear();
-  if (repair_overload(run.inst, run.candidate, run.ls.clock, run.touched) == 0) return true;
+  if (repair_infeasible(run.inst, run.candidate, run.ls.clock, run.touched) == 0) return true;
   for (const int32_t c : run.touched) wake_near(run.ls, run.nb, c);
-  return descend(run.inst, run.nb, run.candidate, run.penalty.weight, run.ls, run.rng,
-                 run.must_stop);
+  return descend(run.inst, run.nb, run.candidate, run.costs(), run.ls, run.rng, run.must_stop);
 }
 
 // The candidate: strings ruined, put back, and a descent from the changes
@@ -309,43 +326,53 @@ bool make_candidate(ils_run& run) {
                run.settings.average_removed, run.settings.max_string_length, run.rng, run.ls.clock,
                run.removed, run.touched);
   order_for_insertion(run.inst, run.removed, run.rng);
-  recreate_greedy(run.inst, run.nb, candidate, run.removed, run.penalty.weight,
-                  run.settings.blink_rate, run.rng, run.ls.clock, run.touched);
+  recreate_greedy(run.inst, run.nb, candidate, run.removed, run.costs(), run.settings.blink_rate,
+                  run.rng, run.ls.clock, run.touched);
   if (run.ls.whole_routes) {
     for (const int32_t r : candidate.dirty) wake_route(run.ls, run.nb, candidate, r);
   } else {
     for (const int32_t c : run.touched) wake_near(run.ls, run.nb, c);
   }
-  bool running =
-      descend(run.inst, run.nb, candidate, run.penalty.weight, run.ls, run.rng, run.must_stop);
-  if (running && !run.best.feasible && total_overload(candidate, run.inst.capacity) > 0)
-    running = repair_candidate(run);
+  bool running = descend(run.inst, run.nb, candidate, run.costs(), run.ls, run.rng, run.must_stop);
+  if (running && !run.best.feasible && !is_feasible(candidate)) running = repair_candidate(run);
   return running;
 }
 
+// The faults at the penalties' weights now.
+double weighed(const ils_run& run, const faults& f) {
+  const double load_part = run.penalty.weight * static_cast<double>(f.overload);
+  if (!run.inst.limits.duration_limited()) return load_part;
+  return load_part + run.duration_penalty.weight * f.duration_excess;
+}
+
 // The candidate after its descent: kept if it is a new best, counted by the
-// overload's weight, and accepted over the current solution by the
+// penalties' weights, and accepted over the current solution by the
 // annealing at temperature t (else undone).
 void judge_candidate(ils_run& run, double t) {
   solution& candidate = run.candidate;
   // The candidate differs from the current solution only in its dirty routes.
   const double length = run.current_length + length_change(run.current, candidate, candidate.dirty);
-  const int64_t overload = total_overload(candidate, run.inst.capacity);
-  const bool kept = run.offer_best(candidate, length, overload, run.elapsed());
-  run.penalty.target = penalty_target(run.best.feasible, run.settings.feasible_target);
-  record_candidate(run.penalty, overload == 0);
-  const double weight = run.penalty.weight;
-  const double cost = length + weight * static_cast<double>(overload);
-  const double now = run.current_length + weight * static_cast<double>(run.current_overload);
-  const bool accepted = (run.settings.overload_may_grow || overload <= run.current_overload) &&
-                        accept(cost, now, t, run.rng);
+  const faults f = run.faults_of(candidate);
+  const bool kept = run.offer_best(candidate, length, f, run.elapsed());
+  const double target = penalty_target(run.best.feasible, run.settings.feasible_target);
+  run.penalty.target = target;
+  record_candidate(run.penalty, f.overload == 0);
+  if (run.inst.limits.duration_limited()) {
+    run.duration_penalty.target = target;
+    record_candidate(run.duration_penalty, f.duration_excess == 0);
+  }
+  const double cost = length + weighed(run, f);
+  const double now = run.current_length + weighed(run, run.current_faults);
+  const bool grows = f.overload > run.current_faults.overload ||
+                     f.duration_excess > run.current_faults.duration_excess;
+  const bool accepted = (run.settings.overload_may_grow || !grows) && accept(cost, now, t, run.rng);
   // The current solution now differs from the best where the candidate
   // did from it, when either became the candidate.
   if (accepted || kept) mark_stale(run.best, candidate.dirty);
   if (accepted) {
     copy_routes(candidate, run.current, candidate.dirty);
     run.current_length = length;
-    run.current_overload = overload;
+    run.current_faults = f;
   } else {
     copy_routes(run.current, candidate, candidate.dirty);
   }

@@ -6,10 +6,10 @@ namespace cvrp::solve {
 
 int32_t ruin_seed(const solution& s, random_source& rng) {
   if (rng.unit() < 0.5) return 0;
-  int32_t overloaded = 0, chosen = -1;
-  for (const int32_t r : s.overloaded) {
-    // One pass, each overloaded route kept with chance 1 / (its rank): a uniform choice.
-    if (rng.below(++overloaded) == 0) chosen = r;
+  int32_t infeasible = 0, chosen = -1;
+  for (const int32_t r : s.infeasible) {
+    // One pass, each infeasible route kept with chance 1 / (its rank): a uniform choice.
+    if (rng.below(++infeasible) == 0) chosen = r;
   }
   if (chosen < 0) return 0;
   const route_data& rd = s.routes[chosen];

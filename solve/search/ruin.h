@@ -12,8 +12,9 @@
 
 namespace cvrp::solve {
 
-// Where the ruin starts: while some route is overloaded, half the time a
-// customer of one of them (each overloaded route as likely), so the strings
+// Where the ruin starts: while some route is infeasible (above its capacity
+// or duration limit), half the time a customer of one of them (each such
+// route as likely), so the strings
 // cut there can go where room is; else 0 (a customer drawn by the ruin).
 int32_t ruin_seed(const solution& s, random_source& rng);
 

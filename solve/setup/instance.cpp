@@ -11,6 +11,7 @@
 #include "data/record_scanner.h"
 #include "solve/formats/text_excerpt.h"
 #include "solve/formats/vrplib_reader.h"
+#include "solve/routes/routes.h"
 #include "solve/setup/longest_distance.h"
 #include "solve/setup/setup_notes.h"
 
@@ -145,11 +146,12 @@ solve_instance load_instance(const solve_options& options) {
   note_setup(options, instance.n, "read " + std::to_string(instance.n) + " customers");
   prepare_for_runs(instance);
   if (instance.limits.duration_limited() && options.method != ils_method)
-    throw run_failure(instance.path, 0,
-                      std::string("a route-duration limit (DISTANCE) is taken by ils, the "
-                                  "default method, not by ") +
-                          (options.classic ? std::string("--classic")
-                                           : "--method " + std::string(method_name(options.method))));
+    throw run_failure(
+        instance.path, 0,
+        std::string("a route-duration limit (DISTANCE) is taken by ils, the "
+                    "default method, not by ") +
+            (options.classic ? std::string("--classic")
+                             : "--method " + std::string(method_name(options.method))));
   if (needs_matrix(options.method)) {
     hold_matrix(instance, options.method);
   } else if (instance.rows.empty() && matrix_bytes(instance.n + 1) <= options.search_matrix_bytes) {
@@ -216,20 +218,7 @@ double route_length(const solve_instance& instance, const std::vector<int32_t>& 
 }
 
 double routes_duration_excess(const solve_instance& instance, const std::vector<int32_t>& v) {
-  if (!instance.limits.duration_limited()) return 0;
-  double excess = 0, length = 0;
-  int32_t customers = 0;
-  for (size_t i = 1; i < v.size(); ++i) {
-    length += static_cast<double>(distance(instance, v[i - 1], v[i]));
-    if (v[i] != 0) {
-      ++customers;
-      continue;
-    }
-    excess += duration_excess(instance.limits, length, customers);  // a route ends at the depot
-    length = 0;
-    customers = 0;
-  }
-  return excess;
+  return route_vector_duration_excess(search_view(instance), v);
 }
 
 run_instance run_view(const solve_instance& instance) {
