@@ -163,6 +163,30 @@ TEST(route_limits, an_answer_above_the_duration_limit_is_infeasible_everywhere) 
   EXPECT_EQ(none["runs"][0]["duration_excess"], 0.0);
 }
 
+// The table of several instances counts those runs infeasible, names the
+// limits below it, and the command ends with status 3 and the advice.
+TEST(route_limits, the_table_of_instances_counts_routes_too_long_infeasible) {
+  const std::string dir = scratch_dir("route-limits-table");
+  const std::string file = shell_quote(fixture());
+  const command_result r =
+      run_in(dir, solve("-q --time 100000 --max-iterations 20 --vehicles 1 --runs 1-1 --out out "
+                        "--table t.csv " +
+                        file + " " + file));
+  EXPECT_EQ(r.status, 3);
+  const std::vector<std::string> lines = split_lines(r.output);
+  ASSERT_EQ(lines.size(), 5u) << r.output;
+  EXPECT_NE(lines[1].find(" 0/1 "), std::string::npos) << r.output;
+  EXPECT_EQ(lines[4],
+            "route duration: route_durations at most 24, with 2.5 of service at each customer; "
+            "route_durations at most 24, with 2.5 of service at each customer");
+  EXPECT_EQ(split_lines(read_file(dir + "/t.csv")).size(), 4u);  // no note in the CSV
+  EXPECT_NE(read_file(dir + "/stderr.txt")
+                .find("cvrp-solve: the best solution is infeasible: 7.5 above the route-duration "
+                      "limit in 1 route; more routes, each shorter, may help: --vehicles 2\n"),
+            std::string::npos)
+      << read_file(dir + "/stderr.txt");
+}
+
 // Results as the outputs get them: a run above the duration limit only,
 // one above capacity only, one above both.
 TEST(route_limits, the_summaries_json_and_table_count_both_limits) {
