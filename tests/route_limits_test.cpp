@@ -150,6 +150,15 @@ TEST(route_limits, an_answer_above_the_duration_limit_is_infeasible_everywhere) 
 
   EXPECT_EQ(run_in(dir, solve(args + "--sol x.sol --sol-infeasible " + file)).status, 3);
   EXPECT_EQ(read_file(dir + "/x.sol").rfind("Route #1: ", 0), 0u);
+  // A start of 28 + 7.5, 11.5 above the limit, gives way to the answer, at
+  // most as long and as far above it.
+  write_file(dir + "/start.sol", "Route #1: 1 3 2\nCost 28\n");
+  EXPECT_EQ(
+      run_in(dir, solve(args + "--initial start.sol --sol start.sol --sol-infeasible " + file))
+          .status,
+      3);
+  EXPECT_NE(read_file(dir + "/start.sol"), "Route #1: 1 3 2\nCost 28\n")
+      << read_file(dir + "/stderr.txt");
 
   // An instance without limits says so in the JSON, and nothing in the summary.
   const command_result plain =
