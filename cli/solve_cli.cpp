@@ -333,7 +333,7 @@ void add_outputs(command_line& c, solve_options& o) {
       ->option_text("FILE");
   c.app.add_flag("--sol-infeasible", o.sol_infeasible,
                  "Write the --sol file even when the best solution exceeds a truck's capacity "
-                 "(the exit status is then still 3)");
+                 "or the route-duration limit (the exit status is then still 3)");
   c.app.add_flag("-q,--quiet", o.quiet,
                  "No per-move lines: a progress line on standard error (when it is a terminal) "
                  "and a summary on standard output");

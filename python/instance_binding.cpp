@@ -165,6 +165,17 @@ void bind_instance(py::module_& m) {
           },
           "VEHICLES of the file; None when it gives none")
       .def_property_readonly(
+          "duration_limit",
+          [](const py_instance& s) {
+            const solve::route_limits& l = s.data->limits;
+            return l.duration_limited() ? py::object(py::float_(l.duration)) : py::none();
+          },
+          "DISTANCE of the file, the longest a route may take; None when it gives none")
+      .def_property_readonly(
+          "service_time", [](const py_instance& s) { return s.data->limits.service_time; },
+          "SERVICE_TIME of the file, spent at each customer within the duration limit; 0.0 "
+          "when it gives none")
+      .def_property_readonly(
           "demands", [](const py_instance& s) { return s.data->demand; },
           "the demands of nodes 0 (the depot) to n")
       .def_property_readonly("coordinates", &coordinates_of,

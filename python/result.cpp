@@ -68,8 +68,9 @@ py_result result_of(const solve::solve_instance& instance, const solve::solve_ru
   r.routes = routes_of(o.best);
   r.distance = run.length;
   r.objective = static_cast<double>(o.fomin);
-  r.feasible = run.excess == 0;
+  r.feasible = solve::is_feasible(run);
   r.excess = run.excess;
+  r.duration_excess = run.duration_excess;
   r.trucks = o.trucks_used;
   r.min_trucks = o.min_trucks;
   r.seconds = o.seconds;

@@ -32,7 +32,8 @@ struct py_result {
   double distance = 0;                       // the routes' length summed in double
   double objective = 0;                      // the searches' single-precision objective
   bool feasible = false;
-  int32_t excess = 0;  // load above capacity
+  int32_t excess = 0;          // load above capacity
+  double duration_excess = 0;  // the routes' durations above the limit, summed
   int32_t trucks = 0;
   int32_t min_trucks = 0;
   double seconds = 0;

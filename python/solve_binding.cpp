@@ -89,6 +89,7 @@ solve::solve_run_request request_of(const solve::solve_options& options,
                                     const py_instance& instance) {
   try {
     const int32_t start = read_clock();
+    solve::check_limits_taken(*instance.data, options);
     solve::solve_run_request request =
         solve::request_from(options, instance.for_method(options.method));
     request.setup_ms = elapsed_ms(start, read_clock());
@@ -340,8 +341,11 @@ void bind_solve(py::module_& m) {
       .def_readonly("distance", &py_result::distance, "the routes' length summed in double")
       .def_readonly("objective", &py_result::objective,
                     "the searches' single-precision objective (a float32 value)")
-      .def_readonly("feasible", &py_result::feasible, "no truck above capacity")
-      .def_readonly("excess", &py_result::excess, "load above capacity, 0 when feasible")
+      .def_readonly("feasible", &py_result::feasible,
+                    "no truck above capacity, no route above the duration limit")
+      .def_readonly("excess", &py_result::excess, "load above capacity, 0 when within it")
+      .def_readonly("duration_excess", &py_result::duration_excess,
+                    "the routes' durations above the limit, summed; 0 when within it")
       .def_readonly("trucks", &py_result::trucks, "routes used")
       .def_readonly("min_trucks", &py_result::min_trucks, "the fewest the demands need")
       .def_readonly("seconds", &py_result::seconds, "of the whole run")

@@ -218,7 +218,8 @@ TEST(solve_initial, a_warm_start_updates_its_own_file_with_the_answer) {
 }
 
 // The file of the start is replaced only by an answer no worse than it,
-// and never removed.
+// and never removed: more overload is worse, then more duration above the
+// limit, then a longer answer.
 TEST(solve_initial, the_file_of_the_start_keeps_it_against_a_worse_answer) {
   const std::string path = scratch_dir("solve-initial-kept") + "/start.sol";
   const struct {
@@ -226,15 +227,25 @@ TEST(solve_initial, the_file_of_the_start_keeps_it_against_a_worse_answer) {
     double length;
     bool sol_infeasible;
     bool replaced;
+    double duration_excess = 0;  // the answer's
+    int32_t start_excess = 0;
+    double start_duration_excess = 0;
   } cases[] = {
-      {0, 10.0, false, true},   // as long: the answer
-      {0, 9.0, false, true},    // shorter
-      {0, 11.0, false, false},  // longer
-      {2, 5.0, true, false},    // overloaded where the start was not
-      {2, 5.0, false, false},   // overloaded, not to be written: not removed either
+      {0, 10.0, false, true},               // as long: the answer
+      {0, 9.0, false, true},                // shorter
+      {0, 11.0, false, false},              // longer
+      {2, 5.0, true, false},                // overloaded where the start was not
+      {2, 5.0, false, false},               // overloaded, not to be written: not removed either
+      {0, 5.0, true, false, 0.5},           // above the duration limit where the start was not
+      {0, 5.0, false, false, 0.5},          // ... not to be written
+      {0, 11.0, false, true, 0, 0, 0.5},    // within the limit where the start was not
+      {0, 5.0, true, true, 0.25, 0, 0.5},   // less above it
+      {0, 5.0, true, false, 0.75, 0, 0.5},  // more above it
+      {2, 5.0, true, true, 0.75, 3, 0.0},   // the overload first: less of it
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.length);
+    SCOPED_TRACE(std::to_string(c.length) + " " + std::to_string(c.duration_excess) + " " +
+                 std::to_string(c.start_duration_excess));
     write_file(path, "the start\n");
     solve_options options;
     options.sol_file = path;
@@ -243,8 +254,10 @@ TEST(solve_initial, the_file_of_the_start_keeps_it_against_a_worse_answer) {
     answer.outcome.best = {0, 1, 0};
     answer.excess = c.excess;
     answer.length = c.length;
+    answer.duration_excess = c.duration_excess;
     run_ending ending;
-    write_best_solution(options, answer, true, ending, start_in_sol_file{0, 10.0});
+    write_best_solution(options, answer, true, ending,
+                        start_in_sol_file{c.start_excess, 10.0, c.start_duration_excess});
     EXPECT_EQ(ending.failure, "");
     EXPECT_EQ(read_file(path) != "the start\n", c.replaced) << read_file(path);
   }

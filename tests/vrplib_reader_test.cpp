@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <sstream>
 
@@ -158,7 +159,7 @@ TEST(vrplib_reader, puts_the_depot_first_and_keeps_the_order_of_the_others) {
   // The unknown key and the unknown section (with its data) are warned about.
   ASSERT_EQ(warnings.size(), 2u);
   EXPECT_EQ(warnings[0].line, 6);
-  EXPECT_NE(warnings[0].text.find("SERVICE_TIME"), std::string::npos);
+  EXPECT_NE(warnings[0].text.find("PRIORITY"), std::string::npos);
   EXPECT_EQ(warnings[1].line, 14);
   EXPECT_NE(warnings[1].text.find("TIME_WINDOW_SECTION"), std::string::npos);
 }
@@ -344,22 +345,49 @@ TEST(vrplib_reader, leaves_geo_and_att_unrounded_on_request) {
   EXPECT_FALSE(att.integral_distances);
 }
 
-TEST(vrplib_reader, refuses_route_duration_limits_and_ignores_a_lone_service_time) {
-  vrplib_instance inst;
-  std::vector<vrplib_message> warnings;
-  const auto error = read_vrplib_file_message(vrplib_data("duration_limit.vrp"),
-                                              distance_rounding::nearest, inst, warnings);
-  ASSERT_TRUE(error);
-  EXPECT_EQ(error->line, 7);
-  EXPECT_NE(error->text.find("route-duration limits and service times are not supported"),
-            std::string::npos)
-      << error->text;
-  // Without DISTANCE, a service time changes no distance: warned, read.
-  std::istringstream in(std::string(good_head) + "SERVICE_TIME : 10\n" + good_points + good_tail);
-  ASSERT_FALSE(read_vrplib_message(in, distance_rounding::nearest, inst, warnings));
-  ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_EQ(warnings[0].line, 6);
-  EXPECT_NE(warnings[0].text.find("SERVICE_TIME ignored"), std::string::npos);
+// DISTANCE and SERVICE_TIME are a route's limits, each read alone too; a
+// limit of 0 or below, a negative service time or a word is refused at its line.
+TEST(vrplib_reader, reads_route_duration_limits_and_service_times) {
+  const vrplib_instance both = read_ok(vrplib_data("duration_limit.vrp"));
+  EXPECT_EQ(both.limits.duration, 200.0);
+  EXPECT_EQ(both.limits.service_time, 10.0);
+  struct case_ {
+    std::string keys;
+    double duration;  // infinity: none
+    double service_time;
+    const char* says;  // of a refusal at line 6, "" when read
+  };
+  const double none = std::numeric_limits<double>::infinity();
+  // clang-format off
+  const case_ cases[] = {
+    {"",                                   none, 0,   ""},
+    {"DISTANCE : 50.5\n",                  50.5, 0,   ""},
+    {"SERVICE_TIME : 2.5\n",               none, 2.5, ""},
+    {"SERVICE_TIME : 0\n",                 none, 0,   ""},
+    {"DISTANCE : 0\n",                     0, 0, "DISTANCE 0: a route-duration limit must be above 0"},
+    {"DISTANCE : -5\n",                    0, 0, "DISTANCE -5: a route-duration limit must be above 0"},
+    {"DISTANCE : long\n",                  0, 0, "expected a number for the DISTANCE value, found 'long'"},
+    {"DISTANCE : inf\n",                   0, 0, "DISTANCE inf is not a finite number"},
+    {"SERVICE_TIME : -1\n",                0, 0, "SERVICE_TIME -1 is negative"},
+  };
+  // clang-format on
+  for (const case_& c : cases) {
+    SCOPED_TRACE(c.keys);
+    vrplib_instance inst;
+    std::vector<vrplib_message> warnings;
+    std::istringstream in(std::string(good_head) + c.keys + good_points + good_tail);
+    const auto error = read_vrplib_message(in, distance_rounding::nearest, inst, warnings);
+    EXPECT_TRUE(warnings.empty());
+    if (*c.says != '\0') {
+      ASSERT_TRUE(error);
+      EXPECT_EQ(error->line, 6);
+      EXPECT_EQ(error->text, c.says);
+      continue;
+    }
+    ASSERT_FALSE(error) << error->text;
+    EXPECT_EQ(inst.limits.duration, c.duration);
+    EXPECT_EQ(inst.limits.service_time, c.service_time);
+  }
 }
 
 // Sections and formats around the depot terminator and FUNCTION.

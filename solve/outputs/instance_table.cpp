@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "data/formatted.h"
+#include "solve/outputs/limit_words.h"
 
 namespace cvrp::solve {
 
@@ -62,7 +63,7 @@ instance_row row_of(const std::string& instance, int32_t customers,
     row.mean += d / count;
     row.mean_to_best += r.outcome.best_seconds / count;
     row.mean_seconds += r.outcome.seconds / count;
-    if (r.excess == 0) ++row.feasible;
+    if (is_feasible(r)) ++row.feasible;
   }
   return row;
 }
@@ -93,6 +94,11 @@ std::string instance_table_text(const std::vector<instance_row>& rows) {
       formatted("%-*s %6s %12s %9s %12s %12s %12s %9s %9s %9s %9.1f %9.1f\n", w, "average", "", "",
                 ratio(a.feasible, a.runs).c_str(), "", "", "", mean_gap(a.best_gap).c_str(),
                 mean_gap(a.mean_gap).c_str(), mean_gap(a.worst_gap).c_str(), a.to_best, a.seconds);
+  std::string limited;
+  for (const instance_row& r : rows)
+    if (has_route_limits(r.limits))
+      limited += (limited.empty() ? "" : "; ") + r.instance + " " + limits_words(r.limits);
+  if (!limited.empty()) text += "route duration: " + limited + "\n";
   return text;
 }
 

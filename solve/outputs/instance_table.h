@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "solve/formats/route_limits.h"
 #include "solve/runs/run_request.h"
 
 namespace cvrp::solve {
@@ -18,10 +19,11 @@ struct instance_row {
   int32_t customers = 0;
   std::optional<double> best_known;  // none: no gaps
   int32_t runs = 0;
-  int32_t feasible = 0;                  // runs whose best plan keeps every capacity
+  int32_t feasible = 0;  // runs whose best plan keeps every capacity and the duration limit
   double best = 0, mean = 0, worst = 0;  // lengths of the runs' best plans, summed in double
   double mean_to_best = 0;               // seconds to the best, averaged over the runs
   double mean_seconds = 0;               // seconds of the whole run, averaged
+  route_limits limits;                   // the instance's, for the note below the table
 };
 
 // The row of an instance from its runs' results (at least one).
@@ -41,9 +43,10 @@ struct table_averages {
 };
 table_averages averages_of(const std::vector<instance_row>& rows);
 
-// The table with a header line and a last line "average": the mean of each
-// gap over the instances that have a best known value, the feasible runs of
-// all, and the mean times; an instance without one says "none".
+// The table with a header line and a line "average": the mean of each gap
+// over the instances that have a best known value, the feasible runs of
+// all, and the mean times; an instance without one says "none".  Where an
+// instance has a duration limit or a service time, a last line names them.
 std::string instance_table_text(const std::vector<instance_row>& rows);
 
 // The same as CSV: a header line, one line per instance and the averages;

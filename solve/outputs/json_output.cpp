@@ -57,8 +57,9 @@ json run_entry(const json_instance& in, size_t index) {
   run["seed"] = o.seed;
   run["objective"] = static_cast<double>(o.fomin);  // the float, exactly
   run["distance"] = r.length;
-  run["feasible"] = r.excess == 0;
+  run["feasible"] = is_feasible(r);
   run["excess"] = r.excess;
+  run["duration_excess"] = r.duration_excess;
   run["trucks"] = o.trucks_used;
   run["seconds"] = o.seconds;
   run["time_to_best"] = o.best_seconds;
@@ -83,7 +84,9 @@ json instance_part(const json_instance& in) {
           {"capacity", i.capacity},
           {"min_trucks", first.min_trucks},
           {"distances", i.distance_rule},
-          {"best_known", optional_number(in.best_known)}};
+          {"best_known", optional_number(in.best_known)},
+          {"duration_limit", i.limits.duration_limited() ? json(i.limits.duration) : json(nullptr)},
+          {"service_time", i.limits.service_time}};
 }
 
 json settings_part(const json_instance& in) {
@@ -127,7 +130,7 @@ json statistics_part(const json_instance& in) {
   for (const solve_run_result& r : results) {
     exact_sum += exact(r);
     to_best += r.outcome.best_seconds;
-    feasible += r.excess == 0 ? 1 : 0;
+    feasible += is_feasible(r) ? 1 : 0;
   }
   const auto run_of = [&](size_t i) {
     return in.first_run ? json(*in.first_run + static_cast<int32_t>(i)) : json(nullptr);

@@ -19,6 +19,8 @@ namespace cvrp::solve {
 // The version of the shape, the document's "format".  2: a run's "ended"
 // names the budget that ended it ("time", "iterations", "cycles",
 // "restarts") where 1 said "budget", and a run of --seed has its number.
+// Keys added since (the route-duration limit, a run's duration_excess)
+// keep the format.
 constexpr int json_format = 2;
 
 // One instance and its runs: `first_run` numbers results[0] as

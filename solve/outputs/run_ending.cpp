@@ -8,6 +8,7 @@
 #include "data/interrupt.h"
 #include "solve/formats/sol_file.h"
 #include "solve/formats/text_file.h"
+#include "solve/outputs/limit_words.h"
 #include "solve/runs/output_folders.h"
 
 namespace cvrp::solve {
@@ -29,9 +30,15 @@ void write_best_solution(const solve_options& options, const solve_run_result& b
                          const std::optional<start_in_sol_file>& start) {
   if (options.sol_file.empty()) return;
   try {
-    const bool writable = best.excess == 0 || options.sol_infeasible;
-    if (start && (!writable || best.excess > start->excess ||
-                  (best.excess == start->excess && best.length > start->length))) {
+    const bool writable = is_feasible(best) || options.sol_infeasible;
+    // Worse: the overload first, then the duration above the limit, then the length.
+    const auto worse = [&](const start_in_sol_file& s) {
+      if (best.excess != s.excess) return best.excess > s.excess;
+      if (best.duration_excess != s.duration_excess)
+        return best.duration_excess > s.duration_excess;
+      return best.length > s.length;
+    };
+    if (start && (!writable || worse(*start))) {
       std::fprintf(
           stderr, "cvrp-solve: %s: kept as it was: %s\n", options.sol_file.c_str(),
           writable ? "the run's answer is worse than this start" : "it is the run's start");
@@ -63,31 +70,35 @@ int report_ending(const solve_options& options, const run_ending& e) {
         std::strerror(e.console_error));
     status = failure_status;
   }
-  if (e.excess > 0) {
+  const bool infeasible = e.excess > 0 || e.duration_excess > 0;
+  if (infeasible) {
     const std::string unwritten =
         options.sol_file.empty() || options.sol_infeasible
             ? ""
             : ", no " + options.sol_file + " written (--sol-infeasible writes it)";
     // A count of routes that can hold the demands: one more than the run
     // had may still be too few (24 customers of 6 to 9 units each in trucks
-    // of 10 need 24 trucks, however few the total of 180 asks for).
+    // of 10 need 24 trucks, however few the total of 180 asks for).  Routes
+    // too long are shortened by more routes too, each with fewer customers.
     const int32_t advised = std::max(e.routes + 1, e.routes_that_fit);
+    const std::string fault = infeasibility_words(e.excess, e.duration_excess) + " in " +
+                              std::to_string(e.routes) + (e.routes == 1 ? " route" : " routes");
+    const char* remedy =
+        e.excess > 0 ? "more routes may help" : "more routes, each shorter, may help";
     // A search that its deadline cut short may not have had the time to
     // empty the overload: more routes are no remedy then.
     if (e.deadline_reached)
       std::fprintf(stderr,
-                   "cvrp-solve: the best solution is infeasible: %d units above capacity in %d "
-                   "routes%s; the deadline ended the search before its budget: a later "
-                   "--deadline may help, or more routes: --vehicles %d\n",
-                   e.excess, e.routes, unwritten.c_str(), advised);
+                   "cvrp-solve: the best solution is infeasible: %s%s; the deadline ended the "
+                   "search before its budget: a later --deadline may help, or more routes: "
+                   "--vehicles %d\n",
+                   fault.c_str(), unwritten.c_str(), advised);
     else
-      std::fprintf(stderr,
-                   "cvrp-solve: the best solution is infeasible: %d units above capacity in %d "
-                   "routes%s; more routes may help: --vehicles %d\n",
-                   e.excess, e.routes, unwritten.c_str(), advised);
+      std::fprintf(stderr, "cvrp-solve: the best solution is infeasible: %s%s; %s: --vehicles %d\n",
+                   fault.c_str(), unwritten.c_str(), remedy, advised);
     if (status == 0) status = infeasible_status;
   }
-  if (e.deadline_reached && e.excess == 0)
+  if (e.deadline_reached && !infeasible)
     std::fprintf(stderr, "cvrp-solve: the deadline ended the search before its budget\n");
   if (e.interrupt_signal != 0) {
     char name[24];

@@ -13,15 +13,16 @@ namespace cvrp::solve {
 
 // The exit statuses beyond 0 (and 2, a usage error: cli/solve_cli.h).
 constexpr int failure_status = 1;     // a failure: a file, a picture, standard output
-constexpr int infeasible_status = 3;  // the best solution exceeds a truck's capacity
+constexpr int infeasible_status = 3;  // the best solution exceeds a capacity or the duration limit
 // After an interrupt: 128 + the signal's number.
 
 struct run_ending {
   int interrupt_signal = 0;  // the signal that ended the run(s); 0: none
   bool deadline_reached = false;
-  int console_error = 0;  // errno of a failed write to standard output; 0: none
-  int32_t excess = 0;     // the best solution's load above capacity
-  int32_t routes = 0;     // routes in its vector
+  int console_error = 0;       // errno of a failed write to standard output; 0: none
+  int32_t excess = 0;          // the best solution's load above capacity
+  double duration_excess = 0;  // its routes' durations above the limit, summed
+  int32_t routes = 0;          // routes in its vector
   // Routes in which the instance's demands are known to fit (first-fit
   // decreasing), for the advice after an infeasible solution; 0: unknown.
   int32_t routes_that_fit = 0;
@@ -33,17 +34,21 @@ struct run_ending {
 };
 
 // What the --sol file held before the run when it is the file of --initial:
-// the start's load above capacity and length.
+// the start's load above capacity, its routes' durations above the limit
+// and its length.
 struct start_in_sol_file {
   int32_t excess = 0;
   double length = 0;
+  double duration_excess = 0;
 };
 
 // Writes the best solution to --sol when it is feasible or --sol-infeasible
 // asks for it; otherwise removes an earlier run's file there (so that none
-// is taken for this run's) and writes nothing.  A --sol file that holds the
-// run's start is never removed, and keeps the start when the answer is
-// worse (more overload, or as much and longer); said on standard error.  A
+// is taken for this run's) and writes nothing; feasible: within every
+// capacity and the duration limit.  A --sol file that holds the run's start
+// is never removed, and keeps the start when the answer is worse (more
+// overload; or as much and more duration above the limit; or as much of
+// both and longer); said on standard error.  A
 // failure is added to ending.failure, after every other output is written.
 void write_best_solution(const solve_options& options, const solve_run_result& best,
                          bool integral_distances, run_ending& ending,
@@ -57,7 +62,8 @@ void add_failure(run_ending& ending, const std::string& message);
 
 // Says on standard error what the user must know (a file that failed;
 // standard output failed;
-// an infeasible best solution, with its overload and the remedy; the
+// an infeasible best solution, with its overload or its duration above the
+// limit and the remedy; the
 // deadline; the interrupt) and returns the exit status: 128 + the signal
 // after an interrupt, else 1 after a failure, else 3 for an infeasible
 // best solution, else 0.

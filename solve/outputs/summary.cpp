@@ -9,6 +9,7 @@
 
 #include "data/fatal.h"
 #include "data/formatted.h"
+#include "solve/outputs/limit_words.h"
 
 namespace cvrp::solve {
 
@@ -38,6 +39,9 @@ void instance_lines(std::string& text, const solve_instance& instance, int32_t m
   add_line(text, "instance", "%s (%s)", instance.name.c_str(), instance.path.c_str());
   add_line(text, "customers", "%d", instance.n);
   add_line(text, "capacity", "%d", instance.capacity);
+  // Only an instance with a duration limit or a service time has the line.
+  if (has_route_limits(instance.limits))
+    add_line(text, "route duration", "%s", limits_words(instance.limits).c_str());
   add_line(text, "K", "%d", min_trucks);
   add_line(text, "method", "%s", method_name(s.method));
 }
@@ -137,10 +141,11 @@ std::string solve_summary(const solve_instance& instance, const solve_run_reques
   add_line(text, "best objective", "%f (single-precision sum, as in resultados.dat)",
            static_cast<double>(o.fomin));
   add_line(text, "distance", "%f", result.length);
-  if (result.excess > 0)
-    add_line(text, "feasible", "no: %d units above capacity", result.excess);
-  else
+  if (is_feasible(result))
     add_line(text, "feasible", "yes");
+  else
+    add_line(text, "feasible", "no: %s",
+             infeasibility_words(result.excess, result.duration_excess).c_str());
   add_line(text, "trucks", "%d used, minimum %d", o.trucks_used, o.min_trucks);
   if (request.settings.method == ils_method) {
     add_line(text, "moves", "%lld evaluated, %.0f per second", static_cast<long long>(w.moves),
@@ -220,7 +225,7 @@ std::string runs_summary(const solve_instance& instance, const runs_request& req
   std::snprintf(line, sizeof line, "\n%5s %10s %15s %15s %7s %10s%s\n", "run", "seed",
                 "best objective", "distance", "trucks", "seconds", tuned ? "    to best" : "");
   text += line;
-  std::string infeasible;
+  std::string overloaded, too_long;  // runs above capacity, above the duration limit
   double to_best = 0;
   for (int32_t i = 0; i < count; ++i) {
     const run_outcome& o = results[static_cast<size_t>(i)].outcome;
@@ -234,8 +239,11 @@ std::string runs_summary(const solve_instance& instance, const runs_request& req
     }
     text += "\n";
     to_best += o.best_seconds;
-    if (results[static_cast<size_t>(i)].excess > 0)
-      infeasible += (infeasible.empty() ? "" : ", ") + std::to_string(first_run + i);
+    const solve_run_result& r = results[static_cast<size_t>(i)];
+    if (r.excess > 0)
+      overloaded += (overloaded.empty() ? "" : ", ") + std::to_string(first_run + i);
+    if (r.duration_excess > 0)
+      too_long += (too_long.empty() ? "" : ", ") + std::to_string(first_run + i);
   }
   text += "\n";
   ended_early_lines(text, request, results);
@@ -258,10 +266,14 @@ std::string runs_summary(const solve_instance& instance, const runs_request& req
              to_feasible.seconds, to_feasible.runs, count);
   else
     add_line(text, "first feasible", "none");
-  if (infeasible.empty())
+  std::string faults;
+  if (!overloaded.empty()) faults = "runs " + overloaded + " above capacity";
+  if (!too_long.empty())
+    faults += (faults.empty() ? "runs " : ", runs ") + too_long + " above the route-duration limit";
+  if (faults.empty())
     add_line(text, "feasible", "yes, every run");
   else
-    add_line(text, "feasible", "no: runs %s above capacity", infeasible.c_str());
+    add_line(text, "feasible", "no: %s", faults.c_str());
   if (best_known) {
     // The gaps of the same runs' objectives, their distances summed in double.
     const int32_t weight = request.base.settings.penalty_weight;

@@ -14,10 +14,13 @@
 namespace cvrp::solve {
 
 // The summary, one "key: value" line each: instance, customers, capacity,
-// K, method, seed, budgets, rounding rule (the routes of --vehicles and
-// the file of --initial when given), best objective (the single-precision
-// sum of the searches, labelled so) and distance (result.length, summed in
-// double), trucks used of the minimum, moves and iterations done, seconds,
+// the route duration (only for an instance with a duration limit or a
+// service time), K, method, seed, budgets, rounding rule (the routes of
+// --vehicles and the file of --initial when given), best objective (the
+// single-precision sum of the searches, labelled so) and distance
+// (result.length, summed in double), whether it is feasible (within every
+// capacity and the duration limit, or how far it is above them), trucks
+// used of the minimum, moves and iterations done, seconds,
 // the time to best (tuned runs) and to the first feasible solution ("none"
 // when unknown), the gap of the distance to `best_known` in percent when it
 // is given, and last the process's peak resident memory `peak_bytes` in MB

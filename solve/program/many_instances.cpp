@@ -176,13 +176,18 @@ int solve_many_instances(const solve_options& options, const std::atomic<bool>* 
         job.folder + "/best.sol",
         solution_text(best.outcome.best, best.length, job.instance.integral_distances));
     for (const solve_run_result& r : done) ending.deadline_reached |= r.deadline_reached;
-    if (best.excess > ending.excess) {
+    // The advice names the instance of the most overload, else of the most
+    // duration above its limit.
+    if (best.excess > ending.excess ||
+        (best.excess == ending.excess && best.duration_excess > ending.duration_excess)) {
       ending.excess = best.excess;
+      ending.duration_excess = best.duration_excess;
       ending.routes = best.outcome.routes;
       ending.routes_that_fit =
           first_fit_decreasing_trucks(job.instance.demand, job.instance.capacity);
     }
     rows.push_back(row_of(job.instance.name, job.instance.n, job.best_known, done));
+    rows.back().limits = job.instance.limits;
   }
   if (interrupted(interrupt)) ending.interrupt_signal = interrupt_signal();
   ending.no_run = rows.empty();

@@ -117,6 +117,7 @@ int one_run(const solve_options& options, const solve_instance& instance, solve_
   ending.deadline_reached = result.deadline_reached;
   ending.console_error = result.console_error != 0 ? result.console_error : summary_error;
   ending.excess = result.excess;
+  ending.duration_excess = result.duration_excess;
   ending.routes = result.outcome.routes;
   ending.routes_that_fit = routes_that_fit(instance, result);
   ending.failure = result.file_failure;
@@ -169,6 +170,7 @@ int several_runs(const solve_options& options, const solve_instance& instance,
   for (const solve_run_result& r : results)
     ending.deadline_reached = ending.deadline_reached || r.deadline_reached;
   ending.excess = results[best].excess;
+  ending.duration_excess = results[best].duration_excess;
   ending.routes = results[best].outcome.routes;
   ending.routes_that_fit = routes_that_fit(instance, results[best]);
   if (!options.svg_prefix.empty()) {
@@ -210,7 +212,7 @@ std::optional<start_in_sol_file> start_in_sol(const solve_options& options,
   const std::vector<int32_t>& v = request.initial;
   return start_in_sol_file{capacity_excess(static_cast<int32_t>(v.size()), instance.capacity,
                                            v.data(), instance.demand.data()),
-                           route_length(instance, v)};
+                           route_length(instance, v), routes_duration_excess(instance, v)};
 }
 
 }  // namespace

@@ -132,6 +132,16 @@ solve_instance load_vrplib(const solve_options& options) {
 
 }  // namespace
 
+void check_limits_taken(const solve_instance& instance, const solve_options& options) {
+  if (instance.limits.duration_limited() && options.method != ils_method)
+    throw run_failure(
+        instance.path, 0,
+        std::string("a route-duration limit (DISTANCE) is taken by ils, the "
+                    "default method, not by ") +
+            (options.classic ? std::string("--classic")
+                             : "--method " + std::string(method_name(options.method))));
+}
+
 solve_instance load_instance(const solve_options& options) {
   std::error_code error;
   // Before the reading of a large file, which takes seconds (a VRPLIB file
@@ -145,13 +155,7 @@ solve_instance load_instance(const solve_options& options) {
                                 : load_vrplib(options);
   note_setup(options, instance.n, "read " + std::to_string(instance.n) + " customers");
   prepare_for_runs(instance);
-  if (instance.limits.duration_limited() && options.method != ils_method)
-    throw run_failure(
-        instance.path, 0,
-        std::string("a route-duration limit (DISTANCE) is taken by ils, the "
-                    "default method, not by ") +
-            (options.classic ? std::string("--classic")
-                             : "--method " + std::string(method_name(options.method))));
+  check_limits_taken(instance, options);
   if (needs_matrix(options.method)) {
     hold_matrix(instance, options.method);
   } else if (instance.rows.empty() && matrix_bytes(instance.n + 1) <= options.search_matrix_bytes) {

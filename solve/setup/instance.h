@@ -53,6 +53,11 @@ struct solve_instance {
 // ils takes a route-duration limit: another method is refused one.
 solve_instance load_instance(const solve_options& options);
 
+// Throws a run_failure naming ils where options.method is another method
+// and the instance has a route-duration limit: what load_instance refuses,
+// for an instance read once and solved by several methods (the module's).
+void check_limits_taken(const solve_instance& instance, const solve_options& options);
+
 // Points `rows` into `dist` (when it is held) once `dist`, n and the
 // demands are set: what every instance needs before its runs.
 void prepare_for_runs(solve_instance& instance);

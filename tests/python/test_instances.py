@@ -7,7 +7,7 @@ import numpy
 import pytest
 
 import cvrp
-from conftest import EXAMPLE
+from conftest import DATA, EXAMPLE
 
 
 def example_arrays():
@@ -121,3 +121,30 @@ def test_a_large_instance_from_coordinates_is_solved_by_ils_alone():
     assert sorted(c for route in result.routes for c in route) == list(range(1, 20001))
     with pytest.raises(ValueError, match="ils, the default method, takes larger instances"):
         cvrp.solve(instance, method="tabu", time=0)
+
+
+def test_a_route_duration_limit_is_read_and_counted_as_cvrp_solve_counts_it(cvrp_solve):
+    # Legs of whole lengths, DISTANCE 24, SERVICE_TIME 2.5: one route for the
+    # three customers takes at least 24 + 3 x 2.5, above the limit.
+    path = DATA / "route_durations.vrp"
+    instance = cvrp.read(path)
+    assert (instance.duration_limit, instance.service_time) == (24.0, 2.5)
+    plain = cvrp.read(EXAMPLE)
+    assert (plain.duration_limit, plain.service_time) == (None, 0.0)
+
+    def above(route):  # as cvrp-solve sums it: the legs in double, then the service
+        nodes = [0, *route, 0]
+        length = sum(instance.distance(a, b) for a, b in zip(nodes, nodes[1:]))
+        return max(0.0, length + instance.service_time * len(route) - instance.duration_limit)
+
+    one_route = cvrp.solve(instance, vehicles=1, time=100000, max_iterations=50)
+    assert (one_route.feasible, one_route.excess) == (False, 0)
+    assert one_route.duration_excess == sum(above(r) for r in one_route.routes) > 0
+    result = cvrp.solve(instance, time=100000, max_iterations=50)
+    assert result.duration_excess == sum(above(r) for r in result.routes)
+    assert result.feasible == (result.excess == 0 and result.duration_excess == 0)
+
+    # Only ils takes the limit, as cvrp-solve refuses the others.
+    with pytest.raises(ValueError) as raised:
+        cvrp.solve(instance, method="tabu", time=0)
+    assert str(raised.value) == cvrp_solve("-q", "--method", "tabu", path).stderr.strip()
