@@ -67,7 +67,8 @@ TEST(SearchDurations, RoutesAreJudgedByTheirHandWorkedDurations) {
   EXPECT_TRUE(costs.fits({11, 10, 1}));  // 11 + 4 = 15: at the limit is within it
   // Customer 4 (at 1) into route 0 between the depot and 3: no detour, one
   // more service: 3 + 4 = 7 more above the limit, at 10 each.
-  EXPECT_EQ(costs.penalty_change(summary_of(s.routes[0]), {10, 3, 3}), 40.0);
+  EXPECT_EQ(costs.penalty_change({0, 2, 2}, {0, 3, 3}, [] { return 10.0; }), 40.0);
+  EXPECT_EQ(costs.penalty(3, 3, [] { return 10.0; }), 10 * (10 + 3 * 4 - 15.0));
 
   // 0 -> 5 -> 3 -> 7 -> 0 from route 0 reversed and route 1's customer:
   // legs 5 + 2 + 4 + 7 = 18, three customers.

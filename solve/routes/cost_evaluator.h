@@ -39,15 +39,31 @@ class cost_evaluator {
     return load_part + duration_weight_ * duration_excess(limits_, r.length, r.customers);
   }
 
+  // The same for a route of that load and customers, whose length is asked
+  // of `length` only where a duration limit needs it: the moves' hot loops
+  // then read no length of a route for a capacity alone.
+  template <typename Length>
+  double penalty(int32_t load, int32_t customers, Length&& length) const {
+    const double load_part =
+        load > capacity_ ? load_weight_ * static_cast<double>(load - capacity_) : 0.0;
+    if (!limits_.duration_limited()) return load_part;
+    return load_part + duration_weight_ * duration_excess(limits_, length(), customers);
+  }
+
   // What the penalty grows by when a route changes from `before` to
   // `after`, its overload's part one product of the change (as an
-  // insertion prices it).
-  double penalty_change(const route_summary& before, const route_summary& after) const {
+  // insertion prices it).  Both lengths are taken relative to the route's
+  // own, which `length` gives where a duration limit needs it.
+  template <typename Length>
+  double penalty_change(const route_summary& before, const route_summary& after,
+                        Length&& length) const {
     const int32_t over = overload(after.load) - overload(before.load);
     const double change = load_weight_ * static_cast<double>(over);
     if (!limits_.duration_limited()) return change;
-    return change + duration_weight_ * (duration_excess(limits_, after.length, after.customers) -
-                                        duration_excess(limits_, before.length, before.customers));
+    const double base = length();
+    return change +
+           duration_weight_ * (duration_excess(limits_, base + after.length, after.customers) -
+                               duration_excess(limits_, base + before.length, before.customers));
   }
 
   // Within the capacity and the duration limit.

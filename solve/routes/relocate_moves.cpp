@@ -27,14 +27,15 @@ void insert_string(move_scan& scan, int32_t a, int32_t lo, int32_t hi, bool rev,
     const int32_t moved = hi - lo + 1;
     const double removal =
         leg(inst, ra.node[lo - 1], ra.node[hi + 1]) - (ra.fwd[hi + 1] - ra.fwd[lo - 1]);
-    const double insertion = leg(inst, x, first) + inner + leg(inst, last, y) - leg(inst, x, y);
     const cost_evaluator& costs = scan.costs;
+    const auto shorter_a = [&] { return ra.length() + removal; };
+    const auto longer_b = [&] {
+      return rb.length() + (leg(inst, x, first) + inner + leg(inst, last, y) - leg(inst, x, y));
+    };
     const double delta =
         removal + leg(inst, x, first) + inner + leg(inst, last, y) - leg(inst, x, y) +
-        costs.penalty({ra.length() + removal, ra.total_load() - load, la - moved}) -
-        costs.penalty(summary_of(ra)) +
-        costs.penalty({rb.length() + insertion, rb.total_load() + load, lb + moved}) -
-        costs.penalty(summary_of(rb));
+        costs.penalty(ra.total_load() - load, la - moved, shorter_a) - penalty_of(costs, ra) +
+        costs.penalty(rb.total_load() + load, lb + moved, longer_b) - penalty_of(costs, rb);
     ++scan.evaluated;
     if (delta >= scan.best.delta && !scan.priced_moves) return;
     m.routes = 2;

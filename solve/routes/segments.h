@@ -38,6 +38,11 @@ inline route_summary summary_of(const route_data& r) {
   return {r.length(), r.total_load(), r.size()};
 }
 
+// The penalty of a route as it stands.
+inline double penalty_of(const cost_evaluator& costs, const route_data& r) {
+  return costs.penalty(r.total_load(), r.size(), [&] { return r.length(); });
+}
+
 // The summary of route plan p in the current solution: the segments' inner
 // lengths from the prefix sums plus the legs that join them, their loads
 // and their customers (a segment's positions but the depot's).

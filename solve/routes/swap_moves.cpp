@@ -19,16 +19,17 @@ void exchange(move_scan& scan, int32_t a, int32_t i, int32_t x, int32_t b, int32
   const int32_t load_y = rb.load[j + y - 1] - rb.load[j - 1];
   const double a_change = leg(inst, ra.node[i - 1], ya) + (rb.fwd[j + y - 1] - rb.fwd[j]) +
                           leg(inst, yz, ra.node[i + x]) - (ra.fwd[i + x] - ra.fwd[i - 1]);
-  const double b_change = leg(inst, rb.node[j - 1], xa) + (ra.fwd[i + x - 1] - ra.fwd[i]) +
-                          leg(inst, xz, rb.node[j + y]) - (rb.fwd[j + y] - rb.fwd[j - 1]);
   const cost_evaluator& costs = scan.costs;
+  const auto new_a = [&] { return ra.length() + a_change; };
+  const auto new_b = [&] {
+    return rb.length() + (leg(inst, rb.node[j - 1], xa) + (ra.fwd[i + x - 1] - ra.fwd[i]) +
+                          leg(inst, xz, rb.node[j + y]) - (rb.fwd[j + y] - rb.fwd[j - 1]));
+  };
   const double delta =
       a_change + leg(inst, rb.node[j - 1], xa) + (ra.fwd[i + x - 1] - ra.fwd[i]) +
       leg(inst, xz, rb.node[j + y]) - (rb.fwd[j + y] - rb.fwd[j - 1]) +
-      costs.penalty({ra.length() + a_change, ra.total_load() - load_x + load_y, la - x + y}) -
-      costs.penalty(summary_of(ra)) +
-      costs.penalty({rb.length() + b_change, rb.total_load() - load_y + load_x, lb - y + x}) -
-      costs.penalty(summary_of(rb));
+      costs.penalty(ra.total_load() - load_x + load_y, la - x + y, new_a) - penalty_of(costs, ra) +
+      costs.penalty(rb.total_load() - load_y + load_x, lb - y + x, new_b) - penalty_of(costs, rb);
   ++scan.evaluated;
   if (delta >= scan.best.delta && !scan.priced_moves) return;
   move_plan m;

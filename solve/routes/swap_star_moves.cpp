@@ -125,10 +125,11 @@ void try_swap_star(move_scan& scan, int32_t u, int32_t v, const best_gaps& u_in_
   // Each customer goes to its cheapest place by distance; the penalties are
   // those of the routes that makes.
   const cost_evaluator& costs = scan.costs;
-  const double penalty = costs.penalty({ra.length() + out_u + v_entry.cost, load_a, ra.size()}) -
-                         costs.penalty(summary_of(ra)) +
-                         costs.penalty({rb.length() + out_v + u_entry.cost, load_b, rb.size()}) -
-                         costs.penalty(summary_of(rb));
+  const double penalty =
+      costs.penalty(load_a, ra.size(), [&] { return ra.length() + out_u + v_entry.cost; }) -
+      penalty_of(costs, ra) +
+      costs.penalty(load_b, rb.size(), [&] { return rb.length() + out_v + u_entry.cost; }) -
+      penalty_of(costs, rb);
   const double delta = penalty + out_u + out_v + u_entry.cost + v_entry.cost;
   if (delta >= scan.best.delta && !scan.priced_moves) return;
   move_plan m;

@@ -26,12 +26,13 @@ void try_two_opts(move_scan& scan, int32_t u, int32_t v) {
   const search_instance& inst = scan.inst;
   const int32_t ta = ra.total_load(), tb = rb.total_load();
   const cost_evaluator& costs = scan.costs;
-  const double before =
-      ra.length() + rb.length() + costs.penalty(summary_of(ra)) + costs.penalty(summary_of(rb));
+  const double before = ra.length() + rb.length() + penalty_of(costs, ra) + penalty_of(costs, rb);
   auto keep = [&](const route_summary& new_a, const route_summary& new_b, route_plan plan_a,
                   route_plan plan_b) {
-    const double delta =
-        new_a.length + new_b.length + costs.penalty(new_a) + costs.penalty(new_b) - before;
+    const double delta = new_a.length + new_b.length +
+                         costs.penalty(new_a.load, new_a.customers, [&] { return new_a.length; }) +
+                         costs.penalty(new_b.load, new_b.customers, [&] { return new_b.length; }) -
+                         before;
     ++scan.evaluated;
     if (delta >= scan.best.delta && !scan.priced_moves) return;
     m.plan[0] = plan_a;

@@ -19,9 +19,10 @@ void try_place(const search_instance& inst, const solution& s, int32_t c, int32_
   const route_data& rd = s.routes[r];
   const int32_t a = rd.node[p], b = rd.node[p + 1];
   const double detour = leg(inst, a, c) + leg(inst, c, b) - leg(inst, a, b);
-  const route_summary before = summary_of(rd);
-  const double change = costs.penalty_change(
-      before, {before.length + detour, before.load + inst.demand[c], before.customers + 1});
+  const int32_t load = rd.total_load(), customers = rd.size();
+  const double change =
+      costs.penalty_change({0, load, customers}, {detour, load + inst.demand[c], customers + 1},
+                           [&] { return rd.length(); });
   const double cost = detour + change;
   if (cost < best.cost) best = {cost, r, p, change > 0};
 }
