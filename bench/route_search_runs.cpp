@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
   settings.penalty_weight = 1000;
 
   const auto t0 = std::chrono::steady_clock::now();
-  const cvrp::solve::search_instance view{in.n, in.rows.data(), in.demand.data(), in.capacity};
+  const cvrp::solve::search_instance view = cvrp::solve::search_view(in);
   const cvrp::solve::neighbour_lists nb = cvrp::solve::make_neighbour_lists(view, k);
   const std::vector<int32_t> start =
       savings ? savings_start(in, settings.routes) : std::vector<int32_t>{};
