@@ -413,8 +413,8 @@ void add_choices(command_line& c, solve_options& o) {
           "--vehicles", c.vehicles,
           "Routes in the solution, at least the fewest trucks that the demands need (min: "
           "that minimum); routes may stay empty [default: VEHICLES of the file, else the "
-          "minimum plus a slack of 5%, at least 2 (with a duration limit, the larger of that count "
-          "and the routes the durations need, plus a quarter, at least 3); --classic: the total "
+          "minimum plus a slack of 5%, at least 2 (with a duration limit, at least the routes of a "
+          "nearest-neighbour plan within it); --classic: the total "
           "demand over the capacity, "
           "rounded up, as the built-in program takes it]")
       ->transform(word_or("min", integer_between(1, largest_dimension)))

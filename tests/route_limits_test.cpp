@@ -16,6 +16,7 @@
 #include "solve/outputs/json_output.h"
 #include "solve/outputs/run_ending.h"
 #include "solve/outputs/summary.h"
+#include "solve/setup/duration_bound.h"
 #include "solve/setup/instance.h"
 #include "solve/setup/instance_checks.h"
 #include "support/test_support.h"
@@ -41,6 +42,28 @@ solve_instance loaded(int32_t method = ils_method) {
 }
 
 std::string solve(const std::string& args) { return std::string(CVRP_SOLVE_EXE) + " " + args; }
+
+// The routes a duration limit needs: the services' bound, and a
+// nearest-neighbour plan's routes.  At 24: from the depot to 1 (5), on to 3
+// (5; 2, as near, would make 5 + 5 + 10 + 5 = 25), back (21 with two
+// services), then 2 alone (22.5).  With 5 of service at 25 every customer
+// goes alone; with 11 at 31 the services alone need two routes.
+TEST(route_limits, a_nearest_neighbour_plan_counts_the_routes_a_duration_limit_needs) {
+  solve_instance instance = loaded();
+  const struct {
+    double duration, service_time;
+    int32_t at_least, enough;
+  } cases[] = {{24, 2.5, 1, 2}, {22.5, 2.5, 1, 2}, {25, 5, 1, 3}, {31, 11, 2, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.duration);
+    instance.limits = {c.duration, c.service_time};
+    const duration_routes routes = routes_for_duration(instance);
+    EXPECT_EQ(routes.at_least, c.at_least);
+    EXPECT_EQ(routes.enough, c.enough);
+  }
+  instance.limits = {};
+  EXPECT_EQ(routes_for_duration(instance).enough, 0);
+}
 
 TEST(route_limits, the_duration_excess_sums_each_route_above_the_limit) {
   solve_instance instance = loaded();

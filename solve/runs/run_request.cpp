@@ -50,15 +50,21 @@ int32_t tuned_routes(const solve_options& options, const solve_instance& instanc
   // heavy customers raise K above it, K holds that need already (X-n670-k130:
   // K 129 against 126, and 136 routes end 0.56-0.67% above the best known
   // in 120 s, against 0.17-0.31% with the 133 of 126 + 7).
-  if (const int32_t by_duration = fewest_routes_by_duration(instance); by_duration > 0) {
-    // A duration limit may need more routes than the demands do, and its
-    // bound is loose (a route's legs are more than the cheapest into each
-    // customer): a larger slack above the larger count.
-    const int32_t base = std::max(by_total, by_duration);
-    const int32_t routes = std::max(k, base + duration_route_slack(base));
-    *words = "K + " + std::to_string(routes - k) +
-             ", empty routes allowed; the duration limit needs at least " +
-             std::to_string(by_duration);
+  if (const duration_routes by_duration = routes_for_duration(instance);
+      by_duration.at_least > 0) {
+    // A duration limit may need more routes than the demands do: as many
+    // as a nearest-neighbour plan within it takes (a feasible solution has
+    // them), or the services' bound and a quarter more where no plan is
+    // made.
+    const int32_t planned = by_duration.enough > 0
+                                ? by_duration.enough
+                                : by_duration.at_least + duration_route_slack(by_duration.at_least);
+    const int32_t routes = std::max({k, by_total + route_slack(by_total), planned});
+    *words = "K + " + std::to_string(routes - k) + ", empty routes allowed; " +
+             (by_duration.enough > 0
+                  ? "a nearest-neighbour plan within the duration limit takes " +
+                        std::to_string(by_duration.enough)
+                  : "the duration limit needs at least " + std::to_string(by_duration.at_least));
     return routes;
   }
   const int32_t routes = std::max(k, by_total + route_slack(by_total));

@@ -3,22 +3,57 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace cvrp::solve {
 
-int32_t fewest_routes_by_duration(const solve_instance& instance) {
+namespace {
+
+// Routes of the plan that drives each truck on to the nearest customer
+// whose demand and whose trip back to the depot still fit.
+int32_t nearest_neighbour_routes(const solve_instance& instance) {
   const route_limits& limits = instance.limits;
-  if (!limits.duration_limited()) return 0;
-  double needed = limits.service_time * instance.n;
-  if (instance.n <= largest_scanned_for_duration) {
-    for (int32_t c = 1; c <= instance.n; ++c) {
-      float cheapest = std::numeric_limits<float>::infinity();
-      for (int32_t from = 0; from <= instance.n; ++from)
-        if (from != c) cheapest = std::min(cheapest, distance(instance, from, c));
-      needed += static_cast<double>(cheapest);
+  std::vector<char> served(static_cast<size_t>(instance.n) + 1, 0);
+  int32_t left = instance.n, routes = 0;
+  while (left > 0) {
+    ++routes;
+    int32_t at = 0, load = 0, customers = 0;
+    double length = 0;
+    for (;;) {
+      int32_t next = -1;
+      float nearest = std::numeric_limits<float>::infinity();
+      for (int32_t c = 1; c <= instance.n; ++c) {
+        if (served[c] || load + instance.demand[c] > instance.capacity) continue;
+        const float d = distance(instance, at, c);
+        if (d >= nearest) continue;
+        const double back = length + d + static_cast<double>(distance(instance, c, 0));
+        if (duration_excess(limits, back, customers + 1) > 0) continue;
+        nearest = d;
+        next = c;
+      }
+      if (next < 0) break;
+      served[next] = 1;
+      --left;
+      load += instance.demand[next];
+      length += nearest;
+      ++customers;
+      at = next;
     }
+    if (customers == 0) return 0;  // a customer that fits no truck alone: refused elsewhere
   }
-  return static_cast<int32_t>(std::max(1.0, std::ceil(needed / limits.duration)));
+  return routes;
+}
+
+}  // namespace
+
+duration_routes routes_for_duration(const solve_instance& instance) {
+  const route_limits& limits = instance.limits;
+  if (!limits.duration_limited()) return {};
+  duration_routes out;
+  out.at_least = static_cast<int32_t>(
+      std::max(1.0, std::ceil(limits.service_time * instance.n / limits.duration)));
+  if (instance.n <= largest_planned_for_duration) out.enough = nearest_neighbour_routes(instance);
+  return out;
 }
 
 }  // namespace cvrp::solve

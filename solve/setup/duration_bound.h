@@ -1,4 +1,4 @@
-// How many routes a route-duration limit needs at least.
+// How many routes a route-duration limit needs.
 #pragma once
 
 #include <cstdint>
@@ -7,14 +7,21 @@
 
 namespace cvrp::solve {
 
-// The largest instance whose cheapest legs into each customer are looked
-// for among every node (n^2 distances): duration-limited instances are
-// small in practice, and above it the bound counts the service alone.
-constexpr int32_t largest_scanned_for_duration = 5000;
+// The largest instance whose routes under a duration limit are counted by
+// a nearest-neighbour plan (n^2 distances): duration-limited instances are
+// small in practice, and above it only the services' bound is known.
+constexpr int32_t largest_planned_for_duration = 5000;
 
-// Routes that the duration limit needs at least: every customer's service
-// and the cheapest leg into it must fit in the routes' durations; 0 without
-// a limit.
-int32_t fewest_routes_by_duration(const solve_instance& instance);
+struct duration_routes {
+  int32_t at_least = 0;  // no solution has fewer: the services over the limit
+  // The routes of a plan within both limits, each route going on to the
+  // nearest customer that still fits (0 above largest_planned_for_duration):
+  // enough routes for a feasible solution.
+  int32_t enough = 0;
+};
+
+// The routes that the duration limit needs; zeros without a limit.  Every
+// customer must fit alone (check_round_trips).
+duration_routes routes_for_duration(const solve_instance& instance);
 
 }  // namespace cvrp::solve
