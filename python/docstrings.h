@@ -19,7 +19,7 @@ inline constexpr const char* instance =
 
 inline constexpr const char* instance_init =
     "Instance(demands, capacity, coordinates=None, distances=None, depot=0, round='nearest',\n"
-    "         name='instance')\n\n"
+    "         name='instance', duration_limit=None, service_time=0.0)\n\n"
     "From lists or NumPy arrays.  demands: one integer per node, the depot's included (not\n"
     "used).  Either distances, a square matrix [from][to] (rounded once to single precision),\n"
     "or coordinates, one (x, y) per node, whose Euclidean distances are VRPLIB's EUC_2D:\n"
@@ -27,7 +27,9 @@ inline constexpr const char* instance_init =
     "coordinates for drawing.  depot: the depot's index in the arrays; the other nodes\n"
     "become customers 1..n in their order.  The checks are the VRPLIB reader's, and demands\n"
     "of the customers that total 0 are refused as cvrp-solve refuses such a file; a refusal\n"
-    "raises ValueError with its message.";
+    "raises ValueError with its message.  duration_limit and service_time: as a file's\n"
+    "DISTANCE and SERVICE_TIME, a route's legs and the service at each of its customers at\n"
+    "most duration_limit (None: no limit), which only method ils takes.";
 
 inline constexpr const char* read =
     "read(path, round='nearest', capacity=None, customers=None) -> Instance\n\n"

@@ -59,7 +59,8 @@ py_instance read(const std::filesystem::path& file, const std::string& round,
 py_instance from_arrays(std::vector<int64_t> demands, int64_t capacity,
                         std::optional<std::vector<std::vector<double>>> coordinates,
                         std::optional<std::vector<std::vector<double>>> distances, int64_t depot,
-                        const std::string& round, const std::string& name) {
+                        const std::string& round, const std::string& name,
+                        std::optional<double> duration_limit, double service_time) {
   solve::instance_arrays arrays;
   arrays.name = name;
   arrays.demands = std::move(demands);
@@ -68,6 +69,8 @@ py_instance from_arrays(std::vector<int64_t> demands, int64_t capacity,
   if (distances) arrays.distances = std::move(*distances);
   arrays.depot = depot;
   arrays.rounding = rounding_of(round);
+  if (duration_limit) arrays.limits.duration = *duration_limit;
+  arrays.limits.service_time = service_time;
   try {
     solve::solve_instance instance = solve::instance_from_arrays(arrays);
     // As a file's: a matrix where ils reads it faster than it computes it.
@@ -149,6 +152,7 @@ void bind_instance(py::module_& m) {
       .def(py::init(&from_arrays), py::arg("demands"), py::arg("capacity"),
            py::arg("coordinates") = py::none(), py::arg("distances") = py::none(),
            py::arg("depot") = 0, py::arg("round") = "nearest", py::arg("name") = "instance",
+           py::arg("duration_limit") = py::none(), py::arg("service_time") = 0.0,
            docs::instance_init)
       .def_property_readonly(
           "name", [](const py_instance& s) { return s.data->name; }, "NAME of the file, or name=")

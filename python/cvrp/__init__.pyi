@@ -22,6 +22,8 @@ class Instance:
         depot: int = 0,
         round: _Rounding = "nearest",
         name: str = "instance",
+        duration_limit: float | None = None,
+        service_time: float = 0.0,
     ) -> None: ...
     @property
     def name(self) -> str: ...

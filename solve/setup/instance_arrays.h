@@ -20,6 +20,7 @@ struct instance_arrays {
   std::vector<std::vector<double>> coordinates;  // one (x, y) per node; may be empty with distances
   int64_t depot = 0;                             // the depot's index in the arrays
   distance_rounding rounding = distance_rounding::nearest;  // of distances from coordinates
+  route_limits limits;  // a route-duration limit and service time, as DISTANCE and SERVICE_TIME
 };
 
 // The instance of the arrays, the depot made node 0 and the other nodes
@@ -32,7 +33,8 @@ struct instance_arrays {
 // cvrp-solve refuses a file's), neither distances nor coordinates, a matrix
 // that is not square of the demands' size, a distance that is negative or
 // not finite in single precision, or coordinates that are not pairs of
-// finite numbers, one per node.
+// finite numbers, one per node, and for a duration limit that is not
+// above 0 or a service time that is negative or not finite.
 solve_instance instance_from_arrays(const instance_arrays& arrays);
 
 }  // namespace cvrp::solve

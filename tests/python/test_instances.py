@@ -148,3 +148,15 @@ def test_a_route_duration_limit_is_read_and_counted_as_cvrp_solve_counts_it(cvrp
     with pytest.raises(ValueError) as raised:
         cvrp.solve(instance, method="tabu", time=0)
     assert str(raised.value) == cvrp_solve("-q", "--method", "tabu", path).stderr.strip()
+
+    # The same limit given with arrays: the same instance, the same run.
+    made = cvrp.Instance(instance.demands, instance.capacity, coordinates=instance.coordinates,
+                         duration_limit=24, service_time=2.5)
+    assert (made.duration_limit, made.service_time) == (24.0, 2.5)
+    again = cvrp.solve(made, time=100000, max_iterations=50)
+    assert (again.routes, again.duration_excess) == (result.routes, result.duration_excess)
+    for bad in ({"duration_limit": 0}, {"duration_limit": -1}, {"service_time": -0.5},
+                {"service_time": float("inf")}):
+        with pytest.raises(ValueError):
+            cvrp.Instance(instance.demands, instance.capacity, coordinates=instance.coordinates,
+                          **bad)
