@@ -26,12 +26,14 @@ int main(int argc, char** argv) {
   }
   solve_options options;
   options.instance = argv[1];
+  options.method = ils_method;  // its instance as cvrp-solve loads it for ils: no matrix above 40 MB
   cvrp::solve::search_settings settings;
   settings.time_budget = std::atof(argv[2]);
   settings.seed = static_cast<uint32_t>(std::atol(argv[3]));
   const double bks = std::atof(argv[4]);
   int32_t k = cvrp::solve::default_granular;
   bool savings = false;
+  int32_t routes = 0;  // 0: the file's VEHICLES, else the demands' count and its slack
   for (int a = 5; a < argc; ++a) {
     const std::string arg = argv[a];
     const size_t eq = arg.find('=');
@@ -69,6 +71,8 @@ int main(int argc, char** argv) {
       settings.wake_listers = x != 0;
     else if (key == "swapstar")
       settings.swap_star = x != 0;
+    else if (key == "routes")
+      routes = static_cast<int32_t>(x);
     else {
       std::fprintf(stderr, "unknown key %s\n", key.c_str());
       return 2;
@@ -79,6 +83,7 @@ int main(int argc, char** argv) {
   for (int32_t c = 1; c <= in.n; ++c) total += in.demand[c];
   const int32_t least = static_cast<int32_t>((total + in.capacity - 1) / in.capacity);
   settings.routes = in.vehicles > 0 ? in.vehicles : least + std::max(2, (least + 19) / 20);
+  if (routes > 0) settings.routes = routes;
   settings.penalty_weight = 1000;
 
   const auto t0 = std::chrono::steady_clock::now();
