@@ -78,6 +78,9 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // As cvrp-solve runs ils: distances computed where their matrix would pass
+  // 40 MB (the savings start reads a matrix).
+  options.method = savings ? 3 : ils_method;
   const solve_instance in = load_instance(options);
   int64_t total = 0;
   for (int32_t c = 1; c <= in.n; ++c) total += in.demand[c];

@@ -25,15 +25,34 @@ void wake_all_placed(local_search& ls, const solution& s) {
   }
 }
 
+// c's cheapest gaps in route r, from the table while r keeps its stamp.
+best_gaps gaps_in(local_search& ls, const search_instance& inst, const neighbour_lists& nb,
+                  const solution& s, int32_t r, int32_t c) {
+  const uint64_t key = (static_cast<uint64_t>(c) << 32) | static_cast<uint32_t>(r);
+  known_gaps& slot = ls.gap_table[(key * 0x9E3779B97F4A7C15ull) >> (64 - ls.gap_table_bits)];
+  const int64_t stamp = s.routes[r].stamp;
+  if (slot.c != c || slot.route != r || slot.stamp != stamp) {
+    slot.c = c;
+    slot.route = r;
+    slot.stamp = stamp;
+    slot.gaps =
+        ls.near_gaps ? cheapest_near_gaps(inst, nb, s, r, c) : cheapest_gaps(inst, s.routes[r], c);
+  }
+  return slot.gaps;
+}
+
 }  // namespace
 
 local_search make_local_search(int32_t n) {
   local_search ls;
   ls.awake.assign(static_cast<size_t>(n + 1), 0);
   ls.looked.assign(static_cast<size_t>(n + 1), -1);
-  ls.gaps_route.assign(static_cast<size_t>(n + 1), -1);
-  ls.gaps_stamp.assign(static_cast<size_t>(n + 1), -1);
-  ls.gaps_of.resize(static_cast<size_t>(n + 1));
+  // About eight entries a customer (a customer's neighbours lie in a few
+  // routes), at most 2^17 (7 MB).
+  ls.gap_table_bits = 3;
+  while (ls.gap_table_bits < 17 && (int64_t{1} << ls.gap_table_bits) < 8 * (int64_t{n} + 1))
+    ++ls.gap_table_bits;
+  ls.gap_table.resize(size_t{1} << ls.gap_table_bits);
   return ls;
 }
 
@@ -79,27 +98,13 @@ bool descend(const search_instance& inst, const neighbour_lists& nb, solution& s
       try_two_opts(scan, u, v);
       const int32_t rv = s.route_of[v];
       if (ls.swap_star && rv != s.route_of[u]) {
-        // u's cheapest gaps in v's route, once per route and scan of u.
-        size_t at = 0;
-        while (at < ls.gap_routes.size() && ls.gap_routes[at] != rv) ++at;
-        if (at == ls.gap_routes.size()) {
-          ls.gap_routes.push_back(rv);
-          ls.gap_cache.push_back(ls.near_gaps ? cheapest_near_gaps(inst, nb, s, rv, u)
-                                              : cheapest_gaps(inst, s.routes[rv], u));
-        }
-        // v's cheapest gaps in u's route, from the cache while that route is unchanged.
-        const int32_t ru = s.route_of[u];
-        if (ls.gaps_route[v] != ru || ls.gaps_stamp[v] != stamp_u) {
-          ls.gaps_route[v] = ru;
-          ls.gaps_stamp[v] = stamp_u;
-          ls.gaps_of[v] = ls.near_gaps ? cheapest_near_gaps(inst, nb, s, ru, v)
-                                       : cheapest_gaps(inst, s.routes[ru], v);
-        }
-        try_swap_star(scan, u, v, ls.gap_cache[at], ls.gaps_of[v]);
+        // u's cheapest gaps in v's route and v's in u's (copies: the two
+        // may share a slot of the table).
+        const best_gaps u_in_v = gaps_in(ls, inst, nb, s, rv, u);
+        const best_gaps v_in_u = gaps_in(ls, inst, nb, s, s.route_of[u], v);
+        try_swap_star(scan, u, v, u_in_v, v_in_u);
       }
     }
-    ls.gap_routes.clear();
-    ls.gap_cache.clear();
     if (empty >= 0 && (stamp_u > since || s.routes[empty].stamp > since)) {
       try_relocates_to_empty(scan, u, empty);
     }

@@ -16,6 +16,13 @@
 
 namespace cvrp::solve {
 
+// A customer's cheapest gaps in a route while it had that stamp.
+struct known_gaps {
+  int32_t c = -1, route = -1;
+  int64_t stamp = -1;
+  best_gaps gaps;
+};
+
 // The descent's own state, kept across descents of one run.
 struct local_search {
   std::vector<char> awake;      // per customer: queued
@@ -23,13 +30,13 @@ struct local_search {
   std::vector<int64_t> looked;  // per customer: the stamp counter when last looked at
   int64_t clock = 0;            // the change counter: every route change takes the next value
   std::vector<int32_t> scratch_a, scratch_b;
-  std::vector<int32_t> gap_routes;   // SWAP*: routes whose cheapest gaps for u are known
-  std::vector<best_gaps> gap_cache;  // ... and those gaps
-  // Per customer: its cheapest gaps in one route, valid while that route
-  // keeps the stamp (a stamp names one content of a route for the whole run).
-  std::vector<int32_t> gaps_route;
-  std::vector<int64_t> gaps_stamp;
-  std::vector<best_gaps> gaps_of;
+  // SWAP*: a customer's cheapest gaps in a route, valid while that route
+  // keeps the stamp (a stamp names one content of a route for the whole
+  // run), so a scan reuses what an earlier scan of it or of a neighbour
+  // found.  Direct-mapped by customer and route: a clash only costs the
+  // gaps found afresh.
+  std::vector<known_gaps> gap_table;
+  int32_t gap_table_bits = 0;
   // true: a change wakes its routes' every customer (a true local optimum of
   // every family); false: only the customers at the new joins (and, with
   // `listers`, those that list them): quicker, the descent then ends where

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "solve/routes/pair_legs.h"
 #include "solve/routes/segments.h"
 
 namespace cvrp::solve {
@@ -19,6 +20,7 @@ struct move_scan {
   move_plan best;                                  // best.delta starts at the improvement threshold
   int64_t evaluated = 0;                           // moves priced
   std::vector<move_plan>* priced_moves = nullptr;  // when set, every priced move (for tests)
+  pair_legs legs{};                                // the legs of the pair priced now
 };
 
 // Prices m and keeps it in scan.best when it is better.

@@ -5,29 +5,29 @@ namespace cvrp::solve {
 
 namespace {
 
-// Exchanges positions i .. i + x - 1 of route a with j .. j + y - 1 of route b.
-void exchange(move_scan& scan, int32_t a, int32_t i, int32_t x, int32_t b, int32_t j, int32_t y) {
+// Exchanges positions i .. i + x - 1 of route a (u at i) with j .. j + y - 1
+// of route b, j being v's place or dj after it; the legs are the pair's.
+void exchange(move_scan& scan, int32_t a, int32_t i, int32_t x, int32_t b, int32_t j, int32_t dj,
+              int32_t y) {
   const int32_t la = scan.s.routes[a].size(), lb = scan.s.routes[b].size();
   if (i < 1 || j < 1 || i + x - 1 > la || j + y - 1 > lb) return;
   // Priced from the legs and prefix sums directly; the plan only when kept.
   const route_data& ra = scan.s.routes[a];
   const route_data& rb = scan.s.routes[b];
-  const search_instance& inst = scan.inst;
-  const int32_t xa = ra.node[i], xz = ra.node[i + x - 1];  // a's piece, first and last
-  const int32_t ya = rb.node[j], yz = rb.node[j + y - 1];  // b's piece
+  pair_legs& legs = scan.legs;
   const int32_t load_x = ra.load[i + x - 1] - ra.load[i - 1];
   const int32_t load_y = rb.load[j + y - 1] - rb.load[j - 1];
-  const double a_change = leg(inst, ra.node[i - 1], ya) + (rb.fwd[j + y - 1] - rb.fwd[j]) +
-                          leg(inst, yz, ra.node[i + x]) - (ra.fwd[i + x] - ra.fwd[i - 1]);
+  const double a_change = legs.u_to_v(-1, dj) + (rb.fwd[j + y - 1] - rb.fwd[j]) +
+                          legs.v_to_u(dj + y - 1, x) - (ra.fwd[i + x] - ra.fwd[i - 1]);
   const cost_evaluator& costs = scan.costs;
   const auto new_a = [&] { return ra.length() + a_change; };
   const auto new_b = [&] {
-    return rb.length() + (leg(inst, rb.node[j - 1], xa) + (ra.fwd[i + x - 1] - ra.fwd[i]) +
-                          leg(inst, xz, rb.node[j + y]) - (rb.fwd[j + y] - rb.fwd[j - 1]));
+    return rb.length() + (legs.v_to_u(dj - 1, 0) + (ra.fwd[i + x - 1] - ra.fwd[i]) +
+                          legs.u_to_v(x - 1, dj + y) - (rb.fwd[j + y] - rb.fwd[j - 1]));
   };
   const double delta =
-      a_change + leg(inst, rb.node[j - 1], xa) + (ra.fwd[i + x - 1] - ra.fwd[i]) +
-      leg(inst, xz, rb.node[j + y]) - (rb.fwd[j + y] - rb.fwd[j - 1]) +
+      a_change + legs.v_to_u(dj - 1, 0) + (ra.fwd[i + x - 1] - ra.fwd[i]) +
+      legs.u_to_v(x - 1, dj + y) - (rb.fwd[j + y] - rb.fwd[j - 1]) +
       costs.penalty(ra.total_load() - load_x + load_y, la - x + y, new_a) - penalty_of(costs, ra) +
       costs.penalty(rb.total_load() - load_y + load_x, lb - y + x, new_b) - penalty_of(costs, rb);
   ++scan.evaluated;
@@ -46,10 +46,11 @@ void try_swaps(move_scan& scan, int32_t u, int32_t v) {
   const int32_t a = scan.s.route_of[u], b = scan.s.route_of[v];
   if (a == b) return;
   const int32_t i = scan.s.pos_of[u], j = scan.s.pos_of[v];
+  scan.legs.begin(scan.inst, scan.s, u, v);
   for (int32_t x = 1; x <= 2; ++x) {
     for (int32_t y = 1; y <= 2; ++y) {
-      exchange(scan, a, i, x, b, j, y);      // u takes v's place
-      exchange(scan, a, i, x, b, j + 1, y);  // u takes the place after v
+      exchange(scan, a, i, x, b, j, 0, y);      // u takes v's place
+      exchange(scan, a, i, x, b, j + 1, 1, y);  // u takes the place after v
     }
   }
 }

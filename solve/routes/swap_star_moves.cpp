@@ -14,12 +14,11 @@ struct entry {
   int32_t gap;  // -1: the place of the customer that leaves
 };
 
-// The cheapest place for c in route r once the customer at position p has
-// left: one of the cached gaps not touching p, or p's own place.
-entry cheapest_entry(const search_instance& inst, const route_data& r, int32_t p, int32_t c,
-                     const best_gaps& gaps) {
-  const int32_t a = r.node[p - 1], b = r.node[p + 1];
-  entry best{leg(inst, a, c) + leg(inst, c, b) - leg(inst, a, b), -1};
+// The cheapest place for c in a route once the customer at position p has
+// left: one of the cached gaps not touching p, or p's own place, which adds
+// `in_place`.
+entry cheapest_entry(double in_place, int32_t p, const best_gaps& gaps) {
+  entry best{in_place, -1};
   for (int32_t t = 0; t < 3; ++t) {
     const int32_t g = gaps.gap[t];
     if (g < 0) break;
@@ -115,13 +114,16 @@ void try_swap_star(move_scan& scan, int32_t u, int32_t v, const best_gaps& u_in_
   const int32_t i = scan.s.pos_of[u], j = scan.s.pos_of[v];
   const int32_t load_a = ra.total_load() - inst.demand[u] + inst.demand[v];
   const int32_t load_b = rb.total_load() - inst.demand[v] + inst.demand[u];
-  const double out_u = leg(inst, ra.node[i - 1], ra.node[i + 1]) - leg(inst, ra.node[i - 1], u) -
-                       leg(inst, u, ra.node[i + 1]);
-  const double out_v = leg(inst, rb.node[j - 1], rb.node[j + 1]) - leg(inst, rb.node[j - 1], v) -
-                       leg(inst, v, rb.node[j + 1]);
-  const entry u_entry = cheapest_entry(inst, rb, j, u, u_in_b);
+  // The legs around u and v, shared with the pair's other moves.
+  pair_legs& legs = scan.legs;
+  legs.begin(inst, scan.s, u, v);
+  const double out_u = legs.across_u(-1, 1) - legs.along_u(-1) - legs.along_u(0);
+  const double out_v = legs.across_v() - legs.along_v(-1) - legs.along_v(0);
+  const entry u_entry =
+      cheapest_entry(legs.v_to_u(-1, 0) + legs.u_to_v(0, 1) - legs.across_v(), j, u_in_b);
   ++scan.evaluated;
-  const entry v_entry = cheapest_entry(inst, ra, i, v, v_in_a);
+  const entry v_entry =
+      cheapest_entry(legs.u_to_v(-1, 0) + legs.v_to_u(0, 1) - legs.across_u(-1, 1), i, v_in_a);
   // Each customer goes to its cheapest place by distance; the penalties are
   // those of the routes that makes.
   const cost_evaluator& costs = scan.costs;

@@ -40,35 +40,33 @@ void try_two_opts(move_scan& scan, int32_t u, int32_t v) {
     m.delta = delta;
     consider_priced(scan, m);
   };
-  const int32_t* na = ra.node.data();
-  const int32_t* nb = rb.node.data();
+  pair_legs& legs = scan.legs;
+  legs.begin(inst, scan.s, u, v);
   m.routes = 2;
   // u -> v: u's head with v's tail, v's head with u's tail.
-  keep({ra.fwd[i] + leg(inst, na[i], nb[j]) + (rb.length() - rb.fwd[j]),
-        ra.load[i] + tb - rb.load[j - 1], i + lb + 1 - j},
-       {rb.fwd[j - 1] + leg(inst, nb[j - 1], na[i + 1]) + (ra.length() - ra.fwd[i + 1]),
+  keep({ra.fwd[i] + legs.u_to_v(0, 0) + (rb.length() - rb.fwd[j]), ra.load[i] + tb - rb.load[j - 1],
+        i + lb + 1 - j},
+       {rb.fwd[j - 1] + legs.v_to_u(-1, 1) + (ra.length() - ra.fwd[i + 1]),
         rb.load[j - 1] + ta - ra.load[i], j - 1 + la - i},
        plan_of(a, {seg(a, 0, i), seg(b, j, lb + 1)}),
        plan_of(b, {seg(b, 0, j - 1), seg(a, i + 1, la + 1)}));
   // u -> v, the heads joined: u's head, then v's head reversed back to the depot.
-  keep({ra.fwd[i] + leg(inst, na[i], nb[j]) + rb.bwd[j], ra.load[i] + rb.load[j], i + j},
-       {(ra.bwd[la + 1] - ra.bwd[i + 1]) + leg(inst, na[i + 1], nb[j + 1]) +
-            (rb.length() - rb.fwd[j + 1]),
+  keep({ra.fwd[i] + legs.u_to_v(0, 0) + rb.bwd[j], ra.load[i] + rb.load[j], i + j},
+       {(ra.bwd[la + 1] - ra.bwd[i + 1]) + legs.u_to_v(1, 1) + (rb.length() - rb.fwd[j + 1]),
         ta - ra.load[i] + tb - rb.load[j], la - i + lb - j},
        plan_of(a, {seg(a, 0, i), seg(b, 0, j, true)}),
        plan_of(b, {seg(a, i + 1, la + 1, true), seg(b, j + 1, lb + 1)}));
   // v -> u: v's head with u's tail.
-  keep({rb.fwd[j] + leg(inst, nb[j], na[i]) + (ra.length() - ra.fwd[i]),
-        rb.load[j] + ta - ra.load[i - 1], j + la + 1 - i},
-       {ra.fwd[i - 1] + leg(inst, na[i - 1], nb[j + 1]) + (rb.length() - rb.fwd[j + 1]),
+  keep({rb.fwd[j] + legs.v_to_u(0, 0) + (ra.length() - ra.fwd[i]), rb.load[j] + ta - ra.load[i - 1],
+        j + la + 1 - i},
+       {ra.fwd[i - 1] + legs.u_to_v(-1, 1) + (rb.length() - rb.fwd[j + 1]),
         ra.load[i - 1] + tb - rb.load[j], i - 1 + lb - j},
        plan_of(a, {seg(b, 0, j), seg(a, i, la + 1)}),
        plan_of(b, {seg(a, 0, i - 1), seg(b, j + 1, lb + 1)}));
   // v -> u, the tails joined: v's head, then u's head reversed.
-  keep({(rb.bwd[lb + 1] - rb.bwd[j + 1]) + leg(inst, nb[j + 1], na[i + 1]) +
-            (ra.length() - ra.fwd[i + 1]),
+  keep({(rb.bwd[lb + 1] - rb.bwd[j + 1]) + legs.v_to_u(1, 1) + (ra.length() - ra.fwd[i + 1]),
         tb - rb.load[j] + ta - ra.load[i], lb - j + la - i},
-       {rb.fwd[j] + leg(inst, nb[j], na[i]) + ra.bwd[i], rb.load[j] + ra.load[i], j + i},
+       {rb.fwd[j] + legs.v_to_u(0, 0) + ra.bwd[i], rb.load[j] + ra.load[i], j + i},
        plan_of(a, {seg(b, j + 1, lb + 1, true), seg(a, i + 1, la + 1)}),
        plan_of(b, {seg(b, 0, j), seg(a, 0, i, true)}));
 }
