@@ -26,7 +26,6 @@ int main(int argc, char** argv) {
   }
   solve_options options;
   options.instance = argv[1];
-  options.method = ils_method;  // its instance as cvrp-solve loads it for ils: no matrix above 40 MB
   cvrp::solve::search_settings settings;
   settings.time_budget = std::atof(argv[2]);
   settings.seed = static_cast<uint32_t>(std::atol(argv[3]));
