@@ -19,7 +19,7 @@ struct search_instance {
   int32_t capacity = 0;
   const point* points = nullptr;  // n + 1 points when `dist` is nullptr
   distance_formula formula = distance_formula::matrix;
-  route_limits limits;  // none unless the instance has them
+  route_limits limits = {};  // none unless the instance has them
 };
 
 // The distance from node a to node b, in single precision.

@@ -50,8 +50,7 @@ int32_t tuned_routes(const solve_options& options, const solve_instance& instanc
   // heavy customers raise K above it, K holds that need already (X-n670-k130:
   // K 129 against 126, and 136 routes end 0.56-0.67% above the best known
   // in 120 s, against 0.17-0.31% with the 133 of 126 + 7).
-  if (const duration_routes by_duration = routes_for_duration(instance);
-      by_duration.at_least > 0) {
+  if (const duration_routes by_duration = routes_for_duration(instance); by_duration.at_least > 0) {
     // A duration limit may need more routes than the demands do: as many
     // as a nearest-neighbour plan within it takes (a feasible solution has
     // them), or the services' bound and a quarter more where no plan is
