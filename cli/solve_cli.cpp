@@ -414,7 +414,7 @@ void add_choices(command_line& c, solve_options& o) {
           "Routes in the solution, at least the fewest trucks that the demands need (min: "
           "that minimum); routes may stay empty [default: VEHICLES of the file, else the "
           "minimum plus a slack of 5%, at least 2 (with a duration limit, at least the routes of a "
-          "nearest-neighbour plan within it); --classic: the total "
+          "plan within it, and a start from --initial as many); --classic: the total "
           "demand over the capacity, "
           "rounded up, as the built-in program takes it]")
       ->transform(word_or("min", integer_between(1, largest_dimension)))

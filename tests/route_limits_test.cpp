@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "solve/outputs/summary.h"
 #include "solve/setup/duration_bound.h"
 #include "solve/setup/instance.h"
+#include "solve/setup/instance_arrays.h"
 #include "solve/setup/instance_checks.h"
 #include "support/test_support.h"
 
@@ -63,6 +65,47 @@ TEST(route_limits, a_nearest_neighbour_plan_counts_the_routes_a_duration_limit_n
   }
   instance.limits = {};
   EXPECT_EQ(routes_for_duration(instance).enough, 0);
+}
+
+// Above the nearest-neighbour plan's size, a sweep around the depot counts
+// the routes: 6,000 customers of demand 1 on a circle of radius 1000 (legs
+// of about 1 between neighbours, 2000 there and back).  A limit that takes
+// any route, trucks of 10, and a limit of one round trip each.
+TEST(route_limits, a_sweep_counts_the_routes_of_a_large_duration_limited_instance) {
+  const int32_t n = largest_planned_for_duration + 1000;
+  instance_arrays arrays;
+  arrays.rounding = distance_rounding::none;
+  arrays.coordinates.push_back({0, 0});
+  arrays.demands.push_back(0);
+  for (int32_t c = 0; c < n; ++c) {
+    const double angle = 2 * 3.141592653589793 * c / n;
+    arrays.coordinates.push_back({1000 * std::cos(angle), 1000 * std::sin(angle)});
+    arrays.demands.push_back(1);
+  }
+  const struct {
+    int64_t capacity;
+    double duration;
+    int32_t enough;
+  } cases[] = {{n, 1e9, 1}, {10, 1e9, n / 10}, {n, 2000.5, n}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.enough);
+    arrays.capacity = c.capacity;
+    arrays.limits = {c.duration, 0};
+    const solve_instance instance = instance_from_arrays(arrays);
+    EXPECT_EQ(routes_for_duration(instance).enough, c.enough);
+  }
+}
+
+// A start from a .sol file gets the routes a run without one gets: the
+// demands need one truck (K), the duration limit two, and a run wrote this
+// start with two routes.
+TEST(route_limits, a_start_keeps_the_routes_a_duration_limit_needs) {
+  const std::string dir = scratch_dir("route-limits-start");
+  write_file(dir + "/start.sol", "Route #1: 1 3\nRoute #2: 2\nCost 43\n");
+  const command_result r = run_in(
+      dir, solve("-q --seed 1 --max-iterations 5 --initial start.sol " + shell_quote(fixture())));
+  EXPECT_EQ(r.status, 0) << read_file(dir + "/stderr.txt");
+  EXPECT_NE(r.output.find("feasible:        yes"), std::string::npos) << r.output;
 }
 
 TEST(route_limits, the_duration_excess_sums_each_route_above_the_limit) {

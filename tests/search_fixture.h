@@ -21,12 +21,22 @@ struct search_fixture {
   std::vector<const float*> rows;
   std::vector<int32_t> demand;
   cvrp::solve::search_instance instance;
+  std::vector<cvrp::solve::point> points;  // the nodes' places (for compute_from_points)
+
+  // Distances computed from the points (unrounded), as the search reads
+  // large instances, in place of the matrix.
+  void compute_from_points() {
+    instance.dist = nullptr;
+    instance.points = points.data();
+    instance.formula = cvrp::solve::distance_formula::euc_exact;
+  }
 
   search_fixture(int32_t n, int32_t capacity, bool integral, bool asymmetric, uint32_t seed) {
     std::mt19937 gen(seed);
     std::uniform_real_distribution<double> coord(0, 100), extra(0, 20);
     std::vector<double> x(n + 1), y(n + 1);
     for (int32_t i = 0; i <= n; ++i) x[i] = coord(gen), y[i] = coord(gen);
+    for (int32_t i = 0; i <= n; ++i) points.push_back({x[i], y[i]});
     cells.assign(static_cast<size_t>(n + 1) * (n + 1), 0);
     for (int32_t i = 0; i <= n; ++i) {
       for (int32_t j = 0; j <= n; ++j) {

@@ -71,7 +71,8 @@ struct move_case {
   std::vector<int32_t> sizes;  // route sizes, empty routes and one-customer routes among them
   bool integral;               // integer distances: every sum exact, deltas compared exactly
   bool asymmetric;
-  double duration = 0;  // the routes' duration limit (service 7 a customer); 0: none
+  double duration = 0;       // the routes' duration limit (service 7 a customer); 0: none
+  bool from_points = false;  // distances computed from points, exactly symmetric
 };
 
 // clang-format off
@@ -83,6 +84,8 @@ const move_case move_cases[] = {
   {"single customers",                              4, {1, 1, 1, 1, 0},  true,  true},
   {"duration limit, integral, empty and single",   14, {0, 1, 2, 5, 6},  true,  false, 180},
   {"duration limit, asymmetric, real distances",   14, {3, 0, 8, 3},     false, true,  150},
+  {"computed from points",                         14, {3, 0, 8, 3},     false, false, 0,   true},
+  {"computed from points, duration limit",         14, {0, 1, 2, 5, 6},  false, false, 170, true},
 };
 // clang-format on
 
@@ -100,6 +103,7 @@ TEST(SearchMoves, DeltasMatchRecomputedRoutes) {
     search_fixture f(c.n, 15, c.integral, c.asymmetric, 7);
     const search_instance& inst = f.instance;
     if (c.duration > 0) f.instance.limits = {c.duration, 7};
+    if (c.from_points) f.compute_from_points();
     const solution s = routes_of_sizes(inst, c.sizes, 3);
     const double weight = 2.5;
     const cost_evaluator costs(inst, weight, duration_weight);

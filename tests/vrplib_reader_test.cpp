@@ -364,11 +364,13 @@ TEST(vrplib_reader, reads_route_duration_limits_and_service_times) {
     {"DISTANCE : 50.5\n",                  50.5, 0,   ""},
     {"SERVICE_TIME : 2.5\n",               none, 2.5, ""},
     {"SERVICE_TIME : 0\n",                 none, 0,   ""},
-    {"DISTANCE : 0\n",                     0, 0, "DISTANCE 0: a route-duration limit must be above 0"},
-    {"DISTANCE : -5\n",                    0, 0, "DISTANCE -5: a route-duration limit must be above 0"},
+    {"DISTANCE : 0\n",                     0, 0, "DISTANCE 0: a route-duration limit must be above 0 and at most 3.4e38"},
+    {"DISTANCE : -5\n",                    0, 0, "DISTANCE -5: a route-duration limit must be above 0 and at most 3.4e38"},
+    {"DISTANCE : 1e39\n",                  0, 0, "DISTANCE 1e39: a route-duration limit must be above 0 and at most 3.4e38"},
     {"DISTANCE : long\n",                  0, 0, "expected a number for the DISTANCE value, found 'long'"},
     {"DISTANCE : inf\n",                   0, 0, "DISTANCE inf is not a finite number"},
-    {"SERVICE_TIME : -1\n",                0, 0, "SERVICE_TIME -1 is negative"},
+    {"SERVICE_TIME : -1\n",                0, 0, "SERVICE_TIME -1 is outside 0..3.4e38"},
+    {"SERVICE_TIME : 1e300\n",             0, 0, "SERVICE_TIME 1e300 is outside 0..3.4e38"},
   };
   // clang-format on
   for (const case_& c : cases) {

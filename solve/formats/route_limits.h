@@ -7,6 +7,10 @@
 
 namespace cvrp::solve {
 
+// The largest DISTANCE and SERVICE_TIME taken: single precision's range,
+// as a distance's, so that every duration and its penalty stay finite.
+constexpr double largest_route_limit = 3.4028234663852886e38;
+
 struct route_limits {
   double duration = std::numeric_limits<double>::infinity();  // DISTANCE; infinity: none
   double service_time = 0;  // SERVICE_TIME, spent at every customer (not the depot)

@@ -202,11 +202,13 @@ bool read_entry(vrplib_tokens& t, file_contents& f, const std::string& key,
       fail(t, "VEHICLES " + excerpt(value) + " is outside 1..2147483647");
   } else if (key == "DISTANCE") {
     f.limits.duration = value_real(t, key, value);
-    if (!(f.limits.duration > 0))
-      fail(t, "DISTANCE " + excerpt(value) + ": a route-duration limit must be above 0");
+    if (!(f.limits.duration > 0) || f.limits.duration > largest_route_limit)
+      fail(t, "DISTANCE " + excerpt(value) +
+                  ": a route-duration limit must be above 0 and at most 3.4e38");
   } else if (key == "SERVICE_TIME") {
     f.limits.service_time = value_real(t, key, value);
-    if (f.limits.service_time < 0) fail(t, "SERVICE_TIME " + excerpt(value) + " is negative");
+    if (f.limits.service_time < 0 || f.limits.service_time > largest_route_limit)
+      fail(t, "SERVICE_TIME " + excerpt(value) + " is outside 0..3.4e38");
   } else if (key == "EDGE_WEIGHT_TYPE") {
     check_value(t, key, f.weight_type = upper,
                 {"EUC_2D", "CEIL_2D", "FLOOR_2D", "GEO", "ATT", "EXPLICIT"});

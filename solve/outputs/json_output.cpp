@@ -123,7 +123,7 @@ json statistics_part(const json_instance& in) {
   const auto count = static_cast<double>(results.size());
   const int32_t weight = in.request->settings.penalty_weight;
   const auto exact = [&](const solve_run_result& r) {
-    return r.length + static_cast<double>(r.excess) * weight;
+    return r.length + (static_cast<double>(r.excess) + r.duration_excess) * weight;
   };
   double exact_sum = 0, to_best = 0;
   int32_t feasible = 0;

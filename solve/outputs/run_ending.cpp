@@ -10,8 +10,17 @@
 #include "solve/formats/text_file.h"
 #include "solve/outputs/limit_words.h"
 #include "solve/runs/output_folders.h"
+#include "solve/setup/duration_bound.h"
+#include "solve/setup/truck_counts.h"
 
 namespace cvrp::solve {
+
+int32_t routes_that_fit(const solve_instance& instance, const solve_run_result& answer) {
+  const int32_t by_load =
+      answer.excess > 0 ? first_fit_decreasing_trucks(instance.demand, instance.capacity) : 0;
+  const int32_t by_duration = answer.duration_excess > 0 ? routes_for_duration(instance).enough : 0;
+  return std::max(by_load, by_duration);
+}
 
 run_ending interrupted_ending() {
   run_ending ending;

@@ -54,6 +54,11 @@ void write_best_solution(const solve_options& options, const solve_run_result& b
                          bool integral_distances, run_ending& ending,
                          const std::optional<start_in_sol_file>& start = std::nullopt);
 
+// For the advice after an infeasible answer: the routes in which the
+// demands fit (first-fit decreasing) when it is overloaded, and those of a
+// plan within the duration limit when its routes run long; 0: unknown.
+int32_t routes_that_fit(const solve_instance& instance, const solve_run_result& answer);
+
 // The ending of a command that an interrupt ended before any run.
 run_ending interrupted_ending();
 

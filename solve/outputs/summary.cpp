@@ -117,9 +117,10 @@ double gap_percent(double value, double best_known) {
 }
 
 // A run's objective with its distance summed in double: the length, and
-// the penalty of its load above capacity (a whole number, exact).
+// the penalties of its load above capacity (a whole number, exact) and of
+// its duration above the limit, as the run's own objective counts them.
 double exact_objective(const solve_run_result& r, int32_t penalty_weight) {
-  return r.length + static_cast<double>(r.excess) * penalty_weight;
+  return r.length + (static_cast<double>(r.excess) + r.duration_excess) * penalty_weight;
 }
 
 }  // namespace

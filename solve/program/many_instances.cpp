@@ -25,7 +25,6 @@
 #include "solve/runs/many_runs.h"
 #include "solve/runs/output_folders.h"
 #include "solve/runs/scheduler.h"
-#include "solve/setup/truck_counts.h"
 
 namespace cvrp::solve {
 
@@ -183,8 +182,7 @@ int solve_many_instances(const solve_options& options, const std::atomic<bool>* 
       ending.excess = best.excess;
       ending.duration_excess = best.duration_excess;
       ending.routes = best.outcome.routes;
-      ending.routes_that_fit =
-          first_fit_decreasing_trucks(job.instance.demand, job.instance.capacity);
+      ending.routes_that_fit = routes_that_fit(job.instance, best);
     }
     rows.push_back(row_of(job.instance.name, job.instance.n, job.best_known, done));
     rows.back().limits = job.instance.limits;

@@ -27,7 +27,6 @@
 #include "solve/runs/progress_display.h"
 #include "solve/runs/run_request.h"
 #include "solve/setup/instance.h"
-#include "solve/setup/truck_counts.h"
 
 namespace cvrp::solve {
 
@@ -36,11 +35,6 @@ namespace {
 std::string run_label(const solve_run_request& request, const run_outcome& o) {
   if (request.seed) return "seed " + std::to_string(o.seed);
   return "run " + std::to_string(request.run) + " (seed " + std::to_string(o.seed) + ")";
-}
-
-// For the advice after an infeasible answer: routes the demands fit in.
-int32_t routes_that_fit(const solve_instance& instance, const solve_run_result& answer) {
-  return answer.excess > 0 ? first_fit_decreasing_trucks(instance.demand, instance.capacity) : 0;
 }
 
 // The progress line is drawn only for a quiet run on a terminal.

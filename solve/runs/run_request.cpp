@@ -19,6 +19,26 @@ namespace cvrp::solve {
 
 namespace {
 
+// With a duration limit, the routes it may need beyond the demands: as
+// many as a plan within both limits takes (a feasible solution has them),
+// or the services' bound and a quarter more where no plan is made; 0
+// without a limit.  A start from a file gets them too, as the run that
+// wrote it had them.
+int32_t routes_for_limits(const solve_instance& instance, int32_t k, int32_t by_total,
+                          std::string* words) {
+  const duration_routes by_duration = routes_for_duration(instance);
+  if (by_duration.at_least == 0) return 0;
+  const int32_t planned = by_duration.enough > 0
+                              ? by_duration.enough
+                              : by_duration.at_least + duration_route_slack(by_duration.at_least);
+  const int32_t routes = std::max({k, by_total + route_slack(by_total), planned});
+  *words = "K + " + std::to_string(routes - k) + ", empty routes allowed; " +
+           (by_duration.enough > 0
+                ? "a plan within the duration limit takes " + std::to_string(by_duration.enough)
+                : "the duration limit needs at least " + std::to_string(by_duration.at_least));
+  return routes;
+}
+
 // The routes of a tuned run and where they came from; k is the fewest
 // trucks that the demands need (fewest_trucks), by_total the total demand's
 // count of them (min_trucks).
@@ -36,6 +56,8 @@ int32_t tuned_routes(const solve_options& options, const solve_instance& instanc
     *words = "VEHICLES of the file";
     return instance.vehicles;
   }
+  if (const int32_t routes = routes_for_limits(instance, k, by_total, words); routes > 0)
+    return routes;
   // A starting solution keeps the routes of the run it came from: the
   // minimum unless --vehicles or VEHICLES say more, as the file's refusal says.
   if (!options.initial_file.empty()) {
@@ -50,22 +72,6 @@ int32_t tuned_routes(const solve_options& options, const solve_instance& instanc
   // heavy customers raise K above it, K holds that need already (X-n670-k130:
   // K 129 against 126, and 136 routes end 0.56-0.67% above the best known
   // in 120 s, against 0.17-0.31% with the 133 of 126 + 7).
-  if (const duration_routes by_duration = routes_for_duration(instance); by_duration.at_least > 0) {
-    // A duration limit may need more routes than the demands do: as many
-    // as a nearest-neighbour plan within it takes (a feasible solution has
-    // them), or the services' bound and a quarter more where no plan is
-    // made.
-    const int32_t planned = by_duration.enough > 0
-                                ? by_duration.enough
-                                : by_duration.at_least + duration_route_slack(by_duration.at_least);
-    const int32_t routes = std::max({k, by_total + route_slack(by_total), planned});
-    *words = "K + " + std::to_string(routes - k) + ", empty routes allowed; " +
-             (by_duration.enough > 0
-                  ? "a nearest-neighbour plan within the duration limit takes " +
-                        std::to_string(by_duration.enough)
-                  : "the duration limit needs at least " + std::to_string(by_duration.at_least));
-    return routes;
-  }
   const int32_t routes = std::max(k, by_total + route_slack(by_total));
   *words = "K + " + std::to_string(routes - k) + ", empty routes allowed";
   return routes;

@@ -46,7 +46,9 @@ int32_t repair_infeasible(const search_instance& inst, solution& s, int64_t& clo
       for (int32_t p = 1; p <= s.routes[r].size(); ++p)
         best_relocation(inst, limits, s, r, p, best);
     }
-    if (best.to < 0) return moves;
+    // Each move leaves one customer fewer in infeasible routes; the cap
+    // holds where rounding makes a route's rebuilt sum differ from its price.
+    if (best.to < 0 || moves >= inst.n) return moves;
     const int32_t from = s.route_of[best.c], p = s.pos_of[best.c];
     const route_data& old = s.routes[from];
     if (old.node[p - 1] != 0) touched.push_back(old.node[p - 1]);

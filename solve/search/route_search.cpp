@@ -231,7 +231,8 @@ bool sweep_first(ils_run& run) {
   for (size_t r = 0; r < swept_routes.size(); ++r)
     set_route(run.inst, swept, static_cast<int32_t>(r), swept_routes[r], ++run.ls.clock);
   if (run.callbacks.start_made)
-    run.callbacks.start_made("sweep", static_cast<int32_t>(swept_routes.size()), true);
+    run.callbacks.start_made("sweep", static_cast<int32_t>(swept_routes.size()),
+                             is_feasible(swept));
   run.offer_best(swept, total_length(swept), run.faults_of(swept), run.elapsed());
   if (run.must_stop()) return false;  // no time for more: the sweep is the answer
   // The insertion start shares no route with it.

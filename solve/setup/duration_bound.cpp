@@ -44,15 +44,52 @@ int32_t nearest_neighbour_routes(const solve_instance& instance) {
   return routes;
 }
 
+// Routes of the plan that takes the customers in the order of their angle
+// around the depot, each onto the route before while it still fits.
+int32_t sweep_routes(const solve_instance& instance) {
+  const route_limits& limits = instance.limits;
+  const point depot = instance.points[0];
+  std::vector<std::pair<double, int32_t>> around;
+  around.reserve(static_cast<size_t>(instance.n));
+  for (int32_t c = 1; c <= instance.n; ++c)
+    around.push_back(
+        {std::atan2(instance.points[c].y - depot.y, instance.points[c].x - depot.x), c});
+  std::sort(around.begin(), around.end());
+  int32_t routes = 0, last = 0, load = 0, customers = 0;
+  double length = 0;
+  for (const auto& [angle, c] : around) {
+    const double on = length + static_cast<double>(distance(instance, last, c));
+    const bool fits = customers > 0 && load + instance.demand[c] <= instance.capacity &&
+                      duration_excess(limits, on + static_cast<double>(distance(instance, c, 0)),
+                                      customers + 1) == 0;
+    if (fits) {
+      length = on;
+      load += instance.demand[c];
+      ++customers;
+    } else {
+      ++routes;
+      length = static_cast<double>(distance(instance, 0, c));
+      load = instance.demand[c];
+      customers = 1;
+    }
+    last = c;
+  }
+  return routes;
+}
+
 }  // namespace
 
 duration_routes routes_for_duration(const solve_instance& instance) {
   const route_limits& limits = instance.limits;
   if (!limits.duration_limited()) return {};
   duration_routes out;
-  out.at_least = static_cast<int32_t>(
-      std::max(1.0, std::ceil(limits.service_time * instance.n / limits.duration)));
-  if (instance.n <= largest_planned_for_duration) out.enough = nearest_neighbour_routes(instance);
+  // At most n: a customer whose service alone exceeds the limit is refused.
+  out.at_least = static_cast<int32_t>(std::clamp(
+      std::ceil(limits.service_time * instance.n / limits.duration), 1.0, double(instance.n)));
+  if (instance.n <= largest_planned_for_duration)
+    out.enough = nearest_neighbour_routes(instance);
+  else if (!instance.points.empty())
+    out.enough = sweep_routes(instance);
   return out;
 }
 

@@ -8,15 +8,16 @@
 namespace cvrp::solve {
 
 // The largest instance whose routes under a duration limit are counted by
-// a nearest-neighbour plan (n^2 distances): duration-limited instances are
-// small in practice, and above it only the services' bound is known.
+// a nearest-neighbour plan (n^2 distances); above it, by a sweep of the
+// customers around the depot (n log n), where they have places.
 constexpr int32_t largest_planned_for_duration = 5000;
 
 struct duration_routes {
   int32_t at_least = 0;  // no solution has fewer: the services over the limit
   // The routes of a plan within both limits, each route going on to the
-  // nearest customer that still fits (0 above largest_planned_for_duration):
-  // enough routes for a feasible solution.
+  // nearest customer that still fits, or above largest_planned_for_duration
+  // to the next one around the depot (0 for a matrix that large, which has
+  // no places): enough routes for a feasible solution.
   int32_t enough = 0;
 };
 

@@ -106,10 +106,11 @@ solve_instance instance_from_arrays(const instance_arrays& a) {
   inst.name = a.name;
   inst.n = static_cast<int32_t>(d - 1);
   inst.capacity = static_cast<int32_t>(a.capacity);
-  if (!(a.limits.duration > 0) || std::isnan(a.limits.duration))
-    refuse(a, "a route-duration limit must be above 0");
-  if (!(a.limits.service_time >= 0) || !std::isfinite(a.limits.service_time))
-    refuse(a, "a service time must be a finite number, at least 0");
+  if (!(a.limits.duration > 0) ||
+      (a.limits.duration_limited() && !(a.limits.duration <= largest_route_limit)))
+    refuse(a, "a route-duration limit must be above 0 and at most 3.4e38");
+  if (!(a.limits.service_time >= 0 && a.limits.service_time <= largest_route_limit))
+    refuse(a, "a service time must be a number from 0 to 3.4e38");
   inst.limits = a.limits;
   if (!a.coordinates.empty()) read_coordinates(a, inst);
   if (!a.distances.empty()) {
