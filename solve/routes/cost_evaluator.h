@@ -31,16 +31,9 @@ class cost_evaluator {
   bool duration_limited() const { return limits_.duration_limited(); }
   const route_limits& limits() const { return limits_; }
 
-  // Weight x the load above capacity, + weight x the duration above the limit.
-  double penalty(const route_summary& r) const {
-    const double load_part =
-        r.load > capacity_ ? load_weight_ * static_cast<double>(r.load - capacity_) : 0.0;
-    if (!limits_.duration_limited()) return load_part;
-    return load_part + duration_weight_ * duration_excess(limits_, r.length, r.customers);
-  }
-
-  // The same for a route of that load and customers, whose length is asked
-  // of `length` only where a duration limit needs it: the moves' hot loops
+  // Weight x the load above capacity, + weight x the duration above the
+  // limit, of a route of that load and customers, whose length is asked of
+  // `length` only where a duration limit needs it: the moves' hot loops
   // then read no length of a route for a capacity alone.
   template <typename Length>
   double penalty(int32_t load, int32_t customers, Length&& length) const {
@@ -48,6 +41,11 @@ class cost_evaluator {
         load > capacity_ ? load_weight_ * static_cast<double>(load - capacity_) : 0.0;
     if (!limits_.duration_limited()) return load_part;
     return load_part + duration_weight_ * duration_excess(limits_, length(), customers);
+  }
+
+  // The same of a route's summary.
+  double penalty(const route_summary& r) const {
+    return penalty(r.load, r.customers, [&] { return r.length; });
   }
 
   // What the penalty grows by when a route changes from `before` to
