@@ -94,6 +94,16 @@ void read_depots(vrplib_tokens& t, file_contents& f) {
   if (f.depot < 0) fail(t, "DEPOT_SECTION names no depot");
 }
 
+// The bytes of `in` after what was read; -1 where the stream cannot tell.
+int64_t bytes_left(std::istream& in) {
+  const std::istream::pos_type at = in.tellg();
+  if (at == std::istream::pos_type(-1)) return -1;
+  in.seekg(0, std::ios::end);
+  const std::istream::pos_type end = in.tellg();
+  in.seekg(at);
+  return end == std::istream::pos_type(-1) ? -1 : static_cast<int64_t>(end - at);
+}
+
 void read_weights(vrplib_tokens& t, file_contents& f) {
   require_dimension(t, f, "EDGE_WEIGHT_SECTION");
   if (f.weight_format.empty()) fail(t, "EDGE_WEIGHT_SECTION comes before EDGE_WEIGHT_FORMAT");
@@ -113,6 +123,16 @@ void read_weights(vrplib_tokens& t, file_contents& f) {
                             : std::string("can be had")));
   };
   if (memory > 0 && needed > memory) too_large();
+  // Each number takes a digit and a separator at least: a file too short to
+  // hold them is refused before their matrix is made.
+  const int64_t weights = weight_count(f.weight_format, f.dimension);
+  const int64_t in_stream = bytes_left(t.in);
+  const int64_t left =
+      in_stream + static_cast<int64_t>(t.line.size() - std::min(t.pos, t.line.size()));
+  if (in_stream >= 0 && left < 2 * weights - 1)
+    fail(t, "EDGE_WEIGHT_SECTION: the " + std::to_string(weights) + " numbers of DIMENSION " +
+                std::to_string(f.dimension) + " cannot fit in the " + std::to_string(left) +
+                " bytes left in the file");
   try {
     f.dist.assign(d * d, 0.0f);
   } catch (const std::bad_alloc&) {
