@@ -50,6 +50,8 @@ int main(int argc, char** argv) {
       settings.average_removed = x;
     else if (key == "string")
       settings.max_string_length = static_cast<int32_t>(x);
+    else if (key == "longshare")
+      settings.long_string_share = x;
     else if (key == "blink")
       settings.blink_rate = x;
     else if (key == "t0")

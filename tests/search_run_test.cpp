@@ -59,7 +59,7 @@ TEST(SearchRun, RuinAndRecreateKeepEveryCustomerOnce) {
     for (int32_t round = 0; round < 300; ++round) {
       const solution before = s;
       std::vector<int32_t> removed, touched;
-      ruin_strings(inst, nb, s, 0, 6, 5, rng, clock, removed, touched);
+      ruin_strings(inst, nb, s, 0, 6, 5, 0.3, rng, clock, removed, touched);
       ASSERT_FALSE(removed.empty());
       for (const int32_t c : removed) EXPECT_EQ(s.route_of[c], -1);
       order_for_insertion(inst, removed, rng);

@@ -248,17 +248,22 @@ TEST(SearchSteering, TemperatureIsScaledByTheNeighboursMeanDistance) {
 // Over many ruins of routes of one size: each cut route loses one string
 // of consecutive customers, at most max_string_length long; the customers
 // removed are those left out of their routes, and about average_removed
-// go a ruin.  Routes shorter than max_string_length cap the strings at
-// their mean size, and more strings are cut to make up the average.  (The
-// draws are made so that the mean is average_removed: 20.09, 10 and 20
-// exactly for these cases; the mean of 2000 ruins has a standard deviation
-// of about 0.25, 0.12 and 0.25, so 1.25 is five of the larger.)
+// go a ruin, and the longest strings are as long as allowed.  Routes shorter than max_string_length cap the strings at
+// their mean size, and more strings are cut to make up the average; on
+// routes long enough, strings reach long_string_share of a route.  (The
+// draws are made so that the mean is average_removed: 20.09, 10, 20 and
+// 20.29 exactly for these cases; the mean of 2000 ruins has a standard
+// deviation of about 0.25, 0.12, 0.25 and 0.3, so 1.25 is four of the
+// largest.)
 TEST(SearchSteering, RuinCutsShortContiguousStringsOfAboutTheAverage) {
   struct ruin_case {
     double average_removed;
-    int32_t max_string_length, route_size;
+    int32_t max_string_length;
+    double long_string_share;
+    int32_t route_size, longest;
   };
-  for (const ruin_case c : {ruin_case{20, 10, 10}, ruin_case{10, 4, 10}, ruin_case{20, 10, 4}}) {
+  for (const ruin_case c : {ruin_case{20, 10, 0.3, 10, 10}, ruin_case{10, 4, 0.3, 10, 4},
+                            ruin_case{20, 10, 0.3, 4, 4}, ruin_case{20, 10, 0.5, 40, 20}}) {
     SCOPED_TRACE(testing::Message() << c.max_string_length << ", routes of " << c.route_size);
     search_fixture f(200, 1000, false, false, 7);
     const search_instance& inst = f.instance;
@@ -268,12 +273,13 @@ TEST(SearchSteering, RuinCutsShortContiguousStringsOfAboutTheAverage) {
     const std::vector<std::vector<int32_t>> before = routes_of(start);
     random_source rng(9);
     int64_t clock = 0, total_removed = 0;
+    size_t longest_cut = 0;
     constexpr int32_t ruins = 2000;
     for (int32_t i = 0; i < ruins; ++i) {
       solution s = start;
       std::vector<int32_t> removed, touched;
-      ruin_strings(inst, nb, s, 0, c.average_removed, c.max_string_length, rng, clock, removed,
-                   touched);
+      ruin_strings(inst, nb, s, 0, c.average_removed, c.max_string_length, c.long_string_share, rng,
+                   clock, removed, touched);
       total_removed += static_cast<int64_t>(removed.size());
       const std::set<int32_t> gone(removed.begin(), removed.end());
       ASSERT_EQ(gone.size(), removed.size());
@@ -283,13 +289,15 @@ TEST(SearchSteering, RuinCutsShortContiguousStringsOfAboutTheAverage) {
         for (size_t p = 0; p < before[r].size(); ++p)
           if (gone.count(before[r][p])) cut.push_back(p);
         if (cut.empty()) continue;
-        ASSERT_LE(static_cast<int32_t>(cut.size()), c.max_string_length);
+        ASSERT_LE(static_cast<int32_t>(cut.size()), c.longest);
+        longest_cut = std::max(longest_cut, cut.size());
         ASSERT_EQ(cut.back() - cut.front() + 1, cut.size()) << "route " << r << " cut apart";
         std::vector<int32_t> left = before[r];
         left.erase(left.begin() + cut.front(), left.begin() + cut.back() + 1);
         ASSERT_EQ(routes_of(s)[r], left);
       }
     }
+    EXPECT_EQ(static_cast<int32_t>(longest_cut), c.longest);  // the bound is reached
     EXPECT_NEAR(static_cast<double>(total_removed) / ruins, c.average_removed, 1.25);
   }
 }
@@ -304,7 +312,7 @@ TEST(SearchSteering, RuinStartsAtTheSeedCustomer) {
   for (int32_t seed = 1; seed <= f.instance.n; ++seed) {
     solution s = start;
     std::vector<int32_t> removed, touched;
-    ruin_strings(f.instance, nb, s, seed, 3, 5, rng, clock, removed, touched);
+    ruin_strings(f.instance, nb, s, seed, 3, 5, 0.3, rng, clock, removed, touched);
     EXPECT_NE(std::find(removed.begin(), removed.end(), seed), removed.end()) << seed;
   }
 }

@@ -324,8 +324,8 @@ bool make_candidate(ils_run& run) {
   run.removed.clear();
   run.touched.clear();
   ruin_strings(run.inst, run.nb, candidate, ruin_seed(candidate, run.rng),
-               run.settings.average_removed, run.settings.max_string_length, run.rng, run.ls.clock,
-               run.removed, run.touched);
+               run.settings.average_removed, run.settings.max_string_length,
+               run.settings.long_string_share, run.rng, run.ls.clock, run.removed, run.touched);
   order_for_insertion(run.inst, run.removed, run.rng);
   recreate_greedy(run.inst, run.nb, candidate, run.removed, run.costs(), run.settings.blink_rate,
                   run.rng, run.ls.clock, run.touched);

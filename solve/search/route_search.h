@@ -32,9 +32,13 @@ struct search_settings {
   // The tuned parameters (X instances of 100 to 1000 customers, 30-60 s):
   // Ruin: about `average_removed` customers a time (20 beat 5, 10 and 30),
   // in strings of at most `max_string_length` consecutive customers (scaled
-  // down to short routes).
+  // down to short routes), or of `long_string_share` of a mean route where
+  // that is longer.  (Long routes, 600 s on 7,000 customers of 58 a route
+  // and 300 s on 4,000 of 87: 0.69-0.83% and 0.68-0.70% at 0.3 against
+  // 0.84-1.03% and 0.71-0.76% at strings of 10; 0.5 lost.)
   double average_removed = 20;
   int32_t max_string_length = 10;
+  double long_string_share = 0.3;
   double blink_rate = 0.01;  // chance that recreate skips a candidate position
   // Annealing: the temperature falls geometrically from start to end, both
   // multiples of the mean distance of a customer to its neighbours (2 beat

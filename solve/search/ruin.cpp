@@ -17,15 +17,18 @@ int32_t ruin_seed(const solution& s, random_source& rng) {
 }
 
 void ruin_strings(const search_instance& inst, const neighbour_lists& nb, solution& s, int32_t seed,
-                  double average_removed, int32_t max_string_length, random_source& rng,
-                  int64_t& clock, std::vector<int32_t>& removed, std::vector<int32_t>& touched) {
+                  double average_removed, int32_t max_string_length, double long_string_share,
+                  random_source& rng, int64_t& clock, std::vector<int32_t>& removed,
+                  std::vector<int32_t>& touched) {
   const int32_t n = inst.n;
   const auto used = static_cast<int32_t>(s.routes.size() - s.empty.size());
   if (used == 0 || n == 0) return;
   // Strings as long as a mean route at most, and so many that about
-  // average_removed customers go in all.
+  // average_removed customers go in all.  On long routes a string of the
+  // usual length leaves most of each route as it was.
   const double mean_size = static_cast<double>(n) / used;
-  const double longest = std::min(static_cast<double>(max_string_length), mean_size);
+  const double longest = std::min(
+      std::max(static_cast<double>(max_string_length), long_string_share * mean_size), mean_size);
   const double most_strings = 4.0 * average_removed / (1.0 + longest) - 1.0;
   const int32_t strings = 1 + static_cast<int32_t>(rng.unit() * std::max(1.0, most_strings));
 

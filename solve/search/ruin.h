@@ -21,11 +21,13 @@ int32_t ruin_seed(const solution& s, random_source& rng);
 // Removes strings from s near customer `seed` (0: one drawn at random; their
 // customers get route_of -1) and appends the
 // removed customers to `removed`; about average_removed of them, each string
-// at most max_string_length long, at most one string per route.  Changed
+// at most max_string_length long (or long_string_share of a mean route,
+// where that is longer), at most one string per route.  Changed
 // routes take stamp ++clock.  The customers left beside each gap are
 // appended to `touched`.
 void ruin_strings(const search_instance& inst, const neighbour_lists& nb, solution& s, int32_t seed,
-                  double average_removed, int32_t max_string_length, random_source& rng,
-                  int64_t& clock, std::vector<int32_t>& removed, std::vector<int32_t>& touched);
+                  double average_removed, int32_t max_string_length, double long_string_share,
+                  random_source& rng, int64_t& clock, std::vector<int32_t>& removed,
+                  std::vector<int32_t>& touched);
 
 }  // namespace cvrp::solve
