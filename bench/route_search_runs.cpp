@@ -58,6 +58,8 @@ int main(int argc, char** argv) {
       settings.start_temperature = x;
     else if (key == "t1")
       settings.end_temperature = x;
+    else if (key == "cooled")
+      settings.cooled_by = x;
     else if (key == "target")
       settings.feasible_target = x;
     else if (key == "period")

@@ -214,6 +214,13 @@ TEST(SearchSteering, TemperatureFallsGeometricallyFromStartToEnd) {
     SCOPED_TRACE(c.progress);
     EXPECT_EQ(temperature(schedule, c.progress), c.expected);
   }
+  // Cooled by half the run: twice as fast, then held at the end.
+  const annealing_schedule early{16, 1, 0.5};
+  const progress_case early_cases[] = {{0, 16}, {0.125, 8}, {0.25, 4}, {0.5, 1}, {0.75, 1}, {1, 1}};
+  for (const progress_case& c : early_cases) {
+    SCOPED_TRACE(c.progress);
+    EXPECT_EQ(temperature(early, c.progress), c.expected);
+  }
 }
 
 // The run's temperatures are multiples of the mean distance of a customer
@@ -223,7 +230,7 @@ TEST(SearchSteering, TemperatureIsScaledByTheNeighboursMeanDistance) {
   search_fixture f(30, 40, false, false, 3);
   const neighbour_lists nb = make_neighbour_lists(f.instance, 8);
   ASSERT_GT(nb.mean_distance, 0);
-  const annealing_schedule spread = scaled_schedule(2, 0.02, f.instance, nb);
+  const annealing_schedule spread = scaled_schedule(2, 0.02, 1, f.instance, nb);
   EXPECT_EQ(spread.start, 2 * nb.mean_distance);
   EXPECT_EQ(spread.end, 0.02 * nb.mean_distance);
 
@@ -240,21 +247,22 @@ TEST(SearchSteering, TemperatureIsScaledByTheNeighboursMeanDistance) {
   const search_instance stacked{n, rows.data(), demand.data(), 5};
   const neighbour_lists stacked_nb = make_neighbour_lists(stacked, 3);
   ASSERT_EQ(stacked_nb.mean_distance, 0);
-  const annealing_schedule schedule = scaled_schedule(2, 0.02, stacked, stacked_nb);
+  const annealing_schedule schedule = scaled_schedule(2, 0.02, 1, stacked, stacked_nb);
   EXPECT_EQ(schedule.start, 2 * 10.0);
   EXPECT_EQ(schedule.end, 0.02 * 10.0);
 }
 
 // Over many ruins of routes of one size: each cut route loses one string
 // of consecutive customers, at most max_string_length long; the customers
-// removed are those left out of their routes, and about average_removed
-// go a ruin, and the longest strings are as long as allowed.  Routes shorter than max_string_length cap the strings at
-// their mean size, and more strings are cut to make up the average; on
-// routes long enough, strings reach long_string_share of a route.  (The
-// draws are made so that the mean is average_removed: 20.09, 10, 20 and
-// 20.29 exactly for these cases; the mean of 2000 ruins has a standard
-// deviation of about 0.25, 0.12, 0.25 and 0.3, so 1.25 is four of the
-// largest.)
+// removed are those left out of their routes, about average_removed go a
+// ruin, and the longest strings are as long as allowed.  Routes shorter
+// than max_string_length cap the strings at their mean size, and more
+// strings are cut to make up the average; on routes long enough, strings
+// reach long_string_share of a route, but no more than 4/3 average_removed
+// - 1 (25 of 100 here).  (The draws are made so that the mean is
+// average_removed: 20.09, 10, 20, 20.29 and 19.5 exactly for these cases;
+// the mean of 2000 ruins has a standard deviation of about 0.25, 0.12,
+// 0.25, 0.3 and 0.3, so 1.25 is four of the largest.)
 TEST(SearchSteering, RuinCutsShortContiguousStringsOfAboutTheAverage) {
   struct ruin_case {
     double average_removed;
@@ -262,8 +270,9 @@ TEST(SearchSteering, RuinCutsShortContiguousStringsOfAboutTheAverage) {
     double long_string_share;
     int32_t route_size, longest;
   };
-  for (const ruin_case c : {ruin_case{20, 10, 0.3, 10, 10}, ruin_case{10, 4, 0.3, 10, 4},
-                            ruin_case{20, 10, 0.3, 4, 4}, ruin_case{20, 10, 0.5, 40, 20}}) {
+  for (const ruin_case c :
+       {ruin_case{20, 10, 0.3, 10, 10}, ruin_case{10, 4, 0.3, 10, 4}, ruin_case{20, 10, 0.3, 4, 4},
+        ruin_case{20, 10, 0.5, 40, 20}, ruin_case{20, 10, 0.5, 100, 25}}) {
     SCOPED_TRACE(testing::Message() << c.max_string_length << ", routes of " << c.route_size);
     search_fixture f(200, 1000, false, false, 7);
     const search_instance& inst = f.instance;

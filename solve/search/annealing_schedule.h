@@ -9,10 +9,11 @@
 namespace cvrp::solve {
 
 // A temperature falling geometrically from `start` at progress 0 to `end`
-// at progress 1.
+// at progress `cooled_by`, and held there to the end of the run.
 struct annealing_schedule {
   double start = 1;
   double end = 0.01;
+  double cooled_by = 1;  // in (0, 1]
 };
 
 // The schedule from `start` to `end` in units of the distances the moves
@@ -20,8 +21,8 @@ struct annealing_schedule {
 // customer's neighbours stand on it (duplicated points), in units of the
 // overload's first weight, the depot's trips per unit of demand, so that
 // the schedule stays a positive number.
-annealing_schedule scaled_schedule(double start, double end, const search_instance& inst,
-                                   const neighbour_lists& nb);
+annealing_schedule scaled_schedule(double start, double end, double cooled_by,
+                                   const search_instance& inst, const neighbour_lists& nb);
 
 // The temperature at progress in [0, 1].
 double temperature(const annealing_schedule& schedule, double progress);

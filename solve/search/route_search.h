@@ -33,18 +33,25 @@ struct search_settings {
   // Ruin: about `average_removed` customers a time (20 beat 5, 10 and 30),
   // in strings of at most `max_string_length` consecutive customers (scaled
   // down to short routes), or of `long_string_share` of a mean route where
-  // that is longer.  (Long routes, 600 s on 7,000 customers of 58 a route
-  // and 300 s on 4,000 of 87: 0.69-0.83% and 0.68-0.70% at 0.3 against
-  // 0.84-1.03% and 0.71-0.76% at strings of 10; 0.5 lost.)
+  // that is longer (up to 4/3 of average_removed less one, so that a ruin
+  // still cuts two routes half the time).  Measured on long routes, seeds
+  // 1-2: 7,000 customers of 58 a route at 600 s, 0.54-0.65% against
+  // 0.84-1.03% with strings of 10; 4,000 of 87 at 300 s, 0.84-0.85%
+  // against 0.71-0.76% (noise: 0.68-1.16% over three seeds at 0.3 of a
+  // route); without the bound at 0.5 of a route, 1.02-1.07%.  0.5 of a route
+  // lost on 1,000 customers of 23 (0.34-0.64% against 0.31-0.49%).
   double average_removed = 20;
   int32_t max_string_length = 10;
-  double long_string_share = 0.3;
+  double long_string_share = 0.4;
   double blink_rate = 0.01;  // chance that recreate skips a candidate position
   // Annealing: the temperature falls geometrically from start to end, both
   // multiples of the mean distance of a customer to its neighbours (2 beat
   // 0.1, 0.5 and 5; 1 and 4 within the noise).
   double start_temperature = 2;
   double end_temperature = 0.02;
+  // The share of the budget by which the temperature reaches its end; it is
+  // held there for the rest.
+  double cooled_by = 1;
   // Capacity: the local search and recreate price an overload at a weight
   // that adapts, so that about `feasible_target` of the solutions after the
   // local search are feasible (all of them until one is); it is checked every

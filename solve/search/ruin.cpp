@@ -25,10 +25,14 @@ void ruin_strings(const search_instance& inst, const neighbour_lists& nb, soluti
   if (used == 0 || n == 0) return;
   // Strings as long as a mean route at most, and so many that about
   // average_removed customers go in all.  On long routes a string of the
-  // usual length leaves most of each route as it was.
+  // usual length leaves most of each route as it was: there strings reach
+  // a share of a mean route, but stay short enough that half the ruins may
+  // cut two routes or more (most_strings at least 2).
   const double mean_size = static_cast<double>(n) / used;
-  const double longest = std::min(
-      std::max(static_cast<double>(max_string_length), long_string_share * mean_size), mean_size);
+  const double long_string =
+      std::min(long_string_share * mean_size, 4.0 * average_removed / 3.0 - 1.0);
+  const double longest =
+      std::min(std::max(static_cast<double>(max_string_length), long_string), mean_size);
   const double most_strings = 4.0 * average_removed / (1.0 + longest) - 1.0;
   const int32_t strings = 1 + static_cast<int32_t>(rng.unit() * std::max(1.0, most_strings));
 

@@ -22,7 +22,8 @@ int32_t ruin_seed(const solution& s, random_source& rng);
 // customers get route_of -1) and appends the
 // removed customers to `removed`; about average_removed of them, each string
 // at most max_string_length long (or long_string_share of a mean route,
-// where that is longer), at most one string per route.  Changed
+// where that is longer, up to 4/3 average_removed - 1), at most one string
+// per route.  Changed
 // routes take stamp ++clock.  The customers left beside each gap are
 // appended to `touched`.
 void ruin_strings(const search_instance& inst, const neighbour_lists& nb, solution& s, int32_t seed,
