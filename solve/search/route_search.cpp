@@ -182,7 +182,8 @@ struct ils_run {
         duration_penalty(
             first_duration_control(inst, settings.feasible_target, settings.penalty_period)),
         schedule(scaled_schedule(settings.start_temperature, settings.end_temperature,
-                                 settings.cooled_by, inst, nb)) {
+                                 inst.n >= settings.early_cooling_from ? settings.cooled_by : 1.0,
+                                 inst, nb)) {
     ls.whole_routes = settings.wake_whole_routes;
     ls.listers = settings.wake_listers;
     ls.swap_star = settings.swap_star;

@@ -49,9 +49,16 @@ struct search_settings {
   // 0.1, 0.5 and 5; 1 and 4 within the noise).
   double start_temperature = 2;
   double end_temperature = 0.02;
-  // The share of the budget by which the temperature reaches its end; it is
-  // held there for the rest.
-  double cooled_by = 1;
+  // From `early_cooling_from` customers the temperature reaches its end by
+  // `cooled_by` of the budget and is held there for the rest, so that a
+  // good answer comes early: there every customer is ruined a few hundred
+  // times in a run, not thousands.  (Measured, 3,000-10,000 customers,
+  // seed 1: the best at half the budget 0.16-0.34 points above the end
+  // against 0.5-0.9, the ends within 0.0-0.05 points on routes of 15-30
+  // customers, 0.19 worse on routes of 58; on 670-1,000 customers it lost
+  // 0.05-0.25 points at the end.)
+  double cooled_by = 0.7;
+  int32_t early_cooling_from = 2000;
   // Capacity: the local search and recreate price an overload at a weight
   // that adapts, so that about `feasible_target` of the solutions after the
   // local search are feasible (all of them until one is); it is checked every
