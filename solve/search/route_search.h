@@ -34,12 +34,13 @@ struct search_settings {
   // in strings of at most `max_string_length` consecutive customers (scaled
   // down to short routes), or of `long_string_share` of a mean route where
   // that is longer (up to 4/3 of average_removed less one, so that a ruin
-  // still cuts two routes half the time).  Measured on long routes, seeds
-  // 1-2: 7,000 customers of 58 a route at 600 s, 0.54-0.65% against
-  // 0.84-1.03% with strings of 10; 4,000 of 87 at 300 s, 0.84-0.85%
-  // against 0.71-0.76% (noise: 0.68-1.16% over three seeds at 0.3 of a
-  // route); without the bound at 0.5 of a route, 1.02-1.07%.  0.5 of a route
-  // lost on 1,000 customers of 23 (0.34-0.64% against 0.31-0.49%).
+  // still cuts two routes half the time).  Measured on 7,000 customers of
+  // 58 a route at 600 s, seeds 1-2: 0.47-0.50% at 0.4 of a route,
+  // 0.54-0.65% at 0.5, against 0.84-1.03% with strings of 10; on 4,000 of
+  // 87 a route the seeds spread more (0.68-1.16%) than any setting moved
+  // them, and 0.5 of a route without the bound lost (1.02-1.07%).  0.5 of
+  // a route lost on 1,000 customers of 23 (0.34-0.64% against 0.31-0.49%):
+  // 0.4 leaves routes of up to 25 as they were.
   double average_removed = 20;
   int32_t max_string_length = 10;
   double long_string_share = 0.4;
@@ -52,11 +53,10 @@ struct search_settings {
   // From `early_cooling_from` customers the temperature reaches its end by
   // `cooled_by` of the budget and is held there for the rest, so that a
   // good answer comes early: there every customer is ruined a few hundred
-  // times in a run, not thousands.  (Measured, 3,000-10,000 customers,
-  // seed 1: the best at half the budget 0.16-0.34 points above the end
-  // against 0.5-0.9, the ends within 0.0-0.05 points on routes of 15-30
-  // customers, 0.19 worse on routes of 58; on 670-1,000 customers it lost
-  // 0.05-0.25 points at the end.)
+  // times in a run, not thousands.  (Measured on 3,000-20,000 customers,
+  // seeds 1-2: the best at half the budget 0.15-0.36 points above the end
+  // against 0.37-0.72, the ends 0.0-0.1 points worse, within the seeds'
+  // spread; on 670-1,001 customers it lost up to 0.5 points at the end.)
   double cooled_by = 0.7;
   int32_t early_cooling_from = 2000;
   // Capacity: the local search and recreate price an overload at a weight
