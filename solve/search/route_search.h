@@ -56,7 +56,8 @@ struct search_settings {
   // times in a run, not thousands.  (Measured on 3,000-20,000 customers,
   // seeds 1-2: the best at half the budget 0.15-0.36 points above the end
   // against 0.37-0.72, the ends 0.0-0.1 points worse, within the seeds'
-  // spread; on 670-1,001 customers it lost up to 0.5 points at the end.)
+  // spread; on 670 and 1,001 customers it lost 0.05 and 0.25 points at
+  // the end, over three runs.)
   double cooled_by = 0.7;
   int32_t early_cooling_from = 2000;
   // Capacity: the local search and recreate price an overload at a weight
