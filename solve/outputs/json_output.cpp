@@ -122,13 +122,10 @@ json statistics_part(const json_instance& in) {
   const first_feasible_mean to_feasible = first_feasible_of(results);
   const auto count = static_cast<double>(results.size());
   const int32_t weight = in.request->settings.penalty_weight;
-  const auto exact = [&](const solve_run_result& r) {
-    return r.length + (static_cast<double>(r.excess) + r.duration_excess) * weight;
-  };
   double exact_sum = 0, to_best = 0;
   int32_t feasible = 0;
   for (const solve_run_result& r : results) {
-    exact_sum += exact(r);
+    exact_sum += exact_objective(r, weight);
     to_best += r.outcome.best_seconds;
     feasible += is_feasible(r) ? 1 : 0;
   }
@@ -147,9 +144,10 @@ json statistics_part(const json_instance& in) {
                      {"mean_time_to_first_feasible",
                       to_feasible.runs > 0 ? json(to_feasible.seconds) : json(nullptr)}};
   if (in.best_known)
-    statistics["gaps"] = {{"best", gap_to(exact(results[st.best]), *in.best_known)},
-                          {"mean", gap_to(exact_sum / count, *in.best_known)},
-                          {"worst", gap_to(exact(results[st.worst]), *in.best_known)}};
+    statistics["gaps"] = {
+        {"best", gap_to(exact_objective(results[st.best], weight), *in.best_known)},
+        {"mean", gap_to(exact_sum / count, *in.best_known)},
+        {"worst", gap_to(exact_objective(results[st.worst], weight), *in.best_known)}};
   else
     statistics["gaps"] = nullptr;
   return statistics;

@@ -116,13 +116,6 @@ double gap_percent(double value, double best_known) {
   return (value - best_known) / best_known * 100.0;
 }
 
-// A run's objective with its distance summed in double: the length, and
-// the penalties of its load above capacity (a whole number, exact) and of
-// its duration above the limit, as the run's own objective counts them.
-double exact_objective(const solve_run_result& r, int32_t penalty_weight) {
-  return r.length + (static_cast<double>(r.excess) + r.duration_excess) * penalty_weight;
-}
-
 }  // namespace
 
 std::string solve_summary(const solve_instance& instance, const solve_run_request& request,

@@ -86,6 +86,13 @@ inline bool is_feasible(const solve_run_result& r) {
   return r.excess == 0 && r.duration_excess == 0;
 }
 
+// A run's objective with its distance summed in double: the length, and
+// the penalties of its load above capacity (a whole number, exact) and of
+// its duration above the limit, as the run's own objective counts them.
+inline double exact_objective(const solve_run_result& r, int32_t penalty_weight) {
+  return r.length + (static_cast<double>(r.excess) + r.duration_excess) * penalty_weight;
+}
+
 // The request built from the command line's options and the instance.  It
 // checks the instance (solve/setup/instance_checks.h), makes the choices of a
 // tuned run (solve/choices/tuned_choices.h) and reads the starting solution; throws

@@ -46,7 +46,7 @@ int32_t nearest_neighbour_routes(const solve_instance& instance) {
 
 // Routes of the plan that takes the customers in the order of their angle
 // around the depot, each onto the route before while it still fits.
-int32_t sweep_routes(const solve_instance& instance) {
+int32_t swept_routes(const solve_instance& instance) {
   const route_limits& limits = instance.limits;
   const point depot = instance.points[0];
   std::vector<std::pair<double, int32_t>> around;
@@ -89,7 +89,7 @@ duration_routes routes_for_duration(const solve_instance& instance) {
   if (instance.n <= largest_planned_for_duration)
     out.enough = nearest_neighbour_routes(instance);
   else if (!instance.points.empty())
-    out.enough = sweep_routes(instance);
+    out.enough = swept_routes(instance);
   return out;
 }
 
