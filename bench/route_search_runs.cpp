@@ -5,7 +5,8 @@
 // Keys: round=none, k=K (granular), iterations=N, start=savings, and the
 // tuned parameters removed=, string=, blink=, t0=, t1=, target=, period=,
 // grow=1 (accept candidates of more overload), neargaps=N (SWAP*'s places beside neighbours
-// from N customers), whole=1 (wake whole routes).
+// from N customers), whole=1 (wake whole routes), elimination= (the share of
+// the budget for emptying spare routes after the start; 0: none).
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -60,6 +61,8 @@ int main(int argc, char** argv) {
       settings.end_temperature = x;
     else if (key == "cooled")
       settings.cooled_by = x;
+    else if (key == "elimination")
+      settings.elimination_share = x;
     else if (key == "target")
       settings.feasible_target = x;
     else if (key == "period")

@@ -161,6 +161,7 @@ solve_run_request request_from(const solve_options& options, const solve_instanc
     r.search.max_iterations = options.max_iterations;
     r.search.from_start = !r.initial.empty();
     r.search.setup_notes = options.setup_notes;
+    r.search.fewest_routes = r.fewest_trucks;
   }
   return r;
 }

@@ -32,4 +32,12 @@ bool recreate_greedy(const search_instance& inst, const neighbour_lists& nb, sol
                      double blink_rate, random_source& rng, int64_t& clock,
                      std::vector<int32_t>& touched, const std::function<bool()>& must_stop = {});
 
+// As recreate_greedy, but no customer opens an empty route or goes where it
+// makes a route infeasible: those that fit nowhere it looks are appended
+// to `left_out`, not placed.
+void recreate_within_room(const search_instance& inst, const neighbour_lists& nb, solution& s,
+                          const std::vector<int32_t>& customers, const cost_evaluator& costs,
+                          double blink_rate, random_source& rng, int64_t& clock,
+                          std::vector<int32_t>& touched, std::vector<int32_t>& left_out);
+
 }  // namespace cvrp::solve

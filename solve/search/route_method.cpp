@@ -69,6 +69,7 @@ void run_route_search(const search_instance& instance, const route_method& metho
   settings.time_budget = static_cast<double>(s.time_budget);
   settings.max_iterations = s.time_budget > 0 ? method.max_iterations : 0;
   settings.penalty_weight = s.penalty_weight;
+  settings.fewest_routes = method.fewest_routes;
 
   // The objective as the run reports it: the single-precision sum in vector
   // order, plus the penalty, as objective() gives it for any vector.

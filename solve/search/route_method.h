@@ -24,6 +24,7 @@ struct route_method {
   int64_t max_iterations = 0;  // ruin-and-recreate iterations; 0: the time budget alone
   bool from_start = false;     // start from the run's vector (--initial); else a start of its own
   bool setup_notes = false;    // a large instance's start is said on standard error
+  int32_t fewest_routes = 0;   // the fewest trucks that the demands need; 0: by their total
 };
 
 // Runs the route search on the run's vectors: starts from `current` when

@@ -13,6 +13,7 @@
 #include "solve/search/penalty_control.h"
 #include "solve/search/recreate.h"
 #include "solve/search/repair.h"
+#include "solve/search/route_elimination.h"
 #include "solve/search/ruin.h"
 #include "solve/search/sweep_start.h"
 
@@ -291,6 +292,59 @@ bool descend_from_start(ils_run& run) {
   return running;
 }
 
+int32_t used_routes(const solution& s) {
+  return static_cast<int32_t>(s.routes.size() - s.empty.size());
+}
+
+// While the current solution is feasible and uses more routes than the
+// demands need, its lightest route emptied into the others
+// (route_elimination.h), each success followed by a descent from the
+// routes it changed; all within a share of the budget.  (The start leaves
+// a truck or two more than needed where the routes are full: on 4,000 and
+// 7,000 customers of 87 and 58 a route, filled to 98.5% and 99.9%, every
+// run began with one too many, and the annealing closed it only after
+// 100-280 s, or never in 2 of 8 runs at 300 s.  Emptying it took one or
+// two iterations.)  False when the budget or an interruption ended a descent.
+bool eliminate_spare_routes(ils_run& run) {
+  const search_settings& settings = run.settings;
+  if (settings.elimination_share <= 0 || !is_feasible(run.current)) return true;
+  const int32_t fewest = settings.fewest_routes > 0 ? settings.fewest_routes
+                                                   : routes_by_total_demand(run.inst);
+  if (used_routes(run.current) <= fewest) return true;
+  const bool by_iterations = settings.max_iterations > 0;
+  if (!by_iterations && settings.time_budget <= 0) return true;
+  elimination_settings es;
+  es.average_removed = settings.average_removed;
+  es.max_string_length = settings.max_string_length;
+  es.long_string_share = settings.long_string_share;
+  es.blink_rate = settings.blink_rate;
+  es.max_iterations =
+      by_iterations ? static_cast<int64_t>(settings.elimination_share * settings.max_iterations)
+                    : std::numeric_limits<int64_t>::max();
+  const double until = run.elapsed() + settings.elimination_share * settings.time_budget;
+  const std::function<bool()> stop = [&] {
+    return run.must_stop() || (settings.time_budget > 0 && run.elapsed() >= until);
+  };
+  while (used_routes(run.current) > fewest && es.max_iterations > 0) {
+    const int64_t before = run.out.iterations;
+    const bool emptied = eliminate_route(run.inst, run.nb, run.current, es, run.strictest(),
+                                         run.rng, run.ls.clock, run.out.iterations, stop);
+    es.max_iterations -= run.out.iterations - before;
+    if (!emptied) return true;
+    for (const int32_t r : run.current.dirty) wake_route(run.ls, run.nb, run.current, r);
+    const bool running =
+        descend(run.inst, run.nb, run.current, run.strictest(), run.ls, run.rng, run.must_stop);
+    ++run.out.descents;
+    run.current_length = total_length(run.current);
+    run.current_faults = run.faults_of(run.current);
+    if (!run.offer_best(run.current, run.current_length, run.current_faults, run.elapsed()))
+      mark_stale(run.best, run.current.dirty);
+    clear_dirty(run.current);
+    if (!running) return false;
+  }
+  return true;
+}
+
 // How far the run is through its budget, in [0, 1); none once it is spent.
 // The schedule follows the iterations when they are the budget; a time
 // budget beside them still ends the run, as it ends every method.
@@ -405,7 +459,7 @@ search_outcome route_search(const search_instance& inst, const neighbour_lists& 
       !insert_every_customer(run))
     return stopped_answer(run);
   clear_dirty(run.current);
-  bool running = descend_from_start(run);
+  bool running = descend_from_start(run) && eliminate_spare_routes(run);
   run.candidate = run.current;
   while (running) {
     if (run.interrupted()) {
@@ -415,6 +469,10 @@ search_outcome route_search(const search_instance& inst, const neighbour_lists& 
     const std::optional<double> progress = budget_progress(run);
     if (!progress) break;
     running = ruin_and_recreate(run, temperature(run.schedule, *progress));
+    if (std::getenv("EXP_TRACE") && run.out.iterations % 2000 == 0)
+      std::fprintf(stderr, "trace %.1f it %lld used %d len %.0f best %.0f\n", run.elapsed(),
+                   (long long)run.out.iterations, used_routes(run.current), run.current_length,
+                   run.best.length);
   }
   give_answer(inst, run.best, run.routes, callbacks, run.out);
   run.out.moves_evaluated = run.ls.moves_evaluated;

@@ -28,6 +28,9 @@ struct search_settings {
   // Objective weight per unit of overload, to rank infeasible answers when
   // nothing feasible was found (the search's own weight adapts, see below).
   int32_t penalty_weight = 1000;
+  // The fewest routes that the demands need (a lower bound); 0: their
+  // total over the capacity, rounded up.
+  int32_t fewest_routes = 0;
 
   // The tuned parameters (X instances of 100 to 1000 customers, 30-60 s):
   // Ruin: about `average_removed` customers a time (20 beat 5, 10 and 30),
@@ -60,6 +63,13 @@ struct search_settings {
   // the end, over three runs.)
   double cooled_by = 0.7;
   int32_t early_cooling_from = 2000;
+  // After the start's descent, while the solution uses more routes than
+  // the demands need, routes are emptied into the others
+  // (route_elimination.h) within this share of the budget (of its time, or
+  // of its iterations).  Where the fewest routes are not the best ones
+  // (X instances of 100 and 670 customers) a try fails after thousands of
+  // iterations: a small share keeps that cheap.
+  double elimination_share = 0.01;
   // Capacity: the local search and recreate price an overload at a weight
   // that adapts, so that about `feasible_target` of the solutions after the
   // local search are feasible (all of them until one is); it is checked every
