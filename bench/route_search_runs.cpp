@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
   settings.time_budget = std::atof(argv[2]);
   settings.seed = static_cast<uint32_t>(std::atol(argv[3]));
   const double bks = std::atof(argv[4]);
-  int32_t k = cvrp::solve::default_granular;
+  int32_t k = 0;  // 0: as cvrp-solve chooses
   bool savings = false;
   int32_t routes = 0;  // 0: the file's VEHICLES, else the demands' count and its slack
   for (int a = 5; a < argc; ++a) {
@@ -97,7 +97,8 @@ int main(int argc, char** argv) {
 
   const auto t0 = std::chrono::steady_clock::now();
   const cvrp::solve::search_instance view = cvrp::solve::search_view(in);
-  const cvrp::solve::neighbour_lists nb = cvrp::solve::make_neighbour_lists(view, k);
+  const cvrp::solve::neighbour_lists nb =
+      cvrp::solve::make_neighbour_lists(view, k > 0 ? k : granular_for(in.n, least));
   const std::vector<int32_t> start =
       savings ? savings_start(in, settings.routes) : std::vector<int32_t>{};
   const double setup = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

@@ -257,6 +257,20 @@ TEST(SearchMoves, NeighbourListsAreTheNearestAndReversed) {
   EXPECT_EQ(make_neighbour_lists(inst, 100).k, 29);  // at most n - 1
 }
 
+// The neighbours a run takes by default: 30 below 2,000 customers; from
+// there a third of a mean route, within 20 and 30.
+TEST(SearchMoves, DefaultNeighboursFollowTheSizeAndTheRoutes) {
+  struct granular_case {
+    int32_t n, routes, k;
+  };
+  for (const granular_case c : {granular_case{1999, 100, 30}, granular_case{2000, 100, 20},
+                                granular_case{3000, 203, 20}, granular_case{4000, 46, 29},
+                                granular_case{4000, 53, 25}, granular_case{1000000, 1000, 30},
+                                granular_case{5000, 0, 30}}) {
+    EXPECT_EQ(granular_for(c.n, c.routes), c.k) << c.n << " customers, " << c.routes << " routes";
+  }
+}
+
 // Points in the plane take their lists from a k-d tree: the same lists as
 // the scan of every pair of the matrix they make, ties by number and all.
 // Integer points on a small grid give many equal distances, and repeated

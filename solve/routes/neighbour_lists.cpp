@@ -128,6 +128,12 @@ void search_the_plane(const search_instance& instance, neighbour_lists& out,
 
 }  // namespace
 
+int32_t granular_for(int32_t n, int32_t routes_needed) {
+  if (n < fewer_neighbours_from || routes_needed <= 0) return default_granular;
+  const double third = static_cast<double>(n) / routes_needed / 3.0;
+  return std::clamp(static_cast<int32_t>(std::lround(third)), fewer_neighbours, default_granular);
+}
+
 neighbour_lists make_neighbour_lists(const search_instance& instance, int32_t k,
                                      const std::function<void(int32_t done)>& progress) {
   const int32_t n = instance.n;

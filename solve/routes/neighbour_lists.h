@@ -14,6 +14,18 @@ namespace cvrp::solve {
 // 1000 customers at 60 s: 30 beat 20 and 40).
 constexpr int32_t default_granular = 30;
 
+// From `fewer_neighbours_from` customers, where a customer is ruined a few
+// hundred times a run rather than thousands, fewer neighbours give more
+// iterations a second: a third of a mean route (`routes_needed` routes for
+// n customers), within [fewer_neighbours, default_granular].  (Measured at
+// 300-900 s, seeds 1-2: 3,000 customers of 15 a route 0.24% with 20 against
+// 0.35% with 30 and 0.32% with 15, at 1.7 times the iterations; 7,000 of 58
+// a route 0.53% against 0.66% over six seeds; but 4,000 of 87 a route lost
+// with 20: 1.00% against 0.65% for seed 1.)
+constexpr int32_t fewer_neighbours = 20;
+constexpr int32_t fewer_neighbours_from = 2000;
+int32_t granular_for(int32_t n, int32_t routes_needed);
+
 // Above this many customers the searches look near a customer where they
 // would otherwise scan every route or a whole route (the start, recreate's
 // last resort, SWAP*'s gaps); up to it they scan as they always have.
