@@ -263,10 +263,10 @@ TEST(SearchMoves, DefaultNeighboursFollowTheSizeAndTheRoutes) {
   struct granular_case {
     int32_t n, routes, k;
   };
-  for (const granular_case c : {granular_case{1999, 100, 30}, granular_case{2000, 100, 20},
-                                granular_case{3000, 203, 20}, granular_case{4000, 46, 29},
-                                granular_case{4000, 53, 25}, granular_case{1000000, 1000, 30},
-                                granular_case{5000, 0, 30}}) {
+  for (const granular_case c :
+       {granular_case{1999, 100, 30}, granular_case{2000, 100, 20}, granular_case{3000, 203, 20},
+        granular_case{4000, 46, 29}, granular_case{4000, 53, 25}, granular_case{1000000, 1000, 30},
+        granular_case{5000, 0, 30}}) {
     EXPECT_EQ(granular_for(c.n, c.routes), c.k) << c.n << " customers, " << c.routes << " routes";
   }
 }

@@ -152,7 +152,8 @@ solve_run_request request_from(const solve_options& options, const solve_instanc
   if (ils) {
     const search_instance view = search_view(instance);
     r.search.neighbours = std::make_shared<const neighbour_lists>(make_neighbour_lists(
-        view, options.granular > 0 ? options.granular : granular_for(instance.n, r.fewest_trucks), [&](int32_t done) {
+        view, options.granular > 0 ? options.granular : granular_for(instance.n, r.fewest_trucks),
+        [&](int32_t done) {
           note_setup(options, instance.n,
                      "neighbour lists: " + std::to_string(done) + " of " +
                          std::to_string(instance.n) + " customers");

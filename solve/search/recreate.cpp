@@ -61,30 +61,6 @@ void near_routes(const neighbour_lists& nb, const solution& s, int32_t c, std::v
   std::sort(nearby.begin(), nearby.end());
 }
 
-}  // namespace
-
-void order_for_insertion(const search_instance& inst, std::vector<int32_t>& customers,
-                         random_source& rng) {
-  const int32_t kind = rng.below(11);
-  for (size_t i = customers.size(); i > 1; --i) {
-    std::swap(customers[i - 1], customers[rng.below(static_cast<int32_t>(i))]);
-  }
-  if (kind < 4) return;
-  auto depot_leg = [&](int32_t c) { return leg(inst, 0, c) + leg(inst, c, 0); };
-  if (kind < 8) {
-    std::stable_sort(customers.begin(), customers.end(),
-                     [&](int32_t a, int32_t b) { return inst.demand[a] > inst.demand[b]; });
-  } else if (kind < 10) {
-    std::stable_sort(customers.begin(), customers.end(),
-                     [&](int32_t a, int32_t b) { return depot_leg(a) > depot_leg(b); });
-  } else {
-    std::stable_sort(customers.begin(), customers.end(),
-                     [&](int32_t a, int32_t b) { return depot_leg(a) < depot_leg(b); });
-  }
-}
-
-namespace {
-
 // The cheapest place of c by distance + penalties, as recreate_greedy
 // looks for it; empty routes are looked at only when `open_empty`.
 place cheapest_place(const search_instance& inst, const neighbour_lists& nb, const solution& s,
@@ -106,7 +82,8 @@ place cheapest_place(const search_instance& inst, const neighbour_lists& nb, con
     // Too many routes to scan for each customer: those that the neighbours
     // of c's neighbours are in.
     near_routes(nb, s, c, seen, nearby);
-    for (const int32_t r : nearby) try_places_with_room(inst, s, c, r, costs, blink_rate, rng, best);
+    for (const int32_t r : nearby)
+      try_places_with_room(inst, s, c, r, costs, blink_rate, rng, best);
   } else if (best.r < 0 || best.worsens) {
     // Nothing near fits: every place of every route with room for c, the
     // blinks kept (a route without room cannot beat an overloading place
@@ -124,8 +101,8 @@ place cheapest_place(const search_instance& inst, const neighbour_lists& nb, con
   return best;
 }
 
-void insert_at(const search_instance& inst, solution& s, int32_t c, const place& at,
-               int64_t& clock, std::vector<int32_t>& touched, std::vector<int32_t>& nodes) {
+void insert_at(const search_instance& inst, solution& s, int32_t c, const place& at, int64_t& clock,
+               std::vector<int32_t>& touched, std::vector<int32_t>& nodes) {
   const route_data& rd = s.routes[at.r];
   touched.push_back(c);
   if (rd.node[at.p] != 0) touched.push_back(rd.node[at.p]);
@@ -137,6 +114,26 @@ void insert_at(const search_instance& inst, solution& s, int32_t c, const place&
 }
 
 }  // namespace
+
+void order_for_insertion(const search_instance& inst, std::vector<int32_t>& customers,
+                         random_source& rng) {
+  const int32_t kind = rng.below(11);
+  for (size_t i = customers.size(); i > 1; --i) {
+    std::swap(customers[i - 1], customers[rng.below(static_cast<int32_t>(i))]);
+  }
+  if (kind < 4) return;
+  auto depot_leg = [&](int32_t c) { return leg(inst, 0, c) + leg(inst, c, 0); };
+  if (kind < 8) {
+    std::stable_sort(customers.begin(), customers.end(),
+                     [&](int32_t a, int32_t b) { return inst.demand[a] > inst.demand[b]; });
+  } else if (kind < 10) {
+    std::stable_sort(customers.begin(), customers.end(),
+                     [&](int32_t a, int32_t b) { return depot_leg(a) > depot_leg(b); });
+  } else {
+    std::stable_sort(customers.begin(), customers.end(),
+                     [&](int32_t a, int32_t b) { return depot_leg(a) < depot_leg(b); });
+  }
+}
 
 bool recreate_greedy(const search_instance& inst, const neighbour_lists& nb, solution& s,
                      const std::vector<int32_t>& customers, const cost_evaluator& costs,

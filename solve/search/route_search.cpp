@@ -299,17 +299,19 @@ int32_t used_routes(const solution& s) {
 // While the current solution is feasible and uses more routes than the
 // demands need, its lightest route emptied into the others
 // (route_elimination.h), each success followed by a descent from the
-// routes it changed; all within a share of the budget.  (The start leaves
-// a truck or two more than needed where the routes are full: on 4,000 and
-// 7,000 customers of 87 and 58 a route, filled to 98.5% and 99.9%, every
-// run began with one too many, and the annealing closed it only after
-// 100-280 s, or never in 2 of 8 runs at 300 s.  Emptying it took one or
-// two iterations.)  False when the budget or an interruption ended a descent.
+// routes it changed; all within a share of the budget.  (Where the routes
+// are full the start's descent leaves a truck more than needed: on 4,000
+// and 7,000 customers of 87 and 58 a route, filled to 98.5% and 99.9%,
+// every run began with one too many.  The annealing closed it after up to
+// 280 s, or never: 2 of 8 runs of 300 s kept it and ended 1.6% above the
+// best known, against 0.7-1.1%.  Emptying it takes one or two iterations;
+// the eight runs then ended 0.64-0.99%.)  False when the budget or an
+// interruption ended a descent.
 bool eliminate_spare_routes(ils_run& run) {
   const search_settings& settings = run.settings;
   if (settings.elimination_share <= 0 || !is_feasible(run.current)) return true;
-  const int32_t fewest = settings.fewest_routes > 0 ? settings.fewest_routes
-                                                   : routes_by_total_demand(run.inst);
+  const int32_t fewest =
+      settings.fewest_routes > 0 ? settings.fewest_routes : routes_by_total_demand(run.inst);
   if (used_routes(run.current) <= fewest) return true;
   const bool by_iterations = settings.max_iterations > 0;
   if (!by_iterations && settings.time_budget <= 0) return true;

@@ -66,9 +66,9 @@ struct search_settings {
   // After the start's descent, while the solution uses more routes than
   // the demands need, routes are emptied into the others
   // (route_elimination.h) within this share of the budget (of its time, or
-  // of its iterations).  Where the fewest routes are not the best ones
-  // (X instances of 100 and 670 customers) a try fails after thousands of
-  // iterations: a small share keeps that cheap.
+  // of its iterations).  Where the demands leave little room for the
+  // fewest routes (X instances of 200 and 670 customers) a try runs for
+  // thousands of iterations and fails: a small share keeps that cheap.
   double elimination_share = 0.01;
   // Capacity: the local search and recreate price an overload at a weight
   // that adapts, so that about `feasible_target` of the solutions after the
