@@ -126,6 +126,11 @@ double length_change(const solution& from, const solution& to,
   return change;
 }
 
+// Routes with a customer.
+int32_t used_routes(const solution& s) {
+  return static_cast<int32_t>(s.routes.size() - s.empty.size());
+}
+
 // One run's state, handed to each of its phases.
 struct ils_run {
   const search_instance& inst;
@@ -162,6 +167,10 @@ struct ils_run {
   faults current_faults;
   std::vector<int32_t> removed, touched;
   best_record best;
+  const int32_t fewest_routes;  // that the demands need
+  // Once the current solution uses the fewest routes, no candidate with a
+  // route more is accepted (search_settings::keep_fewest_routes_from).
+  const bool keeps_fewest_routes;
 
   ils_run(const search_instance& inst_, const neighbour_lists& nb_,
           const search_settings& settings_, const std::vector<int32_t>& initial,
@@ -184,7 +193,10 @@ struct ils_run {
             first_duration_control(inst, settings.feasible_target, settings.penalty_period)),
         schedule(scaled_schedule(settings.start_temperature, settings.end_temperature,
                                  inst.n >= settings.early_cooling_from ? settings.cooled_by : 1.0,
-                                 inst, nb)) {
+                                 inst, nb)),
+        fewest_routes(settings.fewest_routes > 0 ? settings.fewest_routes
+                                                 : routes_by_total_demand(inst)),
+        keeps_fewest_routes(inst.n >= settings.keep_fewest_routes_from) {
     ls.whole_routes = settings.wake_whole_routes;
     ls.listers = settings.wake_listers;
     ls.swap_star = settings.swap_star;
@@ -292,10 +304,6 @@ bool descend_from_start(ils_run& run) {
   return running;
 }
 
-int32_t used_routes(const solution& s) {
-  return static_cast<int32_t>(s.routes.size() - s.empty.size());
-}
-
 // While the current solution is feasible and uses more routes than the
 // demands need, its lightest route emptied into the others
 // (route_elimination.h), each success followed by a descent from the
@@ -310,9 +318,7 @@ int32_t used_routes(const solution& s) {
 bool eliminate_spare_routes(ils_run& run) {
   const search_settings& settings = run.settings;
   if (settings.elimination_share <= 0 || !is_feasible(run.current)) return true;
-  const int32_t fewest =
-      settings.fewest_routes > 0 ? settings.fewest_routes : routes_by_total_demand(run.inst);
-  if (used_routes(run.current) <= fewest) return true;
+  if (used_routes(run.current) <= run.fewest_routes) return true;
   const bool by_iterations = settings.max_iterations > 0;
   if (!by_iterations && settings.time_budget <= 0) return true;
   elimination_settings es;
@@ -327,7 +333,7 @@ bool eliminate_spare_routes(ils_run& run) {
   const std::function<bool()> stop = [&] {
     return run.must_stop() || (settings.time_budget > 0 && run.elapsed() >= until);
   };
-  while (used_routes(run.current) > fewest && es.max_iterations > 0) {
+  while (used_routes(run.current) > run.fewest_routes && es.max_iterations > 0) {
     const int64_t before = run.out.iterations;
     const bool emptied = eliminate_route(run.inst, run.nb, run.current, es, run.strictest(),
                                          run.rng, run.ls.clock, run.out.iterations, stop);
@@ -424,7 +430,10 @@ void judge_candidate(ils_run& run, double t) {
   const double now = run.current_length + weighed(run, run.current_faults);
   const bool grows = f.overload > run.current_faults.overload ||
                      f.duration_excess > run.current_faults.duration_excess;
-  const bool accepted = (run.settings.overload_may_grow || !grows) && accept(cost, now, t, run.rng);
+  const bool opens = run.keeps_fewest_routes && used_routes(run.current) <= run.fewest_routes &&
+                     used_routes(candidate) > used_routes(run.current);
+  const bool accepted =
+      (run.settings.overload_may_grow || !grows) && !opens && accept(cost, now, t, run.rng);
   // The current solution now differs from the best where the candidate
   // did from it, when either became the candidate.
   if (accepted || kept) mark_stale(run.best, candidate.dirty);

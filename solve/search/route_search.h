@@ -70,6 +70,14 @@ struct search_settings {
   // fewest routes (X instances of 200 and 670 customers) a try runs for
   // thousands of iterations and fails: a small share keeps that cheap.
   double elimination_share = 0.01;
+  // From this many customers, once the current solution uses the fewest
+  // routes that the demands need, no candidate with a route more is
+  // accepted.  Where the routes are full, recreate opens a route for a
+  // string that fits nowhere near, the annealing accepts the roomier
+  // solution while it is hot, and no later step closes the route again
+  // (4,000 customers of 87 a route: 2 of 2 runs kept 47 trucks of 46 and
+  // ended 1.7-2.0% above the best known, against 0.65-0.78%).
+  int32_t keep_fewest_routes_from = 2000;
   // Capacity: the local search and recreate price an overload at a weight
   // that adapts, so that about `feasible_target` of the solutions after the
   // local search are feasible (all of them until one is); it is checked every
