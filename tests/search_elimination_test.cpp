@@ -84,26 +84,46 @@ TEST(RouteElimination, EmptiesTheLightestRouteIntoTheOthers) {
   }
 }
 
-// When the customers cannot all fit in one route fewer (no two share a
-// truck), or the run must stop, the try ends with the solution as it was
-// and reports that.
+// When the customers cannot all fit in one route fewer, or the run must
+// stop, the try ends with the solution as it was and reports that.  With
+// demands of 6 no two customers share a truck; with routes of 6 + 4, 6 + 4
+// and 4, a customer aside can trade places with another, so iterations are
+// accepted and rejected with a customer aside, and the ruin starts from
+// customers aside that a rejected iteration had placed.
 TEST(RouteElimination, LeavesTheSolutionAsItWasWhenTheCustomersDoNotFit) {
-  search_fixture f(4, 10, true, false, 2);
-  std::fill(f.demand.begin() + 1, f.demand.end(), 6);  // 24 in all: 3 trucks by the total
-  const search_instance& inst = f.instance;
-  const neighbour_lists nb = make_neighbour_lists(inst, 3);
-  for (const bool stop : {false, true}) {
-    SCOPED_TRACE(stop);
-    solution s = routes_of_sizes(inst, {1, 1, 1, 1}, 3);
+  struct misfit_case {
+    std::vector<int32_t> demands, sizes;
+    bool stop;
+  };
+  for (const misfit_case& c : {misfit_case{{6, 6, 6, 6}, {1, 1, 1, 1}, false},
+                               misfit_case{{6, 6, 6, 6}, {1, 1, 1, 1}, true},
+                               misfit_case{{6, 4, 6, 4, 4}, {2, 2, 1}, false}}) {
+    SCOPED_TRACE(c.demands.size() * 2 + c.stop);
+    const int32_t n = static_cast<int32_t>(c.demands.size());
+    search_fixture f(n, 10, true, false, 2);
+    std::copy(c.demands.begin(), c.demands.end(), f.demand.begin() + 1);
+    const search_instance& inst = f.instance;
+    const neighbour_lists nb = make_neighbour_lists(inst, n - 1);
+    // Routes of the customers in their order: 6 + 4, 6 + 4 and 4.
+    solution s = make_empty_solution(n, static_cast<int32_t>(c.sizes.size()));
+    int32_t next = 1;
+    for (size_t r = 0; r < c.sizes.size(); ++r) {
+      std::vector<int32_t> route;
+      for (int32_t i = 0; i < c.sizes[r]; ++i) route.push_back(next++);
+      set_route(inst, s, static_cast<int32_t>(r), route, 0);
+    }
+    clear_dirty(s);
+    ASSERT_TRUE(is_feasible(s));
     const auto before = routes_of(s);
     elimination_settings settings;
-    settings.max_iterations = 50;
+    settings.max_iterations = 200;
     random_source rng(1);
     int64_t clock = 1, iterations = 0;
+    const bool stop = c.stop;
     EXPECT_FALSE(eliminate_route(inst, nb, s, settings, cost_evaluator(inst, 100, 100), rng, clock,
                                  iterations, [stop] { return stop; }));
     EXPECT_EQ(routes_of(s), before);
     expect_consistent(inst, s);
-    EXPECT_EQ(iterations, stop ? 0 : settings.max_iterations);
+    EXPECT_EQ(iterations, c.stop ? 0 : settings.max_iterations);
   }
 }
