@@ -169,7 +169,7 @@ struct ils_run {
   best_record best;
   const int32_t fewest_routes;  // that the demands need
   // Once the current solution uses the fewest routes, no candidate with a
-  // route more is accepted (search_settings::keep_fewest_routes_from).
+  // route more is accepted (search_settings::keep_fewest_routes_up_to).
   const bool keeps_fewest_routes;
 
   ils_run(const search_instance& inst_, const neighbour_lists& nb_,
@@ -196,7 +196,8 @@ struct ils_run {
                                  inst, nb)),
         fewest_routes(settings.fewest_routes > 0 ? settings.fewest_routes
                                                  : routes_by_total_demand(inst)),
-        keeps_fewest_routes(inst.n >= settings.keep_fewest_routes_from) {
+        keeps_fewest_routes(inst.n >= settings.keep_fewest_routes_from &&
+                            fewest_routes <= settings.keep_fewest_routes_up_to) {
     ls.whole_routes = settings.wake_whole_routes;
     ls.listers = settings.wake_listers;
     ls.swap_star = settings.swap_star;

@@ -70,14 +70,19 @@ struct search_settings {
   // fewest routes (X instances of 200 and 670 customers) a try runs for
   // thousands of iterations and fails: a small share keeps that cheap.
   double elimination_share = 0.01;
-  // From this many customers, once the current solution uses the fewest
-  // routes that the demands need, no candidate with a route more is
-  // accepted.  Where the routes are full, recreate opens a route for a
-  // string that fits nowhere near, the annealing accepts the roomier
-  // solution while it is hot, and no later step closes the route again
-  // (4,000 customers of 87 a route: 2 of 2 runs kept 47 trucks of 46 and
-  // ended 1.7-2.0% above the best known, against 0.65-0.78%).
+  // From `keep_fewest_routes_from` customers, where the demands need at
+  // most `keep_fewest_routes_up_to` routes, once the current solution uses
+  // the fewest routes no candidate with a route more is accepted.  On full
+  // routes recreate opens a route for a string that fits nowhere near, the
+  // hot annealing takes the roomier solution, and nothing closes the route
+  // again; with few routes, a route more costs a percent or more of the
+  // length.  (4,000 customers in 46 routes: 2 of 2 runs kept 47 and ended
+  // 1.7-2.0% above the best known; with the rule five seeds ended at 46,
+  // 0.62-0.76%.  But 7,000 customers in 120 routes, filled to 99.9%, lost
+  // with it: 0.79% against 0.67% over five seeds, as it turns many
+  // candidates away.)
   int32_t keep_fewest_routes_from = 2000;
+  int32_t keep_fewest_routes_up_to = 100;
   // Capacity: the local search and recreate price an overload at a weight
   // that adapts, so that about `feasible_target` of the solutions after the
   // local search are feasible (all of them until one is); it is checked every
