@@ -318,7 +318,9 @@ bool descend_from_start(ils_run& run) {
 // interruption ended a descent.
 bool eliminate_spare_routes(ils_run& run) {
   const search_settings& settings = run.settings;
-  if (settings.elimination_share <= 0 || !is_feasible(run.current)) return true;
+  if (run.inst.n < settings.eliminate_routes_from || settings.elimination_share <= 0 ||
+      !is_feasible(run.current))
+    return true;
   if (used_routes(run.current) <= run.fewest_routes) return true;
   const bool by_iterations = settings.max_iterations > 0;
   if (!by_iterations && settings.time_budget <= 0) return true;

@@ -69,7 +69,12 @@ struct search_settings {
   // of its iterations).  Where the demands leave little room for the
   // fewest routes (X instances of 200 and 670 customers) a try runs for
   // thousands of iterations and fails: a small share keeps that cheap.
+  // Only from `eliminate_routes_from` customers: below, the annealing has
+  // the iterations to close a spare route itself, and X instances of
+  // 439-1001 customers measured nothing better with it (X-n1001-k43 at
+  // 300 s: 0.45-0.69% against 0.31-0.49%, within its spread).
   double elimination_share = 0.01;
+  int32_t eliminate_routes_from = 2000;
   // From `keep_fewest_routes_from` customers, where the demands need at
   // most `keep_fewest_routes_up_to` routes, once the current solution uses
   // the fewest routes no candidate with a route more is accepted.  On full
