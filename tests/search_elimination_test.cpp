@@ -51,7 +51,7 @@ TEST(RouteElimination, EmptiesTheLightestRouteIntoTheOthers) {
     std::vector<int32_t> sizes;
     int32_t slack;  // capacity above the total over the routes that remain
   };
-  for (const fit_case c :
+  for (const fit_case& c :
        {fit_case{{10, 10, 6, 4}, 8}, fit_case{{8, 8, 8, 3, 3}, 2}, fit_case{{15, 15, 2}, 1}}) {
     SCOPED_TRACE(c.sizes.size());
     const int32_t n = std::accumulate(c.sizes.begin(), c.sizes.end(), 0);
