@@ -248,7 +248,7 @@ void add_count_budgets(command_line& c, solve_options& o) {
   c.app
       .add_option("--granular", o.granular,
                   "ils: the moves join each customer only to its K nearest neighbours [default: "
-                  "30]")
+                  "30; from 2000 customers a third of a mean route, within 20 and 30]")
       ->transform(integer_between(1, 1000))
       ->option_text("K");
 }
