@@ -141,6 +141,7 @@ struct ils_run {
   // Above largest_whole_scan customers the start is a sweep, a descent may
   // take minutes and the search ends early enough to write its answer.
   const bool large;
+  const bool few_ruins;  // from settings.few_ruins_from customers
   // A descent ends with the time budget too: from a start of many
   // customers it can take longer than the budget.  (--time 0 is the start
   // and its whole descent, except for a large instance, where the descent
@@ -180,6 +181,7 @@ struct ils_run {
         settings(settings_),
         callbacks(callbacks_),
         large(inst.n > largest_whole_scan),
+        few_ruins(inst.n >= settings.few_ruins_from),
         timed(settings.max_iterations <= 0 && (settings.time_budget > 0 || large)),
         search_end(settings.time_budget - (large ? 1e-6 * inst.n : 0.0)),
         must_stop([this] { return interrupted() || (timed && elapsed() >= search_end); }),
@@ -192,12 +194,10 @@ struct ils_run {
         duration_penalty(
             first_duration_control(inst, settings.feasible_target, settings.penalty_period)),
         schedule(scaled_schedule(settings.start_temperature, settings.end_temperature,
-                                 inst.n >= settings.early_cooling_from ? settings.cooled_by : 1.0,
-                                 inst, nb)),
+                                 few_ruins ? settings.cooled_by : 1.0, inst, nb)),
         fewest_routes(settings.fewest_routes > 0 ? settings.fewest_routes
                                                  : routes_by_total_demand(inst)),
-        keeps_fewest_routes(inst.n >= settings.keep_fewest_routes_from &&
-                            fewest_routes <= settings.keep_fewest_routes_up_to) {
+        keeps_fewest_routes(few_ruins && fewest_routes <= settings.keep_fewest_routes_up_to) {
     ls.whole_routes = settings.wake_whole_routes;
     ls.listers = settings.wake_listers;
     ls.swap_star = settings.swap_star;
@@ -276,6 +276,19 @@ bool insert_every_customer(ils_run& run) {
   return whole;
 }
 
+// The current solution after a descent of it: counted, its totals summed
+// afresh and offered to the best.  Where it is not the best, the best
+// differs from it in the routes the descent changed.
+void settle_current(ils_run& run) {
+  ++run.out.descents;
+  run.current_length = total_length(run.current);
+  run.current_faults = run.faults_of(run.current);
+  if (!run.offer_best(run.current, run.current_length, run.current_faults, run.elapsed()) &&
+      run.best.held)
+    mark_stale(run.best, run.current.dirty);
+  clear_dirty(run.current);
+}
+
 // The start's descent, which keeps within capacity where it can, so that
 // even a run stopped at its first checkpoint answers with a feasible plan.
 // Above largest_whole_scan customers it takes minutes: under a time budget
@@ -293,15 +306,7 @@ bool descend_from_start(ils_run& run) {
   wake_all(run.ls, run.current);
   const bool running =
       descend(run.inst, run.nb, run.current, run.strictest(), run.ls, run.rng, stop_or_note);
-  ++run.out.descents;
-  run.current_length = total_length(run.current);
-  run.current_faults = run.faults_of(run.current);
-  // Where the descent's end is not the best, the best differs from it in
-  // the routes the descent changed.
-  if (!run.offer_best(run.current, run.current_length, run.current_faults, run.elapsed()) &&
-      run.best.held)
-    mark_stale(run.best, run.current.dirty);
-  clear_dirty(run.current);
+  settle_current(run);
   return running;
 }
 
@@ -318,9 +323,7 @@ bool descend_from_start(ils_run& run) {
 // interruption ended a descent.
 bool eliminate_spare_routes(ils_run& run) {
   const search_settings& settings = run.settings;
-  if (run.inst.n < settings.eliminate_routes_from || settings.elimination_share <= 0 ||
-      !is_feasible(run.current))
-    return true;
+  if (!run.few_ruins || settings.elimination_share <= 0 || !is_feasible(run.current)) return true;
   if (used_routes(run.current) <= run.fewest_routes) return true;
   const bool by_iterations = settings.max_iterations > 0;
   if (!by_iterations && settings.time_budget <= 0) return true;
@@ -345,12 +348,7 @@ bool eliminate_spare_routes(ils_run& run) {
     for (const int32_t r : run.current.dirty) wake_route(run.ls, run.nb, run.current, r);
     const bool running =
         descend(run.inst, run.nb, run.current, run.strictest(), run.ls, run.rng, run.must_stop);
-    ++run.out.descents;
-    run.current_length = total_length(run.current);
-    run.current_faults = run.faults_of(run.current);
-    if (!run.offer_best(run.current, run.current_length, run.current_faults, run.elapsed()))
-      mark_stale(run.best, run.current.dirty);
-    clear_dirty(run.current);
+    settle_current(run);
     if (!running) return false;
   }
   return true;

@@ -53,30 +53,30 @@ struct search_settings {
   // 0.1, 0.5 and 5; 1 and 4 within the noise).
   double start_temperature = 2;
   double end_temperature = 0.02;
-  // From `early_cooling_from` customers the temperature reaches its end by
-  // `cooled_by` of the budget and is held there for the rest, so that a
-  // good answer comes early: there every customer is ruined a few hundred
-  // times in a run, not thousands.  (Measured on 3,000-20,000 customers,
+  // From `few_ruins_from` customers a customer is ruined a few hundred
+  // times in a run, not thousands, and the search changes in three ways
+  // (each measured on 3,000-20,000 customers below).  First, the
+  // temperature reaches its end by `cooled_by` of the budget and is held
+  // there for the rest, so that a good answer comes early.  (Measured on 3,000-20,000 customers,
   // seeds 1-2: the best at half the budget 0.15-0.36 points above the end
   // against 0.37-0.72, the ends 0.0-0.1 points worse, within the seeds'
   // spread; on 670 and 1,001 customers it lost 0.05 and 0.25 points at
   // the end, over three runs.)
   double cooled_by = 0.7;
-  int32_t early_cooling_from = 2000;
-  // After the start's descent, while the solution uses more routes than
+  int32_t few_ruins_from = 2000;
+  // Second, after the start's descent, while the solution uses more routes than
   // the demands need, routes are emptied into the others
   // (route_elimination.h) within this share of the budget (of its time, or
   // of its iterations).  Where the demands leave little room for the
   // fewest routes (X instances of 200 and 670 customers) a try runs for
   // thousands of iterations and fails: a small share keeps that cheap.
-  // Only from `eliminate_routes_from` customers: below, the annealing has
-  // the iterations to close a spare route itself, and X instances of
-  // 439-1001 customers measured nothing better with it (X-n1001-k43 at
-  // 300 s: 0.45-0.69% against 0.31-0.49%, within its spread).
+  // Below few_ruins_from the annealing has the iterations to close a spare
+  // route itself, and X instances of 439-1001 customers measured nothing
+  // better with it (X-n1001-k43 at 300 s: 0.45-0.69% against 0.31-0.49%,
+  // within its spread).
   double elimination_share = 0.01;
-  int32_t eliminate_routes_from = 2000;
-  // From `keep_fewest_routes_from` customers, where the demands need at
-  // most `keep_fewest_routes_up_to` routes, once the current solution uses
+  // Third, where the demands need at most `keep_fewest_routes_up_to`
+  // routes, once the current solution uses
   // the fewest routes no candidate with a route more is accepted.  On full
   // routes recreate opens a route for a string that fits nowhere near, the
   // hot annealing takes the roomier solution, and nothing closes the route
@@ -86,7 +86,6 @@ struct search_settings {
   // 0.62-0.76%.  But 7,000 customers in 120 routes, filled to 99.9%, lost
   // with it: 0.79% against 0.67% over five seeds, as it turns many
   // candidates away.)
-  int32_t keep_fewest_routes_from = 2000;
   int32_t keep_fewest_routes_up_to = 100;
   // Capacity: the local search and recreate price an overload at a weight
   // that adapts, so that about `feasible_target` of the solutions after the
