@@ -481,10 +481,6 @@ search_outcome route_search(const search_instance& inst, const neighbour_lists& 
     const std::optional<double> progress = budget_progress(run);
     if (!progress) break;
     running = ruin_and_recreate(run, temperature(run.schedule, *progress));
-    if (std::getenv("EXP_TRACE") && run.out.iterations % 2000 == 0)
-      std::fprintf(stderr, "trace %.1f it %lld used %d len %.0f best %.0f\n", run.elapsed(),
-                   (long long)run.out.iterations, used_routes(run.current), run.current_length,
-                   run.best.length);
   }
   give_answer(inst, run.best, run.routes, callbacks, run.out);
   run.out.moves_evaluated = run.ls.moves_evaluated;
