@@ -104,15 +104,11 @@ TEST(RouteElimination, LeavesTheSolutionAsItWasWhenTheCustomersDoNotFit) {
     std::copy(c.demands.begin(), c.demands.end(), f.demand.begin() + 1);
     const search_instance& inst = f.instance;
     const neighbour_lists nb = make_neighbour_lists(inst, n - 1);
-    // Routes of the customers in their order: 6 + 4, 6 + 4 and 4.
-    solution s = make_empty_solution(n, static_cast<int32_t>(c.sizes.size()));
-    int32_t next = 1;
-    for (size_t r = 0; r < c.sizes.size(); ++r) {
-      std::vector<int32_t> route;
-      for (int32_t i = 0; i < c.sizes[r]; ++i) route.push_back(next++);
-      set_route(inst, s, static_cast<int32_t>(r), route, 0);
-    }
-    clear_dirty(s);
+    // The customers in their order, so that the demands fall as listed
+    // (in the last case routes of 6 + 4, 6 + 4 and 4).
+    std::vector<int32_t> order(static_cast<size_t>(n));
+    std::iota(order.begin(), order.end(), 1);
+    solution s = routes_in_order(inst, order, c.sizes);
     ASSERT_TRUE(is_feasible(s));
     const auto before = routes_of(s);
     elimination_settings settings;
@@ -124,6 +120,6 @@ TEST(RouteElimination, LeavesTheSolutionAsItWasWhenTheCustomersDoNotFit) {
                                  iterations, [stop] { return stop; }));
     EXPECT_EQ(routes_of(s), before);
     expect_consistent(inst, s);
-    EXPECT_EQ(iterations, c.stop ? 0 : settings.max_iterations);
+    EXPECT_EQ(iterations, stop ? 0 : settings.max_iterations);
   }
 }

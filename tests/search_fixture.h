@@ -62,14 +62,11 @@ struct search_fixture {
   }
 };
 
-// The customers 1..n cut into routes of the given sizes (summing to n),
-// in a shuffled order.
-inline cvrp::solve::solution routes_of_sizes(const cvrp::solve::search_instance& inst,
-                                             const std::vector<int32_t>& sizes, uint32_t seed) {
-  std::vector<int32_t> order;
-  for (int32_t c = 1; c <= inst.n; ++c) order.push_back(c);
-  std::mt19937 gen(seed);
-  std::shuffle(order.begin(), order.end(), gen);
+// The customers of `order` cut into routes of the given sizes (summing to
+// its length), in that order.
+inline cvrp::solve::solution routes_in_order(const cvrp::solve::search_instance& inst,
+                                             const std::vector<int32_t>& order,
+                                             const std::vector<int32_t>& sizes) {
   cvrp::solve::solution s =
       cvrp::solve::make_empty_solution(inst.n, static_cast<int32_t>(sizes.size()));
   size_t next = 0;
@@ -80,6 +77,17 @@ inline cvrp::solve::solution routes_of_sizes(const cvrp::solve::search_instance&
   }
   cvrp::solve::clear_dirty(s);
   return s;
+}
+
+// The customers 1..n cut into routes of the given sizes (summing to n),
+// in a shuffled order.
+inline cvrp::solve::solution routes_of_sizes(const cvrp::solve::search_instance& inst,
+                                             const std::vector<int32_t>& sizes, uint32_t seed) {
+  std::vector<int32_t> order;
+  for (int32_t c = 1; c <= inst.n; ++c) order.push_back(c);
+  std::mt19937 gen(seed);
+  std::shuffle(order.begin(), order.end(), gen);
+  return routes_in_order(inst, order, sizes);
 }
 
 // The length of route r walked leg by leg, not from the prefix sums.

@@ -54,18 +54,17 @@ struct search_settings {
   double start_temperature = 2;
   double end_temperature = 0.02;
   // From `few_ruins_from` customers a customer is ruined a few hundred
-  // times in a run, not thousands, and the search changes in three ways
-  // (each measured on 3,000-20,000 customers below).  First, the
-  // temperature reaches its end by `cooled_by` of the budget and is held
-  // there for the rest, so that a good answer comes early.  (Measured on 3,000-20,000 customers,
-  // seeds 1-2: the best at half the budget 0.15-0.36 points above the end
-  // against 0.37-0.72, the ends 0.0-0.1 points worse, within the seeds'
-  // spread; on 670 and 1,001 customers it lost 0.05 and 0.25 points at
-  // the end, over three runs.)
+  // times in a run, not thousands, and the search changes in three ways,
+  // each measured on 3,000-20,000 customers.  First, the temperature
+  // reaches its end by `cooled_by` of the budget and is held there for the
+  // rest, so that a good answer comes early.  (Seeds 1-2: the best at half
+  // the budget 0.15-0.36 points above the end against 0.37-0.72, the ends
+  // 0.0-0.1 points worse, within the seeds' spread; on 670 and 1,001
+  // customers it lost 0.05 and 0.25 points at the end, over three runs.)
   double cooled_by = 0.7;
   int32_t few_ruins_from = 2000;
-  // Second, after the start's descent, while the solution uses more routes than
-  // the demands need, routes are emptied into the others
+  // Second, after the start's descent, while the solution uses more
+  // routes than the demands need, routes are emptied into the others
   // (route_elimination.h) within this share of the budget (of its time, or
   // of its iterations).  Where the demands leave little room for the
   // fewest routes (X instances of 200 and 670 customers) a try runs for
@@ -76,8 +75,8 @@ struct search_settings {
   // within its spread).
   double elimination_share = 0.01;
   // Third, where the demands need at most `keep_fewest_routes_up_to`
-  // routes, once the current solution uses
-  // the fewest routes no candidate with a route more is accepted.  On full
+  // routes, once the current solution uses the fewest routes no candidate
+  // with a route more is accepted.  On full
   // routes recreate opens a route for a string that fits nowhere near, the
   // hot annealing takes the roomier solution, and nothing closes the route
   // again; with few routes, a route more costs a percent or more of the
