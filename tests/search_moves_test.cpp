@@ -19,7 +19,7 @@ using namespace cvrp::solve;
 
 namespace {
 
-enum family { relocate, swap, two_opt, to_empty, swap_star };
+enum family { relocate, swap, long_swap, two_opt, to_empty, swap_star };
 
 // Every move of family f for u and v (v unused for to_empty: every empty route).
 std::vector<move_plan> moves_of(const search_instance& inst, const solution& s,
@@ -30,6 +30,10 @@ std::vector<move_plan> moves_of(const search_instance& inst, const solution& s,
   switch (f) {
     case relocate: try_relocates(scan, u, v); break;
     case swap: try_swaps(scan, u, v); break;
+    case long_swap:
+      scan.longest_swap = 3;
+      try_swaps(scan, u, v);
+      break;
     case two_opt: try_two_opts(scan, u, v); break;
     case swap_star:
       if (s.route_of[u] != s.route_of[v]) {
@@ -113,7 +117,7 @@ TEST(SearchMoves, DeltasMatchRecomputedRoutes) {
     for (int32_t u = 1; u <= c.n; ++u) {
       for (int32_t v = 1; v <= c.n; ++v) {
         if (v == u) continue;
-        for (family fam : {relocate, swap, two_opt, to_empty, swap_star}) {
+        for (family fam : {relocate, swap, long_swap, two_opt, to_empty, swap_star}) {
           if (fam == to_empty && v != (u == 1 ? 2 : 1)) continue;  // once per u
           for (const move_plan& m : moves_of(inst, s, costs, fam, u, v)) {
             solution after = s;
@@ -193,6 +197,7 @@ TEST(SearchMoves, DescentEndsAtALocalOptimum) {
     solution s = routes_of_sizes(inst, {10, 0, 7, 8, 0}, 5);
     local_search ls = make_local_search(inst.n);
     ls.check_gains = true;
+    ls.longest_swap = 3;
     random_source rng(1);
     const double weight = 4;
     wake_all(ls, s);
@@ -202,7 +207,7 @@ TEST(SearchMoves, DescentEndsAtALocalOptimum) {
     for (int32_t u = 1; u <= inst.n; ++u) {
       for (int32_t v = 1; v <= inst.n; ++v) {
         if (v == u) continue;
-        for (family fam : {relocate, swap, two_opt, to_empty, swap_star}) {
+        for (family fam : {relocate, swap, long_swap, two_opt, to_empty, swap_star}) {
           for (const move_plan& m : moves_of(inst, s, cost_evaluator(inst, weight, 1), fam, u, v)) {
             EXPECT_GE(m.delta, 0) << "family " << fam << " u " << u << " v " << v;
           }

@@ -88,8 +88,10 @@ struct enumerator {
   route_list routes;
   double cost;
   family_scan relocate{"relocation of 1-3 customers"}, to_empty{"relocation into an empty route"},
-      swap{"swap 1-1, 1-2, 2-1, 2-2"}, two_opt{"2-opt"}, two_opt_star{"2-opt*"}, swap_star{"SWAP*"};
-  bool near_gaps = false;  // SWAP* puts u only beside its neighbours (local_search::near_gaps)
+      swap{"swap of strings of 1 to longest_swap"}, two_opt{"2-opt"}, two_opt_star{"2-opt*"},
+      swap_star{"SWAP*"};
+  bool near_gaps = false;   // SWAP* puts u only beside its neighbours (local_search::near_gaps)
+  size_t longest_swap = 2;  // local_search::longest_swap
 
   bool listed(int32_t u, int32_t v) const {
     if (u == 0 || v == 0) return false;
@@ -150,14 +152,15 @@ struct enumerator {
     }
   }
 
-  // 1 or 2 customers starting at u exchanged, in order, with 1 or 2 of
-  // another route starting at v (u takes v's place) or right after v.
+  // 1 to longest_swap customers starting at u exchanged, in order, with 1
+  // to longest_swap of another route starting at v (u takes v's place) or
+  // right after v.
   void swaps() {
     for (size_t a = 0; a < routes.size(); ++a) {
       for (size_t b = a + 1; b < routes.size(); ++b) {
         const std::vector<int32_t>&ra = routes[a], &rb = routes[b];
-        for (size_t x = 1; x <= 2; ++x) {
-          for (size_t y = 1; y <= 2; ++y) {
+        for (size_t x = 1; x <= longest_swap; ++x) {
+          for (size_t y = 1; y <= longest_swap; ++y) {
             for (size_t i = 0; i + x <= ra.size(); ++i) {
               for (size_t j = 0; j + y <= rb.size(); ++j) {
                 const int32_t before_i = i > 0 ? ra[i - 1] : 0, before_j = j > 0 ? rb[j - 1] : 0;
@@ -274,9 +277,10 @@ struct neighbourhood_case {
   double weight;               // of a unit of overload
   std::vector<int32_t> sizes;  // the start's routes (0: an empty one)
   bool integral, asymmetric;
-  bool swap_star;       // off, swaps alone exchange customers (search_settings.swap_star)
-  bool near_gaps;       // SWAP*'s places only beside neighbours (local_search.near_gaps)
-  double duration = 0;  // the routes' duration limit (service 5 a customer); 0: none
+  bool swap_star;            // off, swaps alone exchange customers (search_settings.swap_star)
+  bool near_gaps;            // SWAP*'s places only beside neighbours (local_search.near_gaps)
+  double duration = 0;       // the routes' duration limit (service 5 a customer); 0: none
+  int32_t longest_swap = 2;  // local_search::longest_swap
 };
 
 // Demands 1-10 (5.5 on average): capacity 15 over three routes overloads.
@@ -304,6 +308,9 @@ const neighbourhood_case neighbourhood_cases[] = {
   {"granular, duration, asymmetric",   12, 40, 4,  4,   {5, 4, 3, 0}, false, true,  true,  false, 200},
   {"granular, duration, tight",        12, 40, 3,  4,   {4, 4, 4},    true,  false, true,  false, 160},
   {"granular, duration, near gaps",    14, 40, 3,  4,   {6, 5, 3},    true,  false, true,  true,  200},
+  {"granular, tight, swaps of 3",      12, 24, 3,  100, {4, 4, 4},    true,  false, true,  true,  0,   3},
+  {"granular, overloaded, swaps of 3", 11, 15, 4,  4,   {4, 4, 3},    true,  true,  false, false, 0,   3},
+  {"everyone listed, swaps of 3",      12, 30, 11, 4,   {5, 4, 3},    false, true,  true,  false, 0,   3},
 };
 // clang-format on
 
@@ -331,12 +338,14 @@ TEST(SearchNeighbourhoods, NoClaimedMoveImprovesTheDescentsEnd) {
       ls.check_gains = true;
       ls.swap_star = c.swap_star;
       ls.near_gaps = c.near_gaps;
+      ls.longest_swap = c.longest_swap;
       random_source rng(seed);
       wake_all(ls, s);
       ASSERT_TRUE(descend(inst, nb, s, cost_evaluator(inst, weight, duration_weight), ls, rng, {}));
       enumerator e{inst, nb, weight, routes_of(s), 0};
       e.cost = walked_cost(inst, e.routes, weight);
       e.near_gaps = c.near_gaps;
+      e.longest_swap = static_cast<size_t>(c.longest_swap);
       e.relocations();
       e.swaps();
       e.two_opts();

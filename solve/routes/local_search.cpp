@@ -86,6 +86,7 @@ bool descend(const search_instance& inst, const neighbour_lists& nb, solution& s
 
     move_scan scan{inst, s, costs, {}, 0, nullptr};
     scan.best.delta = improvement_threshold;
+    scan.longest_swap = ls.longest_swap;
     const int64_t since = ls.looked[u];
     const int64_t stamp_u = s.routes[s.route_of[u]].stamp;
     const int32_t* list = nb.of(u);

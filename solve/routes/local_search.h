@@ -45,6 +45,7 @@ struct local_search {
   bool listers = true;
   bool swap_star = true;       // also try SWAP* between u's route and each neighbour's
   bool near_gaps = false;      // SWAP*'s gaps only beside neighbours (cheapest_near_gaps)
+  int32_t longest_swap = 2;    // the longest strings that swaps exchange (2 or 3)
   std::vector<int32_t> joins;  // the customers at the joins of the move being made
   int64_t moves_evaluated = 0;
   int64_t moves_applied = 0;

@@ -21,6 +21,7 @@ struct move_scan {
   int64_t evaluated = 0;                           // moves priced
   std::vector<move_plan>* priced_moves = nullptr;  // when set, every priced move (for tests)
   pair_legs legs{};                                // the legs of the pair priced now
+  int32_t longest_swap = 2;                        // the longest string try_swaps exchanges
 };
 
 // Prices m and keeps it in scan.best when it is better.
@@ -58,8 +59,9 @@ void try_relocates(move_scan& scan, int32_t u, int32_t v);
 // Relocates a string of 1 to 3 customers at u into the empty route e.
 void try_relocates_to_empty(move_scan& scan, int32_t u, int32_t e);
 
-// Exchanges 1 or 2 customers at u with 1 or 2 at v (v's place), or with
-// those after v (so u follows v); u and v in different routes.
+// Exchanges a string of 1 to scan.longest_swap (2 or 3) customers at u with
+// one of 1 to longest_swap at v (v's place), or with one after v (so u
+// follows v); u and v in different routes.
 void try_swaps(move_scan& scan, int32_t u, int32_t v);
 
 // 2-opt inside u's route (when v shares it), and 2-opt* between two routes,

@@ -1,4 +1,4 @@
-// Exchanges of 1 or 2 customers between two routes (1-1, 2-1, 1-2, 2-2).
+// Exchanges of strings of 1 to 3 customers between two routes (1-1 ... 3-3).
 #include "solve/routes/moves.h"
 
 namespace cvrp::solve {
@@ -47,8 +47,8 @@ void try_swaps(move_scan& scan, int32_t u, int32_t v) {
   if (a == b) return;
   const int32_t i = scan.s.pos_of[u], j = scan.s.pos_of[v];
   scan.legs.begin(scan.inst, scan.s, u, v);
-  for (int32_t x = 1; x <= 2; ++x) {
-    for (int32_t y = 1; y <= 2; ++y) {
+  for (int32_t x = 1; x <= scan.longest_swap; ++x) {
+    for (int32_t y = 1; y <= scan.longest_swap; ++y) {
       exchange(scan, a, i, x, b, j, 0, y);      // u takes v's place
       exchange(scan, a, i, x, b, j + 1, 1, y);  // u takes the place after v
     }

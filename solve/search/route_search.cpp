@@ -203,6 +203,8 @@ struct ils_run {
     ls.swap_star = settings.swap_star;
     ls.check_gains = settings.check_gains;
     ls.near_gaps = large || inst.n >= settings.near_gaps_from;
+    ls.longest_swap =
+        few_ruins && inst.n <= int64_t{settings.long_swaps_up_to} * fewest_routes ? 3 : 2;
   }
   ils_run(const ils_run&) = delete;  // must_stop refers to this run
   ils_run& operator=(const ils_run&) = delete;
