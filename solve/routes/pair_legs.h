@@ -31,14 +31,20 @@ class pair_legs {
     if (v != v_id_) {
       v_id_ = v;
       v_ = s.routes[s.route_of[v]].node.data() + s.pos_of[v];
-      pair_known_[0] = pair_known_[1] = 0;
+      pair_known_ = 0;
     }
   }
 
-  // The leg from the node du places after u (-2..3) to the node dv after v (-1..4).
-  double u_to_v(int32_t du, int32_t dv) { return pair(slot(du, dv), u_[du], v_[dv]); }
+  // The leg from the node du places after u (-2..3) to the node dv after v
+  // (-1..4).  Only the exchanges of strings of 3 reach du 3 or dv 4, each
+  // such leg about once a pair: those are not kept.
+  double u_to_v(int32_t du, int32_t dv) {
+    if (du > 2 || dv > 3) return leg(*inst_, u_[du], v_[dv]);
+    return pair(slot(du, dv), u_[du], v_[dv]);
+  }
   // The leg from the node dv places after v (-1..4) to the node du after u (-2..3).
   double v_to_u(int32_t dv, int32_t du) {
+    if (du > 2 || dv > 3) return leg(*inst_, v_[dv], u_[du]);
     return pair(symmetric_ ? slot(du, dv) : reverse_slots + slot(du, dv), v_[dv], u_[du]);
   }
   // The leg from the node dv places after v (-1..0) to the next one.
@@ -54,15 +60,13 @@ class pair_legs {
   }
 
  private:
-  static constexpr int32_t reverse_slots = 36, along_v_slots = 72, across_v_slot = 74;
+  static constexpr int32_t reverse_slots = 25, along_v_slots = 50, across_v_slot = 52;
   static constexpr int32_t along_u_slots = 12;
-  static int32_t slot(int32_t du, int32_t dv) { return (du + 2) * 6 + dv + 1; }
+  static int32_t slot(int32_t du, int32_t dv) { return (du + 2) * 5 + dv + 1; }
 
   double pair(int32_t k, int32_t a, int32_t b) {
-    uint64_t& known = pair_known_[k >> 6];
-    const uint64_t bit = uint64_t{1} << (k & 63);
-    if (!(known & bit)) {
-      known |= bit;
+    if (!(pair_known_ >> k & 1)) {
+      pair_known_ |= uint64_t{1} << k;
       pair_value_[k] = leg(*inst_, a, b);
     }
     return pair_value_[k];
@@ -80,9 +84,9 @@ class pair_legs {
   const int32_t* u_ = nullptr;  // u's place in its route's nodes
   const int32_t* v_ = nullptr;  // v's
   bool symmetric_ = false;
-  uint64_t pair_known_[2] = {0, 0};  // bit k: pair_value_[k] holds its leg
+  uint64_t pair_known_ = 0;  // bit k: pair_value_[k] holds its leg
   uint32_t u_known_ = 0;
-  double pair_value_[75];
+  double pair_value_[53];
   double u_value_[14];
 };
 

@@ -40,6 +40,18 @@ void exchange(move_scan& scan, int32_t a, int32_t i, int32_t x, int32_t b, int32
   consider_priced(scan, m);
 }
 
+// Every exchange of strings of up to `longest` (a constant, so that the
+// loops unroll into exchanges of known lengths).
+template <int32_t longest>
+void exchanges_up_to(move_scan& scan, int32_t a, int32_t i, int32_t b, int32_t j) {
+  for (int32_t x = 1; x <= longest; ++x) {
+    for (int32_t y = 1; y <= longest; ++y) {
+      exchange(scan, a, i, x, b, j, 0, y);      // u takes v's place
+      exchange(scan, a, i, x, b, j + 1, 1, y);  // u takes the place after v
+    }
+  }
+}
+
 }  // namespace
 
 void try_swaps(move_scan& scan, int32_t u, int32_t v) {
@@ -47,11 +59,10 @@ void try_swaps(move_scan& scan, int32_t u, int32_t v) {
   if (a == b) return;
   const int32_t i = scan.s.pos_of[u], j = scan.s.pos_of[v];
   scan.legs.begin(scan.inst, scan.s, u, v);
-  for (int32_t x = 1; x <= scan.longest_swap; ++x) {
-    for (int32_t y = 1; y <= scan.longest_swap; ++y) {
-      exchange(scan, a, i, x, b, j, 0, y);      // u takes v's place
-      exchange(scan, a, i, x, b, j + 1, 1, y);  // u takes the place after v
-    }
+  if (scan.longest_swap >= 3) {
+    exchanges_up_to<3>(scan, a, i, b, j);
+  } else {
+    exchanges_up_to<2>(scan, a, i, b, j);
   }
 }
 

@@ -127,15 +127,16 @@ struct search_settings {
   int32_t near_gaps_from = 2000;
   // From few_ruins_from customers, where a mean route holds at most
   // `long_swaps_up_to` customers, swaps also exchange strings of 3 (1-3 up
-  // to 3-3).  On such instances the routes are 99.8% full and more, so a
-  // customer moves to another route only against a load like its own, and
-  // strings of 3 offer more of those.  (The budgets, one core each:
-  // 15 customers a route, seeds 1-8, 0.25% against 0.32%; 21 a route,
-  // seeds 1-8, 0.36% against 0.39%; 17 a route, seeds 1-3, 0.32% against
-  // 0.34%; 29 a route, one seed each of two instances, +0.04 and -0.01
-  // points; 58 a route even over six seeds; 87 a route 0.89% and 1.07%
-  // against 0.68%, at three quarters of the iterations.  Strings of 2 or 3
-  // also put in reversed cost 40% of the iterations and lost.)
+  // to 3-3).  Routes so short were 99.8% full and more on the instances
+  // measured, where a customer moves to another route only against a load
+  // like its own, and strings of 3 offer more such trades.  (300-600 s, one
+  // core each: 15 customers a route, seeds 1-11, 0.27% against 0.32%; 21 a
+  // route, seeds 1-8, 0.36% against 0.39%; 17 a route, seeds 1-3, 0.32%
+  // against 0.34%; 29 a route, one seed each of two instances, +0.04 and
+  // -0.01 points; 58 a route even over six seeds; 87 a route, seeds 1-2,
+  // 0.89% and 1.07% against 0.68% for seed 1, at three quarters of the
+  // iterations.  Strings of 2 and 3 also put in reversed cost 40% of the
+  // iterations and lost.)
   int32_t long_swaps_up_to = 25;
   // Every move a descent applies checked against its routes walked afresh
   // (gain_check.h): Debug builds and the engine's tests.
