@@ -126,18 +126,18 @@ struct search_settings {
   // Above largest_whole_scan customers always.
   int32_t near_gaps_from = 2000;
   // From few_ruins_from customers, where a mean route holds at most
-  // `long_swaps_up_to` customers, swaps also exchange strings of 3 (1-3 up
-  // to 3-3).  Routes so short were 99.8% full and more on the instances
-  // measured, where a customer moves to another route only against a load
-  // like its own, and strings of 3 offer more such trades.  (300-600 s, one
-  // core each: 15 customers a route, seeds 1-11, 0.27% against 0.32%; 21 a
-  // route, seeds 1-8, 0.36% against 0.39%; 17 a route, seeds 1-3, 0.32%
-  // against 0.34%; 29 a route, one seed each of two instances, +0.04 and
-  // -0.01 points; 58 a route even over six seeds; 87 a route, seeds 1-2,
-  // 0.89% and 1.07% against 0.68% for seed 1, at three quarters of the
-  // iterations.  Strings of 2 and 3 also put in reversed cost 40% of the
-  // iterations and lost.)
-  int32_t long_swaps_up_to = 25;
+  // `long_swaps_up_to` customers (0: nowhere), swaps also exchange strings
+  // of 3 (1-3 up to 3-3).  Routes of 15-29 customers were 99.8% full and
+  // more on the instances measured, where a customer changes routes only
+  // against a load like its own; but strings of 3 cost a fifth to a
+  // quarter of the iterations there and gained nothing that held.  300-600
+  // s, one core each, on routes of 15, 17 and 21 customers: by the engine
+  // alone, seeds 1-11, 1-3 and 1-8, 0.27%, 0.32% and 0.36% against 0.32%,
+  // 0.34% and 0.39%; by cvrp-solve, six runs a side from five sittings,
+  // 0.32%, 0.31% and 0.39% against 0.30%, 0.34% and 0.36%.  On 87 a route
+  // they lost (0.89-1.07% against 0.68%), and strings of 2 and 3 also put
+  // in reversed cost 40% of the iterations and lost.
+  int32_t long_swaps_up_to = 0;
   // Every move a descent applies checked against its routes walked afresh
   // (gain_check.h): Debug builds and the engine's tests.
   bool check_gains = check_gains_by_default;
