@@ -71,6 +71,8 @@ int main(int argc, char** argv) {
       settings.near_gaps_from = static_cast<int32_t>(x);
     else if (key == "longswaps")
       settings.long_swaps_up_to = static_cast<int32_t>(x);
+    else if (key == "ejections")
+      settings.ejections_from = static_cast<int32_t>(x);
     else if (key == "grow")
       settings.overload_may_grow = x != 0;
     else if (key == "whole")

@@ -19,11 +19,13 @@ using namespace cvrp::solve;
 
 namespace {
 
-enum family { relocate, swap, long_swap, two_opt, to_empty, swap_star };
+enum family { relocate, swap, long_swap, two_opt, to_empty, swap_star, ejection };
 
-// Every move of family f for u and v (v unused for to_empty: every empty route).
+// Every move of family f for u and v (v unused for to_empty: every empty
+// route); ejection chains move on to the neighbours in `nb`.
 std::vector<move_plan> moves_of(const search_instance& inst, const solution& s,
-                                const cost_evaluator& costs, family f, int32_t u, int32_t v) {
+                                const cost_evaluator& costs, family f, int32_t u, int32_t v,
+                                const neighbour_lists* nb = nullptr) {
   std::vector<move_plan> out;
   move_scan scan{inst, s, costs, {}, 0, &out};
   scan.best.delta = 0;
@@ -41,6 +43,7 @@ std::vector<move_plan> moves_of(const search_instance& inst, const solution& s,
                       cheapest_gaps(inst, s.routes[s.route_of[u]], v));
       }
       break;
+    case ejection: try_ejections(scan, *nb, u, v); break;
     case to_empty:
       for (size_t r = 0; r < s.routes.size(); ++r) {
         if (s.routes[r].size() == 0) try_relocates_to_empty(scan, u, static_cast<int32_t>(r));
@@ -83,6 +86,7 @@ struct move_case {
 const move_case move_cases[] = {
   {"symmetric, integral, empty and single routes", 14, {0, 1, 2, 5, 6},  true,  false},
   {"asymmetric, integral",                         14, {6, 1, 0, 7},     true,  true},
+  {"asymmetric, integral, empty and single routes", 14, {0, 1, 2, 5, 6},  true,  true},
   {"asymmetric, real distances",                   14, {3, 0, 8, 3},     false, true},
   {"one route only",                                9, {9},              true,  true},
   {"single customers",                              4, {1, 1, 1, 1, 0},  true,  true},
@@ -101,6 +105,9 @@ const move_case move_cases[] = {
 // real distances the prefix differences and the fresh walk add in different
 // orders, so they may differ by rounding: 1e-9 relative to the total length.
 TEST(SearchMoves, DeltasMatchRecomputedRoutes) {
+  // Ejection chains priced, and those among them whose customer leaving v's
+  // route was beside u's new place (a piece of that route is empty).
+  int64_t chains = 0, chains_beside = 0;
   for (const move_case& c : move_cases) {
     SCOPED_TRACE(c.name);
     // Capacity 15 with demands 1-10: some routes overloaded, so the penalty part counts.
@@ -109,6 +116,7 @@ TEST(SearchMoves, DeltasMatchRecomputedRoutes) {
     if (c.duration > 0) f.instance.limits = {c.duration, 7};
     if (c.from_points) f.compute_from_points();
     const solution s = routes_of_sizes(inst, c.sizes, 3);
+    const neighbour_lists nb = make_neighbour_lists(inst, c.n - 1);
     const double weight = 2.5;
     const cost_evaluator costs(inst, weight, duration_weight);
     double total = 0;
@@ -117,12 +125,12 @@ TEST(SearchMoves, DeltasMatchRecomputedRoutes) {
     for (int32_t u = 1; u <= c.n; ++u) {
       for (int32_t v = 1; v <= c.n; ++v) {
         if (v == u) continue;
-        for (family fam : {relocate, swap, long_swap, two_opt, to_empty, swap_star}) {
+        for (family fam : {relocate, swap, long_swap, two_opt, to_empty, swap_star, ejection}) {
           if (fam == to_empty && v != (u == 1 ? 2 : 1)) continue;  // once per u
-          for (const move_plan& m : moves_of(inst, s, costs, fam, u, v)) {
+          for (const move_plan& m : moves_of(inst, s, costs, fam, u, v, &nb)) {
             solution after = s;
-            std::vector<int32_t> a, b;
-            apply_move(inst, after, m, 1, a, b);
+            move_scratch scratch;
+            apply_move(inst, after, m, 1, scratch);
             expect_consistent(inst, after);
             double expected = 0;
             for (int32_t p = 0; p < m.routes; ++p) {
@@ -143,12 +151,20 @@ TEST(SearchMoves, DeltasMatchRecomputedRoutes) {
               EXPECT_TRUE(adjacent(after, u, v)) << "family " << fam << " u " << u << " v " << v;
             }
             ++checked;
+            if (fam == ejection) {
+              ++chains;
+              const route_plan& b = m.plan[1];
+              chains_beside += std::any_of(b.part, b.part + b.count,
+                                           [](const segment& g) { return g.lo > g.hi; });
+            }
           }
         }
       }
     }
     EXPECT_GT(checked, 0);
   }
+  EXPECT_GT(chains_beside, 0);
+  EXPECT_GT(chains, chains_beside);
 }
 
 // 2-opt inside a route prices, for u and v of one route, exactly the
@@ -177,8 +193,8 @@ TEST(SearchMoves, TwoOptInARouteReversesUpToTheOtherWheneverApart) {
       std::vector<int32_t> expected = rd.node;
       std::reverse(expected.begin() + lo + 1, expected.begin() + hi + 1);
       solution after = s;
-      std::vector<int32_t> a, b;
-      apply_move(inst, after, moves.front(), 1, a, b);
+      move_scratch scratch;
+      apply_move(inst, after, moves.front(), 1, scratch);
       EXPECT_EQ(after.routes[s.route_of[u]].node, expected);
       two_apart += hi - lo == 2;
     }
@@ -217,6 +233,63 @@ TEST(SearchMoves, DescentEndsAtALocalOptimum) {
   }
 }
 
+// Where the routes are nearly full, a customer that belongs in another
+// route goes there only with a customer of that route moved on to make room.
+// From a local optimum of every other family the chains still gain on some
+// of these instances, and the descent with them ends shorter, every move's
+// claim checked, at a local optimum of the other families.
+TEST(SearchMoves, EjectionChainsGainBeyondTheOtherFamilies) {
+  int32_t gained = 0;
+  for (uint32_t seed = 1; seed <= 8; ++seed) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    // 30 customers of demands 1-10 (about 165 in all) in 9 routes of 20.
+    search_fixture f(30, 20, true, false, seed);
+    const search_instance& inst = f.instance;
+    const neighbour_lists nb = make_neighbour_lists(inst, 29);
+    solution s = routes_of_sizes(inst, {4, 4, 4, 3, 3, 3, 3, 3, 3}, seed);
+    const double weight = 1000;
+    const cost_evaluator costs(inst, weight, 1);
+    const auto cost = [&] {
+      double total = 0;
+      for (const route_data& r : s.routes)
+        total += walked_length(inst, r) + penalties(inst, r, weight);
+      return total;
+    };
+    local_search ls = make_local_search(inst.n);
+    ls.check_gains = true;
+    random_source rng(seed);
+    wake_all(ls, s);
+    ASSERT_TRUE(descend(inst, nb, s, costs, ls, rng, {}));
+    bool chain_gains = false;
+    for (int32_t u = 1; u <= inst.n; ++u) {
+      for (int32_t v = 1; v <= inst.n; ++v) {
+        if (v == u) continue;
+        for (const move_plan& m : moves_of(inst, s, costs, ejection, u, v, &nb))
+          chain_gains = chain_gains || m.delta < -1e-7;
+      }
+    }
+    if (!chain_gains) continue;
+    ++gained;
+    const double before = cost();
+    ls.ejections = true;
+    wake_all(ls, s);
+    ASSERT_TRUE(descend(inst, nb, s, costs, ls, rng, {}));
+    expect_consistent(inst, s);
+    EXPECT_LT(cost(), before);
+    for (int32_t u = 1; u <= inst.n; ++u) {
+      for (int32_t v = 1; v <= inst.n; ++v) {
+        if (v == u) continue;
+        for (family fam : {relocate, swap, two_opt, to_empty, swap_star}) {
+          for (const move_plan& m : moves_of(inst, s, costs, fam, u, v)) {
+            EXPECT_GE(m.delta, 0) << "family " << fam << " u " << u << " v " << v;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(gained, 0);
+}
+
 // A move that claims a change it does not make stops the descent with a
 // message naming it, even when it is off by far less than a leg (real
 // distances, so the allowance for rounding is not zero).
@@ -228,8 +301,8 @@ TEST(SearchMovesDeathTest, AClaimNotMadeAbortsNamingTheMove) {
   ASSERT_FALSE(moves.empty());
   move_plan m = moves.front();
   solution after = s;
-  std::vector<int32_t> a, b;
-  apply_move(inst, after, m, 1, a, b);
+  move_scratch scratch;
+  apply_move(inst, after, m, 1, scratch);
   const walked_routes before = walk_move_routes(inst, s, m, cost_evaluator(inst, 2.5, 1));
   const walked_routes now = walk_move_routes(inst, after, m, cost_evaluator(inst, 2.5, 1));
   check_claimed_gain(m, before, now);  // the true claim passes

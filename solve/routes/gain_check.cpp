@@ -15,6 +15,7 @@ namespace {
 // carries no name): the plans of moves.h and swap_star_moves.cpp.
 const char* family_of(const move_plan& m) {
   if (m.routes == 1) return m.plan[0].count == 3 ? "2-opt" : "relocation within a route";
+  if (m.routes == 3) return "ejection chain";
   const int32_t a = m.plan[0].count, b = m.plan[1].count;
   if (a == 2 && b == 2) return "2-opt*";
   if (a == 2 && b == 3) return "relocation";

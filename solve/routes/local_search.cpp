@@ -97,6 +97,7 @@ bool descend(const search_instance& inst, const neighbour_lists& nb, solution& s
       try_relocates(scan, u, v);
       try_swaps(scan, u, v);
       try_two_opts(scan, u, v);
+      if (ls.ejections) try_ejections(scan, nb, u, v);
       const int32_t rv = s.route_of[v];
       if (ls.swap_star && rv != s.route_of[u]) {
         // u's cheapest gaps in v's route and v's in u's (copies: the two
@@ -129,7 +130,7 @@ bool descend(const search_instance& inst, const neighbour_lists& nb, solution& s
     }
     const walked_routes before =
         ls.check_gains ? walk_move_routes(inst, s, m, costs) : walked_routes{};
-    apply_move(inst, s, m, ++ls.clock, ls.scratch_a, ls.scratch_b);
+    apply_move(inst, s, m, ++ls.clock, ls.scratch);
     if (ls.check_gains) check_claimed_gain(m, before, walk_move_routes(inst, s, m, costs));
     if (ls.whole_routes) {
       for (int32_t p = 0; p < m.routes; ++p) wake_route(ls, nb, s, m.plan[p].r);

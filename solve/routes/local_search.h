@@ -29,7 +29,7 @@ struct local_search {
   std::vector<int32_t> queue;   // the awake customers
   std::vector<int64_t> looked;  // per customer: the stamp counter when last looked at
   int64_t clock = 0;            // the change counter: every route change takes the next value
-  std::vector<int32_t> scratch_a, scratch_b;
+  move_scratch scratch;
   // SWAP*: a customer's cheapest gaps in a route, valid while that route
   // keeps the stamp (a stamp names one content of a route for the whole
   // run), so a scan reuses what an earlier scan of it or of a neighbour
@@ -46,6 +46,7 @@ struct local_search {
   bool swap_star = true;       // also try SWAP* between u's route and each neighbour's
   bool near_gaps = false;      // SWAP*'s gaps only beside neighbours (cheapest_near_gaps)
   int32_t longest_swap = 2;    // the longest strings that swaps exchange (2 or 3)
+  bool ejections = false;      // also try ejection chains (try_ejections)
   std::vector<int32_t> joins;  // the customers at the joins of the move being made
   int64_t moves_evaluated = 0;
   int64_t moves_applied = 0;

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "solve/routes/neighbour_lists.h"
 #include "solve/routes/pair_legs.h"
 #include "solve/routes/segments.h"
 
@@ -67,5 +68,12 @@ void try_swaps(move_scan& scan, int32_t u, int32_t v);
 // 2-opt inside u's route (when v shares it), and 2-opt* between two routes,
 // both ways of joining the tails, so that u and v become adjacent.
 void try_two_opts(move_scan& scan, int32_t u, int32_t v);
+
+// Relocates u next to v (after it or before it) in v's route, which that
+// would overload, and a customer of v's route whose demand relieves the
+// overload next to one of its neighbours in a third route with room: the
+// chains where u's relocation alone shortens the routes and the two
+// routes together are shorter still.
+void try_ejections(move_scan& scan, const neighbour_lists& nb, int32_t u, int32_t v);
 
 }  // namespace cvrp::solve

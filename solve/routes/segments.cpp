@@ -33,11 +33,9 @@ void price_move(const search_instance& inst, const solution& s, const cost_evalu
 }
 
 void apply_move(const search_instance& inst, solution& s, const move_plan& m, int64_t stamp,
-                std::vector<int32_t>& scratch_a, std::vector<int32_t>& scratch_b) {
-  plan_customers(s, m.plan[0], scratch_a);
-  if (m.routes > 1) plan_customers(s, m.plan[1], scratch_b);
-  set_route(inst, s, m.plan[0].r, scratch_a, stamp);
-  if (m.routes > 1) set_route(inst, s, m.plan[1].r, scratch_b, stamp);
+                move_scratch& scratch) {
+  for (int32_t i = 0; i < m.routes; ++i) plan_customers(s, m.plan[i], scratch[i]);
+  for (int32_t i = 0; i < m.routes; ++i) set_route(inst, s, m.plan[i].r, scratch[i], stamp);
 }
 
 }  // namespace cvrp::solve

@@ -3,6 +3,7 @@
 // priced from the segments' prefix data in constant time.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -26,12 +27,15 @@ struct route_plan {
   segment part[4];
 };
 
-// A move: one or two new routes, and what it changes in the objective.
+// A move: one to three new routes, and what it changes in the objective.
 struct move_plan {
   double delta = 0;  // change of distance + the penalties (cost_evaluator)
   int32_t routes = 0;
-  route_plan plan[2];
+  route_plan plan[3];
 };
+
+// The customers of a move's new routes, read before any route is rebuilt.
+using move_scratch = std::array<std::vector<int32_t>, 3>;
 
 // The summary of a route as it stands.
 inline route_summary summary_of(const route_data& r) {
@@ -72,6 +76,6 @@ void price_move(const search_instance& inst, const solution& s, const cost_evalu
 
 // Performs move m: its routes are rebuilt (read all before any is written).
 void apply_move(const search_instance& inst, solution& s, const move_plan& m, int64_t stamp,
-                std::vector<int32_t>& scratch_a, std::vector<int32_t>& scratch_b);
+                move_scratch& scratch);
 
 }  // namespace cvrp::solve

@@ -203,6 +203,7 @@ struct ils_run {
     ls.swap_star = settings.swap_star;
     ls.check_gains = settings.check_gains;
     ls.near_gaps = large || inst.n >= settings.near_gaps_from;
+    ls.ejections = inst.n >= settings.ejections_from;
     ls.longest_swap =
         few_ruins && inst.n <= int64_t{settings.long_swaps_up_to} * fewest_routes ? 3 : 2;
   }

@@ -138,6 +138,10 @@ struct search_settings {
   // they lost (0.89-1.07% against 0.68%), and strings of 2 and 3 also put
   // in reversed cost 40% of the iterations and lost.
   int32_t long_swaps_up_to = 0;
+  // From this many customers the descent also tries ejection chains
+  // (try_ejections): on full routes a customer's relocation that the load
+  // forbids, made with a customer of that route moved on to a third.
+  int32_t ejections_from = 2000;
   // Every move a descent applies checked against its routes walked afresh
   // (gain_check.h): Debug builds and the engine's tests.
   bool check_gains = check_gains_by_default;

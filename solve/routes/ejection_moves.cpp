@@ -1,0 +1,88 @@
+// Ejection chains of two relocations: u into a route it would overload,
+// and a customer of that route out to a third route with room.
+#include "solve/routes/moves.h"
+
+namespace cvrp::solve {
+
+namespace {
+
+// What inserting c between nodes a and b adds to a route's length.
+double detour(const search_instance& inst, int32_t a, int32_t c, int32_t b) {
+  return leg(inst, a, c) + leg(inst, c, b) - leg(inst, a, b);
+}
+
+// Route b with u (position i of route a) put between positions p and p + 1
+// and its customer at position t taken out.
+route_plan with_one_for_another(int32_t b, int32_t lb, int32_t p, int32_t t, int32_t a, int32_t i) {
+  if (t <= p)
+    return plan_of(b, {seg(b, 0, t - 1), seg(b, t + 1, p), seg(a, i, i), seg(b, p + 1, lb + 1)});
+  return plan_of(b, {seg(b, 0, p), seg(a, i, i), seg(b, p + 1, t - 1), seg(b, t + 1, lb + 1)});
+}
+
+}  // namespace
+
+void try_ejections(move_scan& scan, const neighbour_lists& nb, int32_t u, int32_t v) {
+  const solution& s = scan.s;
+  const search_instance& inst = scan.inst;
+  const int32_t a = s.route_of[u], b = s.route_of[v];
+  if (a == b) return;
+  const route_data& ra = s.routes[a];
+  const route_data& rb = s.routes[b];
+  // Where u fits, the relocation alone is the move.
+  const int32_t excess = rb.total_load() + inst.demand[u] - inst.capacity;
+  if (excess <= 0) return;
+  const int32_t i = s.pos_of[u], j = s.pos_of[v];
+  const int32_t la = ra.size(), lb = rb.size();
+  const double shorter_a =
+      leg(inst, ra.node[i - 1], ra.node[i + 1]) - (ra.fwd[i + 1] - ra.fwd[i - 1]);
+  const double penalties_ab = penalty_of(scan.costs, ra) + penalty_of(scan.costs, rb);
+  for (const int32_t p : {j - 1, j}) {
+    // Only a relocation that shortens the routes, and that the load alone
+    // forbids, starts a chain.
+    const double relocated = shorter_a + detour(inst, rb.node[p], u, rb.node[p + 1]);
+    if (relocated >= 0) continue;
+    for (int32_t t = 1; t <= lb; ++t) {
+      const int32_t w = rb.node[t];
+      if (inst.demand[w] < excess) continue;
+      const route_plan new_b = with_one_for_another(b, lb, p, t, a, i);
+      // Apart from u's new place, w's removal closes its own gap.
+      const double two_routes = t == p || t == p + 1
+                                    ? shorter_a + price(inst, s, new_b).length - rb.length()
+                                    : relocated + leg(inst, rb.node[t - 1], rb.node[t + 1]) -
+                                          (rb.fwd[t + 1] - rb.fwd[t - 1]);
+      // Putting w back costs a detour: the chain must have gained by now.
+      if (two_routes >= 0) continue;
+      const int32_t* list = nb.of(w);
+      for (int32_t r = 0; r < nb.k; ++r) {
+        const int32_t x = list[r];
+        const int32_t c = s.route_of[x];
+        if (c == b) continue;
+        const route_data& rc = s.routes[c];
+        const bool back = c == a;  // w takes the room that u left
+        const int32_t load_c = rc.total_load() - (back ? inst.demand[u] : 0);
+        if (load_c + inst.demand[w] > inst.capacity) continue;
+        const int32_t k = s.pos_of[x], lc = rc.size();
+        for (int32_t q : {k - 1, k}) {
+          // Beside u's old place in its own route, w goes into the gap it closed.
+          const bool into_u_place = back && (q == i - 1 || q == i);
+          if (into_u_place) q = i - 1;
+          const double length_change =
+              two_routes + detour(inst, rc.node[q], w, rc.node[into_u_place ? i + 1 : q + 1]);
+          // The penalties that the routes lose are the most the move can gain beside its length.
+          const double penalties = penalties_ab + (back ? 0 : penalty_of(scan.costs, rc));
+          if (length_change - penalties >= scan.best.delta && !scan.priced_moves) continue;
+          move_plan m;
+          m.routes = back ? 2 : 3;
+          m.plan[0] = back ? with_one_for_another(a, la, q, i, b, t)
+                           : plan_of(a, {seg(a, 0, i - 1), seg(a, i + 1, la + 1)});
+          m.plan[1] = new_b;
+          if (!back) m.plan[2] = plan_of(c, {seg(c, 0, q), seg(b, t, t), seg(c, q + 1, lc + 1)});
+          consider(scan, m);
+          if (x == u) break;  // both of u's gaps are the one it leaves
+        }
+      }
+    }
+  }
+}
+
+}  // namespace cvrp::solve
