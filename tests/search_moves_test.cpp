@@ -21,8 +21,9 @@ namespace {
 
 enum family { relocate, swap, long_swap, two_opt, to_empty, swap_star, ejection };
 
-// Every move of family f for u and v (v unused for to_empty: every empty
-// route); ejection chains move on to the neighbours in `nb`.
+// Every move of family f for u and v (v unused for to_empty, every empty
+// route, and for ejection chains, from u beside every customer on to the
+// neighbours in `nb`).
 std::vector<move_plan> moves_of(const search_instance& inst, const solution& s,
                                 const cost_evaluator& costs, family f, int32_t u, int32_t v,
                                 const neighbour_lists* nb = nullptr) {
@@ -43,7 +44,14 @@ std::vector<move_plan> moves_of(const search_instance& inst, const solution& s,
                       cheapest_gaps(inst, s.routes[s.route_of[u]], v));
       }
       break;
-    case ejection: try_ejections(scan, *nb, u, v); break;
+    case ejection: {  // once per u, beside every other customer
+      std::vector<int32_t> near;
+      for (int32_t c = 1; c <= inst.n; ++c) {
+        if (c != u) near.push_back(c);
+      }
+      try_ejections(scan, *nb, u, near);
+      break;
+    }
     case to_empty:
       for (size_t r = 0; r < s.routes.size(); ++r) {
         if (s.routes[r].size() == 0) try_relocates_to_empty(scan, u, static_cast<int32_t>(r));
@@ -126,7 +134,8 @@ TEST(SearchMoves, DeltasMatchRecomputedRoutes) {
       for (int32_t v = 1; v <= c.n; ++v) {
         if (v == u) continue;
         for (family fam : {relocate, swap, long_swap, two_opt, to_empty, swap_star, ejection}) {
-          if (fam == to_empty && v != (u == 1 ? 2 : 1)) continue;  // once per u
+          if ((fam == to_empty || fam == ejection) && v != (u == 1 ? 2 : 1))
+            continue;  // once per u
           for (const move_plan& m : moves_of(inst, s, costs, fam, u, v, &nb)) {
             solution after = s;
             move_scratch scratch;
@@ -262,11 +271,8 @@ TEST(SearchMoves, EjectionChainsGainBeyondTheOtherFamilies) {
     ASSERT_TRUE(descend(inst, nb, s, costs, ls, rng, {}));
     bool chain_gains = false;
     for (int32_t u = 1; u <= inst.n; ++u) {
-      for (int32_t v = 1; v <= inst.n; ++v) {
-        if (v == u) continue;
-        for (const move_plan& m : moves_of(inst, s, costs, ejection, u, v, &nb))
-          chain_gains = chain_gains || m.delta < -1e-7;
-      }
+      for (const move_plan& m : moves_of(inst, s, costs, ejection, u, 0, &nb))
+        chain_gains = chain_gains || m.delta < -1e-7;
     }
     if (!chain_gains) continue;
     ++gained;

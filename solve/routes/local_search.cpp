@@ -90,6 +90,7 @@ bool descend(const search_instance& inst, const neighbour_lists& nb, solution& s
     const int64_t since = ls.looked[u];
     const int64_t stamp_u = s.routes[s.route_of[u]].stamp;
     const int32_t* list = nb.of(u);
+    ls.changed_near.clear();
     for (int32_t r = 0; r < nb.k; ++r) {
       const int32_t v = list[r];
       // Neither route changed since u was last looked at: nothing new here.
@@ -97,7 +98,7 @@ bool descend(const search_instance& inst, const neighbour_lists& nb, solution& s
       try_relocates(scan, u, v);
       try_swaps(scan, u, v);
       try_two_opts(scan, u, v);
-      if (ls.ejections) try_ejections(scan, nb, u, v);
+      if (ls.ejections) ls.changed_near.push_back(v);
       const int32_t rv = s.route_of[v];
       if (ls.swap_star && rv != s.route_of[u]) {
         // u's cheapest gaps in v's route and v's in u's (copies: the two
@@ -107,6 +108,7 @@ bool descend(const search_instance& inst, const neighbour_lists& nb, solution& s
         try_swap_star(scan, u, v, u_in_v, v_in_u);
       }
     }
+    if (ls.ejections) try_ejections(scan, nb, u, ls.changed_near);
     if (empty >= 0 && (stamp_u > since || s.routes[empty].stamp > since)) {
       try_relocates_to_empty(scan, u, empty);
     }

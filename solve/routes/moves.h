@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 #include "solve/routes/neighbour_lists.h"
@@ -69,11 +70,12 @@ void try_swaps(move_scan& scan, int32_t u, int32_t v);
 // both ways of joining the tails, so that u and v become adjacent.
 void try_two_opts(move_scan& scan, int32_t u, int32_t v);
 
-// Relocates u next to v (after it or before it) in v's route, which that
-// would overload, and a customer of v's route whose demand relieves the
-// overload next to one of its neighbours in a third route with room: the
-// chains where u's relocation alone shortens the routes and the two
-// routes together are shorter still.
-void try_ejections(move_scan& scan, const neighbour_lists& nb, int32_t u, int32_t v);
+// Ejection chains: u put at its cheapest place beside the customers of
+// `near` in one of their routes, which that would overload, and a customer
+// of that route whose demand relieves the overload put next to one of its
+// neighbours in a route with room (a third route, or u's own).  Only where
+// u's relocation alone shortens the routes, once for each route.
+void try_ejections(move_scan& scan, const neighbour_lists& nb, int32_t u,
+                   std::span<const int32_t> near);
 
 }  // namespace cvrp::solve
