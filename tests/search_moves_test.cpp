@@ -88,6 +88,7 @@ struct move_case {
   bool asymmetric;
   double duration = 0;       // the routes' duration limit (service 7 a customer); 0: none
   bool from_points = false;  // distances computed from points, exactly symmetric
+  int32_t capacity = 15;     // demands are 1-10: routes of 2 or more may be overloaded
 };
 
 // clang-format off
@@ -102,6 +103,7 @@ const move_case move_cases[] = {
   {"duration limit, asymmetric, real distances",   14, {3, 0, 8, 3},     false, true,  150},
   {"computed from points",                         14, {3, 0, 8, 3},     false, false, 0,   true},
   {"computed from points, duration limit",         14, {0, 1, 2, 5, 6},  false, false, 170, true},
+  {"nearly full routes, asymmetric",               14, {3, 3, 3, 3, 2},  true,  true,  0,   false, 18},
 };
 // clang-format on
 
@@ -118,8 +120,8 @@ TEST(SearchMoves, DeltasMatchRecomputedRoutes) {
   int64_t chains = 0, chains_beside = 0;
   for (const move_case& c : move_cases) {
     SCOPED_TRACE(c.name);
-    // Capacity 15 with demands 1-10: some routes overloaded, so the penalty part counts.
-    search_fixture f(c.n, 15, c.integral, c.asymmetric, 7);
+    // Some routes overloaded, so the penalty part counts.
+    search_fixture f(c.n, c.capacity, c.integral, c.asymmetric, 7);
     const search_instance& inst = f.instance;
     if (c.duration > 0) f.instance.limits = {c.duration, 7};
     if (c.from_points) f.compute_from_points();
