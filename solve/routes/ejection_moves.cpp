@@ -1,5 +1,6 @@
 // Ejection chains of two relocations: u into a route it would overload,
-// and a customer of that route out to a third route with room.
+// and a customer of that route on into the room u left in its own route
+// or to a third route with room.
 #include <span>
 
 #include "solve/routes/moves.h"

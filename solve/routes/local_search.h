@@ -47,8 +47,8 @@ struct local_search {
   bool near_gaps = false;    // SWAP*'s gaps only beside neighbours (cheapest_near_gaps)
   int32_t longest_swap = 2;  // the longest strings that swaps exchange (2 or 3)
   bool ejections = false;    // also try ejection chains (try_ejections)
-  std::vector<int32_t>
-      changed_near;            // the neighbours of the customer looked at that a change reached
+  // The neighbours of the customer looked at whose pairs with it changed.
+  std::vector<int32_t> changed_near;
   std::vector<int32_t> joins;  // the customers at the joins of the move being made
   int64_t moves_evaluated = 0;
   int64_t moves_applied = 0;

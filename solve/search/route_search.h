@@ -141,15 +141,15 @@ struct search_settings {
   // From this many customers the descent also tries ejection chains
   // (try_ejections): a customer's relocation that would shorten the routes
   // but that the load forbids, made with a customer of the full route moved
-  // on, into the room the first one left or to a route with room.  Where
-  // the routes are nearly full (3,000-20,000 customers, the best known
-  // routes 98.5-99.98% full) they gained on every instance and seed
-  // measured, at 300-900 s side by side, at 60-80% of the iterations:
-  // routes of 15 customers 0.19-0.26% against 0.24-0.39% (seeds 1-4), of
-  // 21 0.23-0.30% against 0.34-0.43%, of 58 0.36-0.53% against 0.63-0.72%,
-  // of 87 0.66% against 0.60-1.03%.  Cycles of three routes (a customer of
-  // the third route into the room the first one left) cost a quarter of
-  // the iterations more and gained nothing.  Not measured below 2,000.
+  // on, into the room the first one left or to a route with room.  On the
+  // instances measured (3,000-20,000 customers, best known routes 98.5-99.98%
+  // full), side by side at 300-900 s, 8 of 10 pairs of runs gained 0.06-0.37
+  // points and two lost 0.005 and 0.07, at 0.6-1.0 times the iterations:
+  // routes of 15-29 customers 0.25-0.36% against 0.24-0.43%, of 58 0.36-0.53%
+  // against 0.63-0.72%, of 87 0.66% against 0.60-1.03%.  Cycles of three
+  // routes (a customer of the third into the room the first one left) made
+  // 14% fewer iterations and did not gain (routes of 15, seeds 1-7: 0.262%
+  // against 0.250%).  Not measured below 2,000 customers.
   int32_t ejections_from = 2000;
   // Every move a descent applies checked against its routes walked afresh
   // (gain_check.h): Debug builds and the engine's tests.
