@@ -9,9 +9,9 @@ namespace cvrp::solve {
 
 namespace {
 
-// What inserting c between nodes a and b adds to a route's length.
-double detour(const search_instance& inst, int32_t a, int32_t c, int32_t b) {
-  return leg(inst, a, c) + leg(inst, c, b) - leg(inst, a, b);
+// What taking the customer at position t out of route r changes its length by.
+double removal(const search_instance& inst, const route_data& r, int32_t t) {
+  return leg(inst, r.node[t - 1], r.node[t + 1]) - (r.fwd[t + 1] - r.fwd[t - 1]);
 }
 
 // Route b with u (position i of route a) put between positions p and p + 1
@@ -41,8 +41,7 @@ void chains_into(move_scan& scan, const neighbour_lists& nb, int32_t u, int32_t 
     // Apart from u's new place, w's removal closes its own gap.
     const double two_routes = t == p || t == p + 1
                                   ? shorter_a + price(inst, s, new_b).length - rb.length()
-                                  : relocated + leg(inst, rb.node[t - 1], rb.node[t + 1]) -
-                                        (rb.fwd[t + 1] - rb.fwd[t - 1]);
+                                  : relocated + removal(inst, rb, t);
     // Putting w back costs a detour: the chain must have gained by now.
     if (two_routes >= 0) continue;
     const int32_t* list = nb.of(w);
@@ -55,14 +54,14 @@ void chains_into(move_scan& scan, const neighbour_lists& nb, int32_t u, int32_t 
       const int32_t load_c = rc.total_load() - (back ? inst.demand[u] : 0);
       if (load_c + inst.demand[w] > inst.capacity) continue;
       const int32_t k = s.pos_of[x], lc = rc.size();
+      // The penalties that the routes lose are the most the move can gain beside its length.
+      const double penalties = penalties_ab + (back ? 0 : penalty_of(scan.costs, rc));
       for (int32_t q : {k - 1, k}) {
         // Beside u's old place in its own route, w goes into the gap it closed.
         const bool into_u_place = back && (q == i - 1 || q == i);
         if (into_u_place) q = i - 1;
         const double length_change =
-            two_routes + detour(inst, rc.node[q], w, rc.node[into_u_place ? i + 1 : q + 1]);
-        // The penalties that the routes lose are the most the move can gain beside its length.
-        const double penalties = penalties_ab + (back ? 0 : penalty_of(scan.costs, rc));
+            two_routes + detour_via(inst, rc.node[q], w, rc.node[into_u_place ? i + 1 : q + 1]);
         if (length_change - penalties >= scan.best.delta && !scan.priced_moves) continue;
         move_plan m;
         m.routes = back ? 2 : 3;
@@ -85,8 +84,7 @@ void try_ejections(move_scan& scan, const neighbour_lists& nb, int32_t u,
   const search_instance& inst = scan.inst;
   const int32_t a = s.route_of[u], i = s.pos_of[u];
   const route_data& ra = s.routes[a];
-  const double shorter_a =
-      leg(inst, ra.node[i - 1], ra.node[i + 1]) - (ra.fwd[i + 1] - ra.fwd[i - 1]);
+  const double shorter_a = removal(inst, ra, i);
   for (size_t first = 0; first < near.size(); ++first) {
     const int32_t b = s.route_of[near[first]];
     if (b == a) continue;
@@ -105,7 +103,7 @@ void try_ejections(move_scan& scan, const neighbour_lists& nb, int32_t u,
       if (s.route_of[near[e]] != b) continue;
       const int32_t j = s.pos_of[near[e]];
       for (const int32_t p : {j - 1, j}) {
-        const double relocated = shorter_a + detour(inst, rb.node[p], u, rb.node[p + 1]);
+        const double relocated = shorter_a + detour_via(inst, rb.node[p], u, rb.node[p + 1]);
         if (relocated < best) best = relocated, best_p = p;
       }
     }

@@ -20,7 +20,7 @@ const char* family_of(const move_plan& m) {
   if (a == 2 && b == 2) return "2-opt*";
   if (a == 2 && b == 3) return "relocation";
   if (a == 3 && b == 3) return "swap (or SWAP* into each other's place)";
-  return "SWAP*";
+  return "SWAP* (or ejection chain back into the first route)";
 }
 
 std::string describe(const move_plan& m) {

@@ -37,4 +37,9 @@ inline double leg(const search_instance& instance, int32_t a, int32_t b) {
   return static_cast<double>(leg_value(instance, a, b));
 }
 
+// What going from a to b by way of c adds to the leg from a to b.
+inline double detour_via(const search_instance& instance, int32_t a, int32_t c, int32_t b) {
+  return leg(instance, a, c) + leg(instance, c, b) - leg(instance, a, b);
+}
+
 }  // namespace cvrp::solve

@@ -89,7 +89,7 @@ best_gaps cheapest_near_gaps(const search_instance& inst, const neighbour_lists&
     for (const int32_t kept : out.gap)
       if (kept == g) return;  // met twice, beside two neighbours
     const int32_t a = r.node[g], b = r.node[g + 1];
-    const double cost = leg(inst, a, c) + leg(inst, c, b) - leg(inst, a, b);
+    const double cost = detour_via(inst, a, c, b);
     if (cost < out.cost[2]) keep_gap(cost, g, out);
   };
   try_gap(0);

@@ -18,7 +18,7 @@ void try_place(const search_instance& inst, const solution& s, int32_t c, int32_
                const cost_evaluator& costs, place& best) {
   const route_data& rd = s.routes[r];
   const int32_t a = rd.node[p], b = rd.node[p + 1];
-  const double detour = leg(inst, a, c) + leg(inst, c, b) - leg(inst, a, b);
+  const double detour = detour_via(inst, a, c, b);
   const int32_t load = rd.total_load(), customers = rd.size();
   const double change =
       costs.penalty_change({0, load, customers}, {detour, load + inst.demand[c], customers + 1},

@@ -18,14 +18,14 @@ void best_relocation(const search_instance& inst, const cost_evaluator& limits, 
                      int32_t r, int32_t p, relocation& best) {
   const route_data& from = s.routes[r];
   const int32_t c = from.node[p], a = from.node[p - 1], b = from.node[p + 1];
-  const double gain = leg(inst, a, c) + leg(inst, c, b) - leg(inst, a, b);
+  const double gain = detour_via(inst, a, c, b);
   for (size_t t = 0; t < s.routes.size(); ++t) {
     const route_data& to = s.routes[t];
     const route_summary grown{to.length(), to.total_load() + inst.demand[c], to.size() + 1};
     if (static_cast<int32_t>(t) == r || !limits.fits(grown)) continue;
     for (int32_t g = 0; g <= to.size(); ++g) {
       const int32_t x = to.node[g], y = to.node[g + 1];
-      const double detour = leg(inst, x, c) + leg(inst, c, y) - leg(inst, x, y);
+      const double detour = detour_via(inst, x, c, y);
       if (!limits.fits({grown.length + detour, grown.load, grown.customers})) continue;
       const double cost = detour - gain;
       if (cost < best.cost) best = {cost, c, static_cast<int32_t>(t), g};
